@@ -1,9 +1,11 @@
-// Writes the seed corpus of the layout fuzzer: the representative layouts
-// and the track seeds of the tests, one file each, into the folder named on the command line.
+// Writes the seed corpus of the layout fuzzer: the representative layouts,
+// the track seeds and the hostile recipes of the tests, one file each, into
+// the folder named on the command line.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "HostileRecipes.h"
 #include "RepresentativeLayouts.h"
 #include "TrackLayout.h"
 
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
     }
     std::vector<tk3dw::WNamedLayout> layouts = tk3dw::RepresentativeLayouts();
     for (tk3dw::WNamedLayout& layout : tk3dw::TrackSeedLayouts()) layouts.push_back(std::move(layout));
+    for (tk3dw::WNamedLayout& layout : tk3dw::HostileRecipeLayouts()) layouts.push_back(std::move(layout));
     for (const tk3dw::WNamedLayout& layout : layouts) {
         const std::string path = std::string(argv[1]) + "/" + layout.name + ".tkl";
         std::ofstream out(path, std::ios::binary);

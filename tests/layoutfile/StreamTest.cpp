@@ -29,10 +29,21 @@ struct TReadsNothing : TStreamable {
     std::string text;
     void Load(TCLStream&) override {}
 };
+// Counts its loads, and reads a counted list of Integers.
+struct TCountedList : TStreamable {
+    static inline int loads = 0;
+    std::vector<int32_t> values;
+    void Load(TCLStream& s) override {
+        ++loads;
+        values.resize(size_t(s.ReadCount(4)));
+        for (int32_t& v : values) v = s.ReadInteger();
+    }
+};
 
 constexpr int16_t kTenBytesId = 30001;
 constexpr int16_t kNestedId = 30002;
 constexpr int16_t kNothingId = 30003;
+constexpr int16_t kCountedId = 30004;
 
 class StreamTest : public ::testing::Test {
 protected:
@@ -43,6 +54,7 @@ protected:
         RegisterStreamClass<TTenBytes>(kTenBytesId, "TTenBytes");
         RegisterStreamClass<TNested>(kNestedId, "TNested");
         RegisterStreamClass<TReadsNothing>(kNothingId, "TReadsNothing");
+        RegisterStreamClass<TCountedList>(kCountedId, "TCountedList");
     }
     static TMemoryStream Stream(const TLayoutWriter& w) { return TMemoryStream(w.bytes); }
 };
@@ -185,6 +197,57 @@ TEST_F(StreamTest, FrameEndsOutsideTheirEnclosureAreReadErrors) {
     }
 }
 
+TEST_F(StreamTest, NothingIsReadOrCountedBeyondAFramesEnd) {
+    // Each frame declares a shorter end than its reader needs; the bytes
+    // after it exist, so only the frame's end can refuse them. A reader
+    // allowed to read on and then be sent back would read the same bytes
+    // again for every frame that follows.
+    struct Case {
+        const char* what;
+        int16_t id;
+        std::vector<int32_t> data;  // Integers inside the frame
+        size_t declared;            // Integers the frame's end covers
+    };
+    const Case cases[] = {
+        {"fixed record", kTenBytesId, {1, 2, 3}, 2},
+        {"count reaching past the end", kCountedId, {3, 7, 8, 9}, 2},
+        {"count within the end", kCountedId, {1, 7, 8, 9}, 2},
+    };
+    for (const Case& c : cases) {
+        TLayoutWriter w;
+        const size_t f = w.BeginFrame(c.id);
+        const size_t data = w.Pos();
+        for (int32_t v : c.data) w.Integer(v);
+        w.EndFrame(f);
+        w.PatchInteger(f, int32_t(data + 4 * c.declared));
+        TMemoryStream s = Stream(w);
+        const bool fits = c.id == kCountedId && size_t(c.data[0]) + 1 <= c.declared;
+        EXPECT_EQ(ErrorOf(s), fits ? "" : "Stream-Lesefehler") << c.what;
+        if (fits) EXPECT_EQ(s.Position(), int64_t(data + 4 * c.declared)) << c.what;
+    }
+}
+
+TEST_F(StreamTest, AWrongClassIsRefusedBeforeItIsBuilt) {
+    TLayoutWriter w;
+    const size_t f = w.BeginFrame(kCountedId);
+    w.Integer(0);
+    w.EndFrame(f);
+    TCountedList::loads = 0;
+    {
+        TMemoryStream s = Stream(w);
+        EXPECT_THROW(s.GetAs<TTenBytes>(), EInvalidCast);
+        EXPECT_EQ(s.Position(), 2) << "nothing after the class ID is read";
+    }
+    EXPECT_EQ(TCountedList::loads, 0);
+    // A typed reader for an object the caller made: only the exact class.
+    TCountedList into;
+    TMemoryStream s = Stream(w);
+    EXPECT_THROW(s.GetInto(into, typeid(TTenBytes)), EInvalidCast);
+    TMemoryStream again = Stream(w);
+    EXPECT_TRUE(again.GetInto(into, typeid(TCountedList)));
+    EXPECT_EQ(TCountedList::loads, 1);
+}
+
 TEST_F(StreamTest, DeepNestingIsRefused) {
     TLayoutWriter w;
     std::vector<size_t> frames;
@@ -277,7 +340,6 @@ TEST(BufStreamTest, EmptyAndMissingFiles) {
     const std::string empty = ::testing::TempDir() + "empty.tkl";
     { std::ofstream(empty, std::ios::binary); }
     TBufStream s(empty);
-    EXPECT_FALSE(s.IsMapped());
     uint8_t b;
     EXPECT_THROW(s.ReadBuffer(&b, 1), EReadError);
     try {
@@ -288,11 +350,10 @@ TEST(BufStreamTest, EmptyAndMissingFiles) {
     }
 }
 
-TEST(BufStreamTest, MapsAndReadsAFile) {
+TEST(BufStreamTest, ReadsAFile) {
     const std::string path = ::testing::TempDir() + "five.tkl";
     { std::ofstream(path, std::ios::binary).write("\x05\x00\x00\x00z", 5); }
     TBufStream s(path);
-    EXPECT_TRUE(s.IsMapped());
     EXPECT_EQ(s.Size(), 5);
     EXPECT_EQ(s.ReadInteger(), 5);
 }

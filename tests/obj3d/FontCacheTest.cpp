@@ -44,6 +44,30 @@ TEST(FontTable, NextFreeKeyFindsTheFirstGap) {
     EXPECT_EQ(t.NextFreeKey(), 3);
 }
 
+TEST(FontTable, ReadItemsInsertedAtOnceKeepTheFirstOfEachKey) {
+    // As a file stores them: keys in any order, a key repeated.
+    const int32_t keys[] = {5, 3, 5, 1, 3};
+    std::vector<TFontCacheData> items;
+    for (size_t i = 0; i < std::size(keys); ++i) items.push_back({2, keys[i], int32_t(i), Font(int32_t(i))});
+    TFontTable t;
+    t.Insert({2, 1, 7, Font(70)});  // present before: stays
+    t.InsertAll(items);
+    ASSERT_EQ(t.Count(), 3u);
+    EXPECT_EQ(t.Item(0).RefCount, 7);
+    EXPECT_EQ(t.Item(1).Key, 3);
+    EXPECT_EQ(t.Item(1).RefCount, 1);
+    EXPECT_EQ(t.Item(2).Key, 5);
+    EXPECT_EQ(t.Item(2).RefCount, 0);
+    EXPECT_EQ(t.NextFreeKey(), 2);
+    // Identical fonts under several keys: the smallest key is counted.
+    t.InsertAll({{2, 9, 1, Font(0)}});
+    EXPECT_EQ(t.AddFont(Font(0)), 5);
+    EXPECT_EQ(t.AddFont(Font(70)), 1);
+    EXPECT_EQ(t.AddFont(Font(71)), 2);
+    EXPECT_EQ(t.AddFont(Font(72)), 4);
+    EXPECT_EQ(t.NextFreeKey(), 6);
+}
+
 TEST(FontCache, IsProcessWideAndCounted) {
     FontCache().Clear();
     const int32_t key = FontCache().AddFont(Font(-20));

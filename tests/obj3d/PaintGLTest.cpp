@@ -33,6 +33,15 @@ public:
     void GetZRange(int32_t& top, int32_t& bottom) override { top = bottom = 0; }
 };
 
+// Stops the recording when drawn, as a sink does whose scene is full.
+class TFillingShape : public TProbeShape {
+public:
+    void Draw3D(GL& gl) override {
+        TProbeShape::Draw3D(gl);
+        gl.StopRecording();
+    }
+};
+
 class TTestTrack : public TRailObject {
 public:
     bool IsTrack() const override { return true; }
@@ -218,6 +227,39 @@ TEST_F(PaintGLTest, DocumentDrawsVisibleLayersCatenaryAndModeBits) {
         doc.PaintGL(gl, c.mode);
         EXPECT_EQ(CompileScene(gl.List()).LineCount(), c.lines) << c.mode << " " << c.catenary;
     }
+}
+
+TEST_F(PaintGLTest, ObjectsAfterAFullSceneAreNotDrawn) {
+    // Drawing an object after the recording stopped would compute its
+    // geometry for nothing: a file of long curves spends seconds there.
+    TRailList doc;
+    std::vector<TProbeShape*> probes;
+    for (int i = 0; i < 4; ++i) {
+        auto o = Object(0, 0, 0);
+        probes.push_back(i == 1 ? new TFillingShape : new TProbeShape);
+        o->Shapes.Add(std::unique_ptr<T3DLinie>(probes.back()));
+        doc.ADD(std::move(o));
+    }
+    auto mast = Object(0, 0, 0);
+    auto* mastProbe = new TProbeShape;
+    mast->Shapes.Add(std::unique_ptr<T3DLinie>(mastProbe));
+    doc.Catenary.ADD(std::move(mast));
+    GlobalSettings.SetShowCatenary(true);
+    GL gl;
+    doc.PaintGL(gl, 3);
+    EXPECT_EQ(probes[0]->Draws, 1);
+    EXPECT_EQ(probes[1]->Draws, 1);
+    EXPECT_EQ(probes[2]->Draws, 0);
+    EXPECT_EQ(probes[3]->Draws, 0);
+    EXPECT_EQ(mastProbe->Draws, 0);
+}
+
+TEST(SceneBudget, GrowsWithTheFileUpToTheLimit) {
+    EXPECT_EQ(SceneBudgetForFile(-1), kMaxSceneBytes);
+    EXPECT_EQ(SceneBudgetForFile(0), size_t(256) << 20);
+    EXPECT_EQ(SceneBudgetForFile(26000), (size_t(256) << 20) + 26000 * 1024);
+    EXPECT_EQ(SceneBudgetForFile(int64_t(37) << 20), kMaxSceneBytes);
+    EXPECT_EQ(SceneBudgetForFile(INT64_MAX), kMaxSceneBytes);
 }
 
 TEST_F(PaintGLTest, EveryObjectOfBothListsIsPreparedBeforeRecording) {

@@ -97,12 +97,19 @@ void WriteLines(TLayoutWriter& w, const WRailObject& o, const WFormat& f) {
     for (const auto& line : o.moreLines) line(w, f);
 }
 
+void WriteFillAreaFrame(TLayoutWriter& w, const WRailObject& o, const WFormat& f) {
+    if (o.fillAreasFrame)
+        o.fillAreasFrame(w, f);
+    else
+        WriteFillAreas(w, o.fillAreas, f);
+}
+
 void WriteCurrentRailSection(TLayoutWriter& w, const WRailObject& o, const WFormat& f) {
     WriteLines(w, o, f);
     w.Extended(o.angle);
     w.Cardinal(o.textColor);
     WriteFillPoints(w, o.fillPoints, f);
-    WriteFillAreas(w, o.fillAreas, f);
+    WriteFillAreaFrame(w, o, f);
     WriteLinks(w, o);
     w.Extended(o.height);
     WriteShapes(w, o);
@@ -136,7 +143,7 @@ void WriteOldRailSection(TLayoutWriter& w, const WRailObject& o, const WFormat& 
     w.Cardinal(o.color);
     WriteFillPoints(w, o.fillPoints, f);
     if (v >= 2568) w.Bool(o.filled);
-    if (v >= 2569) WriteFillAreas(w, o.fillAreas, f);
+    if (v >= 2569) WriteFillAreaFrame(w, o, f);
     if (v >= 2573) w.WriteString(o.priceCurrency, f.ansi);
     if (v >= 2575) w.Bool(o.movable);
     if (v >= 2577) w.Integer(o.value3);

@@ -139,6 +139,8 @@ struct WRailObject : WBasic {
     uint32_t textColor = 0;
     std::vector<WFillPoint> fillPoints;
     std::vector<WFillArea> fillAreas;
+    // Written in place of the fill-area collection when set (hostile files).
+    std::function<void(TLayoutWriter&, const WFormat&)> fillAreasFrame;
     std::vector<int32_t> links;
     double height = 0;
     int32_t shapesVersion = 2;

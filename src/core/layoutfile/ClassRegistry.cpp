@@ -10,17 +10,25 @@ std::vector<TStreamClassEntry>& Registry() {
     return entries;
 }
 
+// Entry index by class ID (offset by 32768), -1 when none: every frame of a
+// file is looked up here.
+std::vector<int32_t>& IndexByID() {
+    static std::vector<int32_t> index(65536, -1);
+    return index;
+}
+
 }  // namespace
 
 void RegisterStreamClass(int16_t id, std::string name, std::type_index type, TStreamFactory create) {
-    Registry().push_back({id, std::move(name), type, create});
+    int32_t& slot = IndexByID()[size_t(int32_t(id) + 32768)];
+    if (slot < 0) slot = int32_t(Registry().size());
+    Registry().push_back({id, std::move(name), type, create, create()});
 }
 
 const TStreamClassEntry* StreamClassByID(int16_t id) {
     RegisterAllStreamClasses();
-    for (const auto& e : Registry())
-        if (e.id == id) return &e;
-    return nullptr;
+    const int32_t slot = IndexByID()[size_t(int32_t(id) + 32768)];
+    return slot < 0 ? nullptr : &Registry()[size_t(slot)];
 }
 
 const TStreamClassEntry* StreamIDOfObject(const TStreamable& object) {

@@ -17,6 +17,9 @@ struct TStreamClassEntry {
     std::string name;  // the class name as the file format knows it
     std::type_index type;
     TStreamFactory create;
+    // An instance in its zero state, made once, so that a frame site can
+    // check a class before building and loading an object of it.
+    std::shared_ptr<const TStreamable> prototype;
 };
 
 // Appends an entry. The registry is filled once, by RegisterAllStreamClasses.

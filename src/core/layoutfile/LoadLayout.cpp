@@ -29,6 +29,7 @@ std::unique_ptr<TRailList> ReadLayout(TCLStream& stream, const std::string& file
     if (format) *format = {stream.Is32BitFile, stream.IsANSIFile, fileVersion, settingsVersion};
 
     std::unique_ptr<TRailList> doc = stream.GetAs<TRailList>(false);
+    doc->FileBytes = stream.Size();
     // The catenary list too: its wires draw only while their Visible bit is set.
     doc->ForEachObjectInParallel([](TBasicRailObject& obj) {
         obj.SetFlag(sfMarked, true);

@@ -8,18 +8,22 @@ namespace tk3d {
 void TTKObjectList::PaintGL(GL& gl, int mode) const {
     if ((mode & 1) == 0) return;
     const TLayerSet visible = GlobalSettings.VisibleLayers();
-    ForEach([&](TBasicRailObject& obj) {
-        if (visible.Contains(obj.Layer)) obj.PaintGL(gl);
-    });
-    if (GlobalSettings.ShowCatenary()) ForEachCatenary([&](TBasicRailObject& obj) { obj.PaintGL(gl); });
+    // Once a full scene has stopped the recording, the remaining objects
+    // are not visited: their geometry would be computed for nothing.
+    for (int i = 0; i < Count() && !gl.Stopped(); ++i)
+        if (TBasicRailObject* obj = Items(i); obj && visible.Contains(obj->Layer)) obj->PaintGL(gl);
+    if (GlobalSettings.ShowCatenary())
+        for (int i = 0; i < Catenary.Count() && !gl.Stopped(); ++i)
+            if (TBasicRailObject* obj = Catenary.Items(i)) obj->PaintGL(gl);
     if ((mode & 2) == 0) return;
-    ForEach([&](TBasicRailObject& obj) {
-        if (obj.ObjectKind() != okModule) return;
-        const float x = float(obj.Position.X), y = float(obj.Position.Y);
+    for (int i = 0; i < Count() && !gl.Stopped(); ++i) {
+        TBasicRailObject* obj = Items(i);
+        if (!obj || obj->ObjectKind() != okModule) continue;
+        const float x = float(obj->Position.X), y = float(obj->Position.Y);
         gl.Translatef(x, y, 0);
-        obj.PaintTerrainGL(gl);
+        obj->PaintTerrainGL(gl);
         gl.Translatef(-x, -y, 0);
-    });
+    }
 }
 
 }  // namespace tk3d

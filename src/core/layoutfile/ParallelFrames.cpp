@@ -59,7 +59,8 @@ private:
                 int32_t end;
                 {
                     std::lock_guard lock(fMutex);
-                    end = std::min(i + kClaim, fLimit);
+                    // 64-bit: a list of null frames may count up to 2^31 - 1.
+                    end = int32_t(std::min<int64_t>(int64_t(i) + kClaim, fLimit));
                     fClaimed = end;
                 }
                 if (i >= end) return;

@@ -28,6 +28,9 @@ public:
     std::optional<TPrinterSelection> Printer;
     // 1 when the planner-only record follows, -1 when not; 0 when absent.
     int32_t Marker = 0;
+    // Size of the file the document was read from; -1 when it was not read
+    // from a file. What a small file may ask of the scene is bounded by it.
+    int64_t FileBytes = -1;
 
     void Load(TCLStream& stream) override;
     void Changed() override;

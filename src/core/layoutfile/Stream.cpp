@@ -1,13 +1,15 @@
 #include "layoutfile/Stream.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <typeindex>
 
 #include "layoutfile/ClassRegistry.h"
 #include "layoutfile/Extended.h"
@@ -16,8 +18,8 @@
 namespace tk3d {
 
 int64_t TCLStream::Read(void* buffer, int64_t count) {
-    if (count <= 0 || fPos >= fSize) return 0;
-    if (count > fSize - fPos) count = fSize - fPos;
+    if (count <= 0 || fPos >= fLimit) return 0;
+    if (count > fLimit - fPos) count = fLimit - fPos;
     std::memcpy(buffer, fData + fPos, size_t(count));
     fPos += count;
     return count;
@@ -131,21 +133,33 @@ std::string TCLStream::ReadString() {
 }
 
 void TCLStream::CheckEnd(int64_t end) const {
-    if (end < fPos || end > EnclosingEnd() || end > fSize) throw EReadError();
+    if (end < fPos || end > fLimit) throw EReadError();
+}
+
+void TCLStream::PushEnd(int64_t end) {
+    CheckEnd(end);
+    fEnds.push_back(end);
+    fLimit = end;
+}
+
+void TCLStream::PopEnd() {
+    fEnds.pop_back();
+    fLimit = fEnds.empty() ? fSize : fEnds.back();
 }
 
 TCLStream::TSectionGuard::TSectionGuard(TCLStream& stream, int64_t end) : fStream(stream), fEnd(end) {
-    stream.CheckEnd(end);
-    stream.fEnds.push_back(end);
+    stream.PushEnd(end);
 }
 
-TCLStream::TSectionGuard::~TSectionGuard() { fStream.fEnds.pop_back(); }
+TCLStream::TSectionGuard::~TSectionGuard() { fStream.PopEnd(); }
 
-void TCLStream::TSectionGuard::Finish() { fStream.fPos = fEnd; }
+void TCLStream::TSectionGuard::Finish() {
+    // Reads stop at the end; only a seek can have passed it.
+    if (fStream.fPos > fEnd) throw EReadError();
+    fStream.fPos = fEnd;
+}
 
-std::unique_ptr<TStreamable> TCLStream::Get() {
-    const int16_t id = ReadSmallInt();
-    if (id == -1) return nullptr;
+const TStreamClassEntry& TCLStream::EntryOf(int16_t id) const {
     const TStreamClassEntry* entry = StreamClassByID(id);
     if (!entry) {
         if (id == 10016)
@@ -154,6 +168,10 @@ std::unique_ptr<TStreamable> TCLStream::Get() {
                 "nicht lesen!");
         throw TStreamEx("Unbekannter Objekttyp! [" + std::to_string(id) + "]");
     }
+    return *entry;
+}
+
+void TCLStream::LoadFrame(TStreamable& object) {
     // Hostile files can nest frames without end; real layouts stay shallow.
     if (fDepth >= kMaxNesting) throw EReadError();
     struct DepthGuard {
@@ -162,21 +180,37 @@ std::unique_ptr<TStreamable> TCLStream::Get() {
         ~DepthGuard() { --depth; }
     } depthGuard(fDepth);
 
-    std::unique_ptr<TStreamable> obj = entry->create();
     if (Is32BitFile) {
         const int64_t end = ReadInteger();
         TSectionGuard section(*this, end);
-        obj->Load(*this);
+        object.Load(*this);
         section.Finish();
     } else {
-        obj->Load(*this);
+        object.Load(*this);
     }
+}
+
+std::unique_ptr<TStreamable> TCLStream::Get(TClassCheck accepts) {
+    const int16_t id = ReadSmallInt();
+    if (id == -1) return nullptr;
+    const TStreamClassEntry& entry = EntryOf(id);
+    if (accepts && !accepts(*entry.prototype)) throw EInvalidCast();
+    std::unique_ptr<TStreamable> obj = entry.create();
+    LoadFrame(*obj);
     return obj;
+}
+
+bool TCLStream::GetInto(TStreamable& target, const std::type_info& type) {
+    const int16_t id = ReadSmallInt();
+    if (id == -1) return false;
+    if (EntryOf(id).type != std::type_index(type)) throw EInvalidCast();
+    LoadFrame(target);
+    return true;
 }
 
 std::vector<int64_t> TCLStream::FrameStarts(int32_t count) const {
     if (!Is32BitFile || count < 0) return {};
-    const int64_t limit = std::min(EnclosingEnd(), fSize);
+    const int64_t limit = fLimit;
     std::vector<int64_t> starts;
     starts.reserve(size_t(count) + 1);
     int64_t pos = fPos;
@@ -204,6 +238,7 @@ std::unique_ptr<TCLStream> TCLStream::ForkAt(int64_t pos) const {
     fork->Is32BitFile = Is32BitFile;
     fork->IsANSIFile = IsANSIFile;
     fork->fEnds = fEnds;
+    fork->fLimit = fLimit;
     fork->fDepth = fDepth;
     fork->SetPosition(pos);
     return fork;
@@ -217,31 +252,26 @@ TBufStream::TBufStream(const std::string& fileName) : TCLStream(nullptr, 0) {
         ::close(fd);
         throw EFileOpenError(fileName);
     }
+    // Read, not mapped: a mapped file that another process shortens kills
+    // the reader with SIGBUS, while a short read only makes the stream end
+    // early, which every reader handles as "Stream-Lesefehler".
     const int64_t size = st.st_size;
     if (size > 0) {
-        void* map = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (map != MAP_FAILED) {
-            fMap = map;
-            fMapSize = size;
-            Reset(static_cast<const uint8_t*>(map), size);
-        } else {
-            // Fallback: read the whole file at once.
-            fBuffer.resize(size_t(size));
-            int64_t got = 0;
-            while (got < size) {
-                const ssize_t n = ::read(fd, fBuffer.data() + got, size_t(size - got));
-                if (n <= 0) break;
-                got += n;
-            }
-            fBuffer.resize(size_t(got));
-            Reset(fBuffer.data(), got);
+        fBuffer.reset(new (std::nothrow) uint8_t[size_t(size)]);  // left uninitialised: it is read over
+        if (!fBuffer) {
+            ::close(fd);
+            throw std::bad_alloc();
         }
+        int64_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(fd, fBuffer.get() + got, size_t(std::min<int64_t>(size - got, 1 << 30)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+        Reset(fBuffer.get(), got);
     }
     ::close(fd);
-}
-
-TBufStream::~TBufStream() {
-    if (fMap) ::munmap(fMap, size_t(fMapSize));
 }
 
 int32_t ReadInt16(TCLStream& s) { return s.ReadSmallInt(); }

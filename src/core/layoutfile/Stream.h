@@ -13,6 +13,7 @@
 namespace tk3d {
 
 enum class TSeekOrigin { Beginning, Current, End };
+struct TStreamClassEntry;
 
 // Reads from a block of memory (a mapped file, a file read at once, or a
 // buffer in a test). Every read is a bounds-clipped copy.
@@ -34,8 +35,10 @@ public:
     int64_t Position() const { return fPos; }
     void SetPosition(int64_t pos) { Seek(pos, TSeekOrigin::Beginning); }
     int64_t Size() const { return fSize; }
-    int64_t Remaining() const { return fPos < fSize ? fSize - fPos : 0; }
-    bool DataRemains() const { return fPos < fSize; }
+    // Bytes left before the innermost enclosing end: a frame's reader can
+    // neither read nor count beyond its own frame.
+    int64_t Remaining() const { return fPos < fLimit ? fLimit - fPos : 0; }
+    bool DataRemains() const { return fPos < fLimit; }
 
     // Reads exactly count bytes or raises "Stream-Lesefehler".
     void ReadBuffer(void* buffer, int64_t count);
@@ -77,8 +80,16 @@ public:
     // count UTF-16 units, cut at the first zero unit.
     std::string ReadWideChars(int64_t count);
 
-    // Reads one object frame; null for class ID -1.
-    std::unique_ptr<TStreamable> Get();
+    // Tells from a registered class's prototype whether a frame of that
+    // class may stand where it is read.
+    using TClassCheck = bool (*)(const TStreamable& prototype);
+
+    // Reads one object frame; null for class ID -1. With a check, a frame of
+    // a class the site does not accept is refused before anything is built.
+    std::unique_ptr<TStreamable> Get(TClassCheck accepts = nullptr);
+    // Reads a frame of exactly the class `type` into an object the caller
+    // made (a collection with a typed item reader, say); false for -1.
+    bool GetInto(TStreamable& target, const std::type_info& type);
 
     // Where `count` consecutive frames from the current position start, and
     // the position after the last: the positions Get would go through when
@@ -95,15 +106,17 @@ public:
     // Reads a frame whose object must be a T (or none when allowNull).
     template <class T>
     std::unique_ptr<T> GetAs(bool allowNull = true) {
-        std::unique_ptr<TStreamable> obj = Get();
+        std::unique_ptr<TStreamable> obj = Get(&IsA<T>);
         if (!obj) {
             if (allowNull) return nullptr;
             throw EInvalidCast();
         }
-        T* typed = CastTo<T>(obj.get());
-        if (!typed) throw EInvalidCast();
-        obj.release();
-        return std::unique_ptr<T>(typed);
+        // The class was checked on its prototype: the object is a T.
+        return std::unique_ptr<T>(CastTo<T>(obj.release()));
+    }
+    template <class T>
+    static bool IsA(const TStreamable& prototype) {
+        return CastTo<const T>(&prototype) != nullptr;
     }
 
     // Section ends (Int64 ends of object sections, layer-data entry ends):
@@ -113,7 +126,8 @@ public:
     public:
         TSectionGuard(TCLStream& stream, int64_t end);
         ~TSectionGuard();
-        // Positions the stream at the end (call after the known fields).
+        // Positions the stream at the end (call after the known fields); a
+        // reader that went past it is a read error.
         void Finish();
         int64_t End() const { return fEnd; }
         TSectionGuard(const TSectionGuard&) = delete;
@@ -125,7 +139,7 @@ public:
     };
 
     // The innermost enclosing end (the file size when none).
-    int64_t EnclosingEnd() const { return fEnds.empty() ? fSize : fEnds.back(); }
+    int64_t EnclosingEnd() const { return fLimit; }
     // Validates an end position read from the file against the rules above.
     void CheckEnd(int64_t end) const;
 
@@ -135,38 +149,41 @@ protected:
     void Reset(const uint8_t* data, int64_t size) {
         fData = data;
         fSize = size;
+        fLimit = size;
         fPos = 0;
     }
 
 private:
     // The next count bytes, which must exist ("Stream-Lesefehler").
     const uint8_t* Take(int64_t count) {
-        if (fPos > fSize - count) ThrowReadError();
+        if (fPos > fLimit - count) ThrowReadError();
         const uint8_t* p = fData + fPos;
         fPos += count;
         return p;
     }
     [[noreturn]] static void ThrowReadError();
+    void PushEnd(int64_t end);
+    void PopEnd();
+    // Steps 3 to 6 of reading a frame whose class entry is known.
+    void LoadFrame(TStreamable& object);
+    const TStreamClassEntry& EntryOf(int16_t id) const;
 
     const uint8_t* fData;
     int64_t fSize;
+    int64_t fLimit = fSize;  // innermost enclosing end, never past fSize
     int64_t fPos = 0;
     std::vector<int64_t> fEnds;
     int fDepth = 0;
 };
 
-// A layout file opened for reading: mapped read-only into memory when
-// possible, else read at once. Raises "Datei %s kann nicht geöffnet werden".
+// A layout file opened for reading, read into memory at once. Raises
+// "Datei %s kann nicht geöffnet werden".
 class TBufStream : public TCLStream {
 public:
     explicit TBufStream(const std::string& fileName);
-    ~TBufStream() override;
-    bool IsMapped() const { return fMap != nullptr; }
 
 private:
-    void* fMap = nullptr;
-    int64_t fMapSize = 0;
-    std::vector<uint8_t> fBuffer;
+    std::unique_ptr<uint8_t[]> fBuffer;
 };
 
 // A stream over bytes it owns (tests, fuzzing, memory input).

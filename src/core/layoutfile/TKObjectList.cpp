@@ -18,14 +18,14 @@ constexpr int64_t kMinFontEntrySize = 12 + 60;
 
 void ReadFontTable(TCLStream& stream, TFontTable& table) {
     const int32_t count = stream.ReadCount(kMinFontEntrySize);
-    for (int32_t i = 0; i < count; ++i) {
-        TFontCacheData entry;
+    std::vector<TFontCacheData> entries(static_cast<size_t>(count));
+    for (TFontCacheData& entry : entries) {
         entry.Version = stream.ReadInteger();
         entry.Key = stream.ReadInteger();
         entry.RefCount = stream.ReadInteger();
         entry.LogFont = entry.Version < 2 ? ReadLogFontA(stream) : ReadLogFontW(stream);
-        table.Insert(entry);
     }
+    table.InsertAll(std::move(entries));
 }
 
 }  // namespace
@@ -44,7 +44,11 @@ int TCatenaryList::ADD(std::unique_ptr<TBasicRailObject> item) {
 }
 
 TTKObjectList::TTKObjectList() = default;
-TTKObjectList::~TTKObjectList() = default;
+TTKObjectList::~TTKObjectList() {
+    // Freed one by one, each object would take itself out of every object
+    // it is linked or docked to: a hub with n neighbours would cost n squared.
+    ForEachObject([](TBasicRailObject& obj) { obj.ForgetReferences(); });
+}
 
 void TTKObjectList::Load(TCLStream& stream) {
     TFontTable fonts;

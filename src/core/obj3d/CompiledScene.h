@@ -114,6 +114,16 @@ struct TCompiledScene {
 // A layout of 50,000 track pieces with ties needs about 570 MB.
 inline constexpr size_t kMaxSceneBytes = size_t(2) << 30;
 
+// The most vertex memory the scene of a file of this size may take: a
+// small file cannot ask for gigabytes, while real layouts (about 13 bytes
+// of scene per byte of file) stay far inside. Unknown sizes (negative) get
+// kMaxSceneBytes.
+inline size_t SceneBudgetForFile(int64_t fileBytes) {
+    constexpr int64_t kBase = int64_t(256) << 20, kPerFileByte = 1024;
+    if (fileBytes < 0 || fileBytes > (int64_t(kMaxSceneBytes) - kBase) / kPerFileByte) return kMaxSceneBytes;
+    return size_t(kBase + kPerFileByte * fileBytes);
+}
+
 // Flattens a recording as OpenGL would execute it from an identity
 // model-view matrix and the initial GL state. Calls that GL rejects
 // (state changes between Begin and End, stack overflow and underflow,

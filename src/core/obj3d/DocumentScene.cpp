@@ -1,5 +1,7 @@
 #include "obj3d/DocumentScene.h"
 
+#include <algorithm>
+
 #include "layoutfile/RailList.h"
 #include "obj3d/BackgroundCompiler.h"
 
@@ -27,7 +29,7 @@ TCompiledScene CompileDocument(TRailList& document, bool landscape, int32_t maxT
                                size_t maxSceneBytes) {
     // Flattened while it is recorded: a large layout's call list would
     // otherwise be written to memory in full and read back.
-    TBackgroundCompiler compiler(maxSceneBytes);
+    TBackgroundCompiler compiler(std::min(maxSceneBytes, SceneBudgetForFile(document.FileBytes)));
     GL gl;
     gl.StreamTo([&](TGLList& part) {
         compiler.Add(part);

@@ -11,7 +11,8 @@ class TRailList;
 
 // Draws with landscape (module terrain) or without; the current ViewScale
 // and settings are baked into the recording. The scene takes at most
-// maxSceneBytes of vertex memory (hosts with less memory pass less).
+// maxSceneBytes of vertex memory (hosts with less memory pass less), and no
+// more than the document's file size allows (SceneBudgetForFile).
 TGLList RecordDocument(TRailList& document, bool landscape, int32_t maxTextureSize = 2048);
 TCompiledScene CompileDocument(TRailList& document, bool landscape, int32_t maxTextureSize = 2048,
                                size_t maxSceneBytes = kMaxSceneBytes);

@@ -17,11 +17,20 @@ bool TFontTable::FindKey(int32_t key, size_t& index) const {
     return it != fItems.end() && it->Key == key;
 }
 
+bool TFontTable::TFontOrder::operator()(const std::pair<TLogFontW, int32_t>& a,
+                                        const std::pair<TLogFontW, int32_t>& b) const {
+    const int c = std::memcmp(&a.first, &b.first, sizeof a.first);
+    return c != 0 ? c < 0 : a.second < b.second;
+}
+
 int32_t TFontTable::AddFont(const TLogFontW& font) {
-    for (TFontCacheData& d : fItems) {
-        if (SameBytes(d.LogFont, font)) {
-            ++d.RefCount;
-            return d.Key;
+    // The identical font with the smallest key, as a scan in key order finds.
+    const auto same = fByFont.lower_bound({font, INT32_MIN});
+    if (same != fByFont.end() && SameBytes(same->first, font)) {
+        size_t i;
+        if (FindKey(same->second, i)) {
+            ++fItems[i].RefCount;
+            return fItems[i].Key;
         }
     }
     TFontCacheData d;
@@ -34,20 +43,25 @@ int32_t TFontTable::AddFont(const TLogFontW& font) {
 }
 
 int32_t TFontTable::NextFreeKey() const {
-    // Items are sorted by key, so the first gap above 0 is the answer.
-    int64_t candidate = 1;
-    for (const TFontCacheData& d : fItems) {
-        if (d.Key < candidate) continue;
-        if (d.Key > candidate) break;
-        ++candidate;
-    }
+    // Keys are sorted and distinct: from the first key >= 1 on, item j holds
+    // 1 + j - first until the first gap, and Key - j never decreases, so the
+    // gap is found by binary search.
+    size_t first;
+    FindKey(1, first);
+    const TFontCacheData* base = fItems.data() + first;
+    const auto gap = std::partition_point(fItems.begin() + ptrdiff_t(first), fItems.end(),
+                                          [&](const TFontCacheData& d) { return int64_t(d.Key) == 1 + (&d - base); });
+    const int64_t candidate = 1 + int64_t(gap - (fItems.begin() + ptrdiff_t(first)));
     return candidate <= INT32_MAX ? int32_t(candidate) : -1;
 }
 
 void TFontTable::ReleaseFont(int32_t key) {
     size_t i;
     if (key <= 0 || !FindKey(key, i)) return;
-    if (--fItems[i].RefCount <= 0) fItems.erase(fItems.begin() + ptrdiff_t(i));
+    if (--fItems[i].RefCount <= 0) {
+        fByFont.erase({fItems[i].LogFont, key});
+        fItems.erase(fItems.begin() + ptrdiff_t(i));
+    }
 }
 
 TLogFontW TFontTable::GetLogFont(int32_t key) const {
@@ -59,6 +73,21 @@ void TFontTable::Insert(const TFontCacheData& item) {
     size_t i;
     if (FindKey(item.Key, i)) return;
     fItems.insert(fItems.begin() + ptrdiff_t(i), item);
+    fByFont.insert({item.LogFont, item.Key});
+}
+
+void TFontTable::InsertAll(std::vector<TFontCacheData> items) {
+    // Present items first, then the new ones in their order: a stable sort
+    // keeps the first of each key in front.
+    items.insert(items.begin(), fItems.begin(), fItems.end());
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TFontCacheData& a, const TFontCacheData& b) { return a.Key < b.Key; });
+    items.erase(std::unique(items.begin(), items.end(),
+                            [](const TFontCacheData& a, const TFontCacheData& b) { return a.Key == b.Key; }),
+                items.end());
+    fItems = std::move(items);
+    fByFont.clear();
+    for (const TFontCacheData& d : fItems) fByFont.insert({d.LogFont, d.Key});
 }
 
 int32_t TFontCache::AddFont(const TLogFontW& font) {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <mutex>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/WinTypes.h"
@@ -33,12 +35,23 @@ public:
     // Inserts an item as read from a file; a key that is already present
     // keeps its first item.
     void Insert(const TFontCacheData& item);
+    // Inserts many items as Insert one by one would, in n log n.
+    void InsertAll(std::vector<TFontCacheData> items);
 
     size_t Count() const { return fItems.size(); }
     const TFontCacheData& Item(size_t i) const { return fItems[i]; }
-    void Clear() { fItems.clear(); }
+    void Clear() {
+        fItems.clear();
+        fByFont.clear();
+    }
 
 private:
+    struct TFontOrder {
+        bool operator()(const std::pair<TLogFontW, int32_t>& a, const std::pair<TLogFontW, int32_t>& b) const;
+    };
+    // Every item's font and key, so that AddFont finds the smallest key of
+    // an identical font without a scan.
+    std::set<std::pair<TLogFontW, int32_t>, TFontOrder> fByFont;
     std::vector<TFontCacheData> fItems;
 };
 

@@ -182,6 +182,8 @@ public:
     // Ignores every later call: a sink whose scene is full says so, and the
     // rest of the drawing costs no more than running through it.
     void StopRecording() { fStopped = true; }
+    // Whether recording was stopped: drawing more costs time for nothing.
+    bool Stopped() const { return fStopped; }
 
 private:
     void Add(TGLOp op, uint32_t a = 0, uint16_t b = 0, double v0 = 0, double v1 = 0, double v2 = 0,

@@ -102,6 +102,9 @@ public:
     // (caches, routes). Touching no other object, objects of a document do
     // this on several threads.
     virtual void FinishLoad() {}
+    // Drops this object's references to others without touching them: the
+    // whole list is about to be freed, so no back-reference needs mending.
+    virtual void ForgetReferences() {}
     virtual void PrepareGL() {}
     virtual void ReleaseGL() {}
     // Draws the object into the recording GL layer (when a scene is compiled).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/Stream.h"
@@ -101,19 +102,20 @@ std::string TBeschriftung::ComposedText() {
 
     struct TDistinct {
         std::string text;
-        std::u16string key;
         int count;
     };
+    // In order of first appearance; the index finds a repeated item in
+    // constant time (an object may hold many compiled items).
     std::vector<TDistinct> distinct;
+    std::unordered_map<std::u16string, size_t> index;
     for (const TCompiledItem& item : *Owner->CompiledItems) {
         std::string text = Align != 0 ? WithoutArtNrPrefix(item.ArtNr) : item.Description;
         std::u16string key = Folded(text);
-        auto it =
-            std::find_if(distinct.begin(), distinct.end(), [&](const TDistinct& d) { return d.key == key; });
-        if (it != distinct.end())
-            ++it->count;
+        const auto [it, added] = index.try_emplace(std::move(key), distinct.size());
+        if (added)
+            distinct.push_back({std::move(text), 1});
         else
-            distinct.push_back({std::move(text), std::move(key), 1});
+            ++distinct[it->second].count;
     }
     for (const TDistinct& d : distinct) {
         t += "+";

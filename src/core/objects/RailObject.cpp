@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "landscape/FillAreas.h"
-#include "layoutfile/ClassRegistry.h"
 #include "layoutfile/Errors.h"
 #include "layoutfile/Stream.h"
 #include "layoutfile/TKObjectList.h"
@@ -113,18 +113,11 @@ void TRailObject::ReadFillPoints(TCLStream& stream) {
 }
 
 void TRailObject::ReadFillAreas(TCLStream& stream) {
-    // Only the plain collection class may stand here: a list subclass (an
-    // object list, a document) would run its own loading first.
-    const int64_t frame = stream.Position();
-    const TStreamClassEntry* entry = StreamClassByID(stream.ReadSmallInt());
-    stream.SetPosition(frame);
-    if (entry && entry->type != typeid(TRailCollection)) throw EInvalidCast();
-    FillAreas = stream.GetAs<TRailCollection>();
-    if (!FillAreas) FillAreas = std::make_unique<TRailCollection>();
-    for (int i = 0; i < FillAreas->Count(); ++i) {
-        TStreamable* item = FillAreas->Item(i);
-        if (item && !dynamic_cast<TFuellFlaeche*>(item)) throw EInvalidCast();
-    }
+    // Stored as a plain collection; its items must be fill areas, which the
+    // typed reader checks before it builds any of them.
+    auto areas = std::make_unique<TTypedCollection<TFuellFlaeche>>();
+    stream.GetInto(*areas, typeid(TRailCollection));
+    FillAreas = std::move(areas);
 }
 
 void TRailObject::ReadLinks(TCLStream& stream) {
@@ -156,6 +149,18 @@ void TRailObject::AfterLoad(const TFontTable& fontTable) {
 
 void TRailObject::FinishLoad() {
     Lines.ForEach([](TGeradeLinie& line) { line.Recalc(); });
+    // Both sides of a link may have stored it: keep the first of each.
+    if (Links.size() > 1) {
+        std::unordered_set<TRailObject*> seen;
+        std::erase_if(Links, [&](TRailObject* other) { return !seen.insert(other).second; });
+    }
+}
+
+void TRailObject::ForgetReferences() {
+    Links.clear();
+    Docked.clear();
+    DockedTo = nullptr;
+    DockLine = nullptr;
 }
 
 void TRailObject::ResolveReferences() {
@@ -180,10 +185,11 @@ void TRailObject::ResolveReferences() {
 }
 
 void TRailObject::AddLink(TRailObject& other) {
-    // Links are mutual; the other side may have stored it as well.
-    if (std::find(Links.begin(), Links.end(), &other) == Links.end()) Links.push_back(&other);
-    if (std::find(other.Links.begin(), other.Links.end(), this) == other.Links.end())
-        other.Links.push_back(this);
+    // Links are mutual; the other side may have stored it as well, which
+    // FinishLoad tidies up (searching here would make a hub linked to n
+    // objects cost n squared).
+    Links.push_back(&other);
+    other.Links.push_back(this);
 }
 
 void TRailObject::Detach() {

@@ -64,6 +64,7 @@ public:
     void SetHeight(double height) override;
     void AfterLoad(const TFontTable& fontTable) override;
     void FinishLoad() override;
+    void ForgetReferences() override;
     void PrepareGL() override { Shapes.PrepareAll(); }
     void ReleaseGL() override { Shapes.ReleaseAll(); }
     // Colour, line width, the lines, then the shapes at ShapeHeight.
