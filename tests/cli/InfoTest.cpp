@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "MiniJson.h"
 #include "RunTool.h"
 #include "WriteObjects.h"
+#include "WriteTracks.h"
 #include "WriteSettings.h"
 
 namespace {
@@ -225,6 +227,32 @@ TEST_F(CliInfo, SettingsLayerNamesAndLayerData) {
     EXPECT_TRUE(d["doFill"].Bool());
     EXPECT_EQ(d["height"].Num(), 12.5);
     EXPECT_EQ(d["tieColor"].Num(), 0x004080);
+}
+
+TEST_F(CliInfo, ASmallFileGetsASceneInProportionAndSaysWhenItWasCut) {
+    // Curves of a hundred turns with ties: each asks for about 20 MB of
+    // scene, so 200 of them in a few kilobytes would ask for gigabytes.
+    tk3dw::WRecord r = tk3dw::DefaultRecord();
+    r.Byte(504, 1);
+    tk3dw::WDocument longCurves, twoObjects = TwoObjects();
+    for (int i = 0; i < 200; ++i)
+        longCurves.objects.push_back(tk3dw::TrackWriter(tk3dw::CurveTrack(1000, 200 * M_PI, {.x = 10.0 * i})));
+    for (const auto& [doc, cut] : {std::pair{longCurves, true}, std::pair{twoObjects, false}}) {
+        TLayoutWriter w;
+        tk3dw::WriteVersionedHeader(w, 608);
+        tk3dw::WriteCurrentSettings(w, r);
+        tk3dw::WriteDocument(w, doc);
+        const JValue info = Info(w.bytes);
+        EXPECT_TRUE(info["settings"]["ShowTies"].Bool());
+        EXPECT_EQ(info["scene"]["truncated"].Bool(), cut);
+        if (cut) {
+            // 28 bytes a triangle vertex: the budget of 256 MB and 1 KB per
+            // file byte holds at most this many triangles.
+            const double budget = 256.0 * (1 << 20) + 1024.0 * double(w.bytes.size());
+            EXPECT_LE(info["scene"]["triangles"].Num() * 3 * 28, budget);
+            EXPECT_GT(info["scene"]["triangles"].Num() * 3 * 28, budget / 4);
+        }
+    }
 }
 
 TEST_F(CliInfo, SixteenBitFileShowsThePlannerFonts) {

@@ -24,6 +24,8 @@ void WriteSceneJson(TJsonWriter& json, TRailList& doc) {
     json.Field("lines", scene.LineCount());
     json.Field("points", scene.PointCount());
     json.Field("texts", scene.TextCount());
+    // The scene reached the memory limit the file's size allows.
+    json.Field("truncated", scene.Truncated);
     if (scene.Box.IsEmpty()) {
         json.Key("box").Null();
     } else {

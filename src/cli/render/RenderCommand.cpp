@@ -142,7 +142,10 @@ int RunRender(int argc, char** argv) {
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
         // Line widths and text sizes follow the scale of the view.
         ViewScale = frame.View.ViewScale;
-        renderer.SetScene(CompileDocument(*doc, o.Landscape, maxTexture));
+        TCompiledScene scene = CompileDocument(*doc, o.Landscape, maxTexture);
+        if (scene.Truncated)
+            std::cerr << "render: the scene reached its memory limit; only the objects drawn before it are shown\n";
+        renderer.SetScene(scene);
 
         const QImage image = RenderToImage(renderer, frame).convertToFormat(QImage::Format_RGB888);
         if (!image.save(QString::fromStdString(o.Output), "PNG")) {
