@@ -103,8 +103,13 @@ std::vector<uint8_t> DocumentsInFillAreas(int objects) {
         WriteDocument(w, inner, f);
         w.EndFrame(frame);
     };
+    // Empty slots between them keep the file small.
     WDocument d;
     for (int i = 0; i < objects; ++i) {
+        if (i > 2 && i < objects - 3) {
+            d.objects.push_back([](TLayoutWriter& w, const WFormat&) { w.NullFrame(); });
+            continue;
+        }
         WRailObject o = PlainObject(2 + i);
         if (i == 1 || i == objects - 2) o.fillAreasFrame = nested;
         d.objects.push_back(RailObjectWriter(o));

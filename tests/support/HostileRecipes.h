@@ -21,9 +21,9 @@ std::vector<uint8_t> OverlappingStateFrames(int states);
 // distinct kinds stored after it.
 std::vector<uint8_t> LabelsRunningPastTheirFrames(int objects);
 
-// A document of `objects` objects (long enough to be read on several
-// threads) in which the first and the last store an old document where
-// their fill areas belong.
+// A document of `objects` slots (long enough to be read on several
+// threads), empty but for a few objects at both ends, in which the second
+// and the last but one store an old document where their fill areas belong.
 std::vector<uint8_t> DocumentsInFillAreas(int objects);
 
 // A document with a font table of `fonts` entries whose keys descend.
