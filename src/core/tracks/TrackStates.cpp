@@ -265,7 +265,9 @@ private:
                     return TStep{line, backward, false};
         }
         // A line of an earlier route can be shared only in that route's
-        // sense: this route is then turned round to run the same way.
+        // sense: this route is then turned round to run the same way. A
+        // route that already shares a line cannot be turned again.
+        if (route.turned) return std::nullopt;
         for (TGeradeSchienenLinie* line : fShared) {
             if (InRoute(route, line)) continue;
             if (Near(EntryPoint(*line, true), at, kJoinDistance) &&
