@@ -9,6 +9,7 @@
 #include "AllocationBound.h"
 #include "CountingNew.h"
 #include "DemoLayout.h"
+#include "FlexLayout.h"
 #include "HostileRecipes.h"
 #include "RandomLayout.h"
 #include "RepresentativeLayouts.h"
@@ -44,6 +45,7 @@ TLoadCost Load(const std::vector<uint8_t>& bytes) {
 TEST(LoadAllocation, HonestLayoutsStayAFewTimesInsideTheBound) {
     std::vector<tk3dw::WNamedLayout> layouts = tk3dw::RepresentativeLayouts();
     for (tk3dw::WNamedLayout& l : tk3dw::TrackSeedLayouts()) layouts.push_back(std::move(l));
+    for (tk3dw::WNamedLayout& l : tk3dw::FlexSeedLayouts()) layouts.push_back(std::move(l));
     layouts.push_back({"demo", gen::DemoLayoutFile()});
     gen::TRandomLayoutParams large;
     large.Pieces = 5000;

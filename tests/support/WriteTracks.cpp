@@ -116,7 +116,8 @@ struct WVec {
 };
 WVec Dir(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
-// The parts every generated piece shares.
+}  // namespace
+
 WTrack GeneratedPiece(const WPlacement& at, const WTrackStyle& style) {
     WTrack t;
     t.x = at.x;
@@ -135,6 +136,8 @@ WTrack GeneratedPiece(const WPlacement& at, const WTrackStyle& style) {
     t.tieColor = style.tieColor;
     return t;
 }
+
+namespace {
 
 WPoint End(double x, double y, double direction, double height) {
     WPoint p;
@@ -264,6 +267,7 @@ void WriteTrack(TLayoutWriter& w, const WTrack& t, const WFormat& f) {
     WriteBasicSection(w, o, f);
     WriteRailObjectSection(w, o, f);
     WriteTrackSection(w, t, f);
+    if (t.subclassSections) t.subclassSections(w, f);
     w.EndFrame(frame);
 }
 

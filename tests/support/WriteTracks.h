@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -105,6 +106,8 @@ struct WTrack : WRailObject {
     double gauge = 0;
     size_t unknownTrackBytes = 0;  // appended inside the track section's end
     int16_t classId = ids::Schiene;
+    // The sections of a subclass, written after the track section.
+    std::function<void(TLayoutWriter&, const WFormat&)> subclassSections;
 };
 void WriteTrack(TLayoutWriter& w, const WTrack& t, const WFormat& f = {});
 WObjectWriter TrackWriter(WTrack t);
@@ -134,6 +137,9 @@ struct WTrackStyle {
     uint32_t lineColor = 0x00000000;
     int32_t layer = 0;
 };
+
+// The parts every generated piece shares: position, look, no points yet.
+WTrack GeneratedPiece(const WPlacement& at, const WTrackStyle& style);
 
 // Pieces of the current version. Point 0 lies at the placement; a curve
 // with a negative sweep turns right; a turnout's point 1 ends its straight

@@ -200,5 +200,22 @@ TEST_F(TrackTest, TurntablesAndPlatformsKeepWhatTheyHold) {
     EXPECT_EQ(First(*doc).fStates->Count(), 1);
 }
 
+// A route that met a line of an earlier route is turned round to run that
+// route's way; meeting a second such line would need turning it back, so
+// the piece cannot be routed and keeps no states.
+TEST_F(TrackTest, ARouteThatAlreadySharesALineIsNotTurnedAgain) {
+    WTrack t;
+    t.rails = {tk3dw::StraightRail(0, 0, 100, 0), tk3dw::StraightRail(100, 0, 200, 0),
+               tk3dw::StraightRail(200, 0, 300, 0), tk3dw::StraightRail(300, 50, 200, 0)};
+    t.points.resize(3);
+    t.points[0].direction = kPi;
+    t.points[1].x = 300;
+    t.points[2] = {.x = 300, .y = 50, .direction = 0.5};
+    auto doc = Load(t);
+    TSchiene& piece = First(*doc);
+    EXPECT_FALSE(piece.EnsureTrackState());
+    EXPECT_EQ(piece.fStates, nullptr);
+}
+
 }  // namespace
 }  // namespace tk3d

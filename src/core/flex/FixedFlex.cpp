@@ -96,20 +96,27 @@ void TFixedFlex::ReadPointBlock(TCLStream& stream, int32_t count) {
     fBlockComplete = take == count && int64_t(fPoints.size()) == take;
 }
 
+const std::vector<TExtPoint>& TFixedFlex::CentreLine() const {
+    if (fDeferred) std::call_once(fBuilt, [this] { const_cast<TFixedFlex*>(this)->BuildCentreLine(); });
+    return fPoints;
+}
+
 double TFixedFlex::GetLength() const {
+    const std::vector<TExtPoint>& p = CentreLine();
     double sum = 0;
-    for (size_t i = 1; i < fPoints.size(); ++i) sum += PointDistance(fPoints[i - 1], fPoints[i]);
+    for (size_t i = 1; i < p.size(); ++i) sum += PointDistance(p[i - 1], p[i]);
     return sum;
 }
 
 std::vector<TExtPoint> TFixedFlex::PlanPolyline() const {
+    const std::vector<TExtPoint>& p = CentreLine();
     const double c = std::cos(SlopeToAngle(fSlope));
-    if (c == 1 || fPoints.empty() || !std::isfinite(c)) return fPoints;
-    std::vector<TExtPoint> q(fPoints.size());
-    q[0] = fPoints[0];
-    for (size_t i = 1; i < fPoints.size(); ++i) {
-        const double d = PointDistance(fPoints[i - 1], fPoints[i]);
-        const double theta = DirectionAngle(fPoints[i - 1], fPoints[i]);
+    if (c == 1 || p.empty() || !std::isfinite(c)) return p;
+    std::vector<TExtPoint> q(p.size());
+    q[0] = p[0];
+    for (size_t i = 1; i < p.size(); ++i) {
+        const double d = PointDistance(p[i - 1], p[i]);
+        const double theta = DirectionAngle(p[i - 1], p[i]);
         q[i] = {q[i - 1].X + c * d * std::cos(theta), q[i - 1].Y + c * d * std::sin(theta)};
     }
     return q;
@@ -150,11 +157,11 @@ TRect TFixedFlex::GetMyRect(bool withLabels) {
 }
 
 double TFixedFlex::SmallestRadius() const {
-    const size_t n = fPoints.size();
+    const std::vector<TExtPoint>& p = CentreLine();
+    const size_t n = p.size();
     if (n <= 4) return 0;
     double best = 2147483647;
     bool found = false;
-    const auto& p = fPoints;
     for (size_t i = 2; i + 3 <= n; ++i) {
         const double a = DirectionAngle(p[i - 2], p[i]);
         const double b = DirectionAngle(p[i], p[i + 2]);
@@ -172,13 +179,14 @@ double TFixedFlex::SmallestRadius() const {
 }
 
 double TFixedFlex::EdgeLength(double side) const {
-    const size_t n = fPoints.size();
+    const std::vector<TExtPoint>& p = CentreLine();
+    const size_t n = p.size();
     if (n < 2) return 0;
     const double h = side * fTrackWidth / 2;
     auto edge = [&](size_t i) {
-        const double theta = i + 1 < n ? DirectionAngle(fPoints[i], fPoints[i + 1])
-                                       : DirectionAngle(fPoints[n - 2], fPoints[n - 1]);
-        return TExtPoint{fPoints[i].X - h * std::sin(theta), fPoints[i].Y + h * std::cos(theta)};
+        const double theta =
+            i + 1 < n ? DirectionAngle(p[i], p[i + 1]) : DirectionAngle(p[n - 2], p[n - 1]);
+        return TExtPoint{p[i].X - h * std::sin(theta), p[i].Y + h * std::cos(theta)};
     };
     double sum = 0;
     TExtPoint last = edge(0);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ public:
     // Bits of fCacheFlags.
     static constexpr uint8_t kKeepOutline = 1, kKeepCentreLine = 2;
 
-    // The centre line along the slope, relative to Position.
+    // The centre line along the slope, relative to Position, as read (see
+    // CentreLine).
     std::vector<TExtPoint> fPoints;
     double fExtra = 0;
     uint8_t fCacheFlags = 0;
@@ -44,7 +46,12 @@ public:
     bool CanCut() const override { return true; }
     std::string GetParamText() const override;
 
-    int PointCount() const { return int(fPoints.size()); }
+    // The centre line; classes that rebuild it from their parameters do so
+    // on its first use.
+    const std::vector<TExtPoint>& CentreLine() const;
+    int PointCount() const { return int(CentreLine().size()); }
+    // Bound on a rebuilt centre line: longer curves get longer segments.
+    static constexpr size_t kMaxLinePoints = 8192;
     // Radius from the turn of the chords over four segments; 0 when it
     // cannot be told.
     double SmallestRadius() const;
@@ -61,6 +68,11 @@ public:
 protected:
     // Reads the point block of a stored count (of 20-byte points).
     void ReadPointBlock(TCLStream& stream, int32_t count);
+    // Marks the centre line to be built by BuildCentreLine on first use: a
+    // rebuilt line can take far more memory than its object's bytes, so it
+    // is not built before anything needs it.
+    void DeferCentreLine() { fDeferred = true; }
+    virtual void BuildCentreLine() {}
 
 private:
     void ReadFixedSection(TCLStream& stream);
@@ -70,6 +82,8 @@ private:
     double EdgeLength(double side) const;
 
     bool fBlockComplete = true;
+    bool fDeferred = false;
+    mutable std::once_flag fBuilt;
 };
 
 // A flex laid parallel to another one at a distance.

@@ -171,7 +171,7 @@ private:
 
 void TFixedFlex::PaintGL(GL& gl) {
     TFlexBase::PaintGL(gl);
-    if (fPoints.size() < 2) return;
+    if (CentreLine().size() < 2) return;
     gl.PushMatrix();
     gl.Translated(Position.X, Position.Y, 0);
     TFlexBody(gl, *this).Draw();

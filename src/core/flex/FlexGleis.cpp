@@ -77,7 +77,7 @@ private:
     // equals an end (far from the origin) ends the halving of that piece.
     static void Halve(const TExtPoint& a, const TExtPoint& b, int depth, std::vector<TExtPoint>& out) {
         if (!(PointDistance(a, b) > TFlexGleis::kMaxSegment)) return;
-        if (depth >= TFlexGleis::kMaxHalvings || out.size() >= TFlexGleis::kMaxPoints) return;
+        if (depth >= TFlexGleis::kMaxHalvings || out.size() >= TFixedFlex::kMaxLinePoints) return;
         const TExtPoint m = Mid(a, b);
         if (!Finite(m) || m == a || m == b) return;
         Halve(a, m, depth + 1, out);
@@ -114,7 +114,11 @@ void TFlexGleis::Load(TCLStream& stream) {
     NormalizeConnections();
     // Current files store no centre line; one that does not match its own
     // count cannot be trusted either.
-    if (Version >= kVersionRebuilt || !PointBlockComplete()) BuildCurve();
+    if (v < kVersionCurrentForm || Version >= kVersionRebuilt || !PointBlockComplete()) DeferCentreLine();
+}
+
+void TFlexGleis::BuildCentreLine() {
+    BuildCurve();
     if (Version < kVersionUnrolled) UnrollForSlope();
 }
 
@@ -128,7 +132,6 @@ void TFlexGleis::LoadOldForm(TCLStream& stream) {
     fCacheFlags = uint8_t((keepOutline ? kKeepOutline : 0) | (keepLine ? kKeepCentreLine : 0));
     const TExtPoint origin = fControlPoints[0];
     for (TExtPoint& p : fControlPoints) p = {p.X - origin.X, p.Y - origin.Y};
-    BuildCurve();
 }
 
 void TFlexGleis::ReadControlPoints(TCLStream& stream) {

@@ -18,7 +18,6 @@ public:
     // Densification: no segment longer than this, and bounds on what a
     // far-off or huge curve may generate.
     static constexpr double kMaxSegment = 4;
-    static constexpr size_t kMaxPoints = 250000;
     static constexpr int kMaxHalvings = 48;
 
     int16_t fMaxIt = 0;
@@ -30,6 +29,9 @@ public:
     // Rebuilds the centre line from the control points; control points
     // that are no numbers leave it empty.
     void BuildCurve();
+
+protected:
+    void BuildCentreLine() override;
 
 private:
     void LoadOldForm(TCLStream& stream);

@@ -99,7 +99,7 @@ void TVorbildUeBog::Load(TCLStream& stream) {
     fCubicFormula = stream.ReadByte();
     // A sampled line that does not match its own count (a block longer than
     // its 16-bit byte count, say) is sampled again from the parameters.
-    if (!PointBlockComplete()) Resample();
+    if (!PointBlockComplete()) DeferCentreLine();
 }
 
 void TVorbildUeBog::LoadOldForm(TCLStream& stream) {
@@ -120,7 +120,7 @@ void TVorbildUeBog::LoadOldForm(TCLStream& stream) {
         try {
             ComputeCurve();
         } catch (const ETk3dError&) {
-            fPoints.clear();
+            fInvalid = kInvalid;
         }
     }
     fInvalid = 0;
@@ -169,7 +169,7 @@ std::vector<TExtPoint> TVorbildUeBog::SampledCurve(const TExtPoint& end) const {
     // more coarsely instead.
     const double last = std::nearbyint(end.X);
     if (!(last >= 0)) return {};
-    const double samples = std::min(last + 1, kMaxSamples);
+    const double samples = std::min(last + 1, double(kMaxLinePoints));
     const double step = samples > 1 ? last / (samples - 1) : 1;
     std::vector<TExtPoint> points;
     points.reserve(size_t(samples));
@@ -201,7 +201,23 @@ void TVorbildUeBog::ComputeCurve() {
             fConnections.ADD(std::move(p));
         }
     }
-    if (!fInvalid) fPoints = SampledCurve(end);
+    fSampleInPlace = true;
+    DeferCentreLine();
+}
+
+void TVorbildUeBog::BuildCentreLine() {
+    if (fSampleInPlace) {
+        fPoints.clear();
+        try {
+            // An end beyond the 32-bit range is never sampled.
+            const TExtPoint end = EndPoint();
+            if (!BeyondRange(end)) fPoints = SampledCurve(end);
+        } catch (const ETk3dError&) {
+            fPoints.clear();
+        }
+        return;
+    }
+    Resample();
 }
 
 void TVorbildUeBog::Resample() {

@@ -30,8 +30,6 @@ public:
     static constexpr uint16_t kVersionCubicFlag = 2582;
     static constexpr uint16_t kVersionPolyline = 2576;
     static constexpr uint16_t kVersionCaches = 2570;
-    // Samples every millimetre of X: a curve longer than this is not drawn.
-    static constexpr double kMaxSamples = 200000;
 
     double fExponent = 0;
     double fEndAngle = 0;
@@ -41,14 +39,18 @@ public:
 
     void Load(TCLStream& stream) override;
     std::string GetParamText() const override;
-    // Moves point 1 to the curve's end (or makes both points) and samples
-    // the curve. A curve whose parameters give no end point is marked
-    // invalid and keeps no points.
+    // Moves point 1 to the curve's end (or makes both points); the curve is
+    // sampled when its centre line is first used. Raises what Power raises
+    // for parameters that give no end point; an end beyond the 32-bit range
+    // marks the curve invalid, and an invalid curve has no points.
     void ComputeCurve() override;
 
     // The curve constant k and the end point (L, h) of the parameters.
     double CurveConstant() const;
     TExtPoint EndPoint() const;
+
+protected:
+    void BuildCentreLine() override;
 
 private:
     void LoadOldForm(TCLStream& stream);
@@ -60,6 +62,10 @@ private:
     // One sample per millimetre of X up to the end abscissa (raises what
     // Power raises).
     std::vector<TExtPoint> SampledCurve(const TExtPoint& end) const;
+
+    // The line is sampled in the curve's own frame (computed from the
+    // parameters), not laid along stored points that did not match.
+    bool fSampleInPlace = false;
 };
 
 }  // namespace tk3d
