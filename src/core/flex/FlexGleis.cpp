@@ -25,12 +25,17 @@ bool FarFrom(const TExtPoint& last, const TExtPoint& m) {
 class TBezierBuilder {
 public:
     std::vector<TExtPoint> Build(const std::array<TExtPoint, 4>& cp) {
+        fPoints = Subdivision(cp);
+        RemoveNearDuplicates();
+        return Densify();
+    }
+
+    std::vector<TExtPoint> Subdivision(const std::array<TExtPoint, 4>& cp) {
         fPoints = {cp[0]};
         fLast = cp[0];
         Subdivide(cp, 0);
         fPoints.push_back(cp[3]);
-        RemoveNearDuplicates();
-        return Densify();
+        return std::move(fPoints);
     }
 
 private:
@@ -100,6 +105,10 @@ uint16_t PeekVersion(TCLStream& stream) {
 
 std::vector<TExtPoint> BezierPolyline(const std::array<TExtPoint, 4>& controls) {
     return TBezierBuilder().Build(controls);
+}
+
+std::vector<TExtPoint> BezierSubdivision(const std::array<TExtPoint, 4>& controls) {
+    return TBezierBuilder().Subdivision(controls);
 }
 
 void TFlexGleis::Load(TCLStream& stream) {

@@ -44,5 +44,8 @@ private:
 // subdivision to depth 7 at most, near-duplicates removed, every segment
 // but the last halved until it is at most 4 mm long.
 std::vector<TExtPoint> BezierPolyline(const std::array<TExtPoint, 4>& controls);
+// Its first step: the start, the five inner points of every leaf piece of
+// the subdivision, and the end.
+std::vector<TExtPoint> BezierSubdivision(const std::array<TExtPoint, 4>& controls);
 
 }  // namespace tk3d
