@@ -215,11 +215,13 @@ void WriteFlexSections(TLayoutWriter& w, const WFlex& t, const WFormat& f) {
 
 }  // namespace
 
-void WriteFlex(TLayoutWriter& w, const WFlex& t, const WFormat& f) {
+WTrack AsTrack(const WFlex& t) {
     WTrack track = t;
-    track.subclassSections = [&t](TLayoutWriter& sw, const WFormat& sf) { WriteFlexSections(sw, t, sf); };
-    WriteTrack(w, track, f);
+    track.subclassSections = [flex = t](TLayoutWriter& w, const WFormat& f) { WriteFlexSections(w, flex, f); };
+    return track;
 }
+
+void WriteFlex(TLayoutWriter& w, const WFlex& t, const WFormat& f) { WriteTrack(w, AsTrack(t), f); }
 
 WObjectWriter FlexWriter(WFlex t) {
     return [t = std::move(t)](TLayoutWriter& w, const WFormat& f) { WriteFlex(w, t, f); };
@@ -256,6 +258,7 @@ WFlex BezierFlexTrack(const std::array<WXY, 4>& controls, const WPlacement& at, 
     for (size_t i = 0; i < 4; ++i) t.controls[i] = Turned(controls[i], at.angle);
     LayLine(t, {t.controls[2], t.controls[3]}, {.height = at.height, .rise = at.rise});
     t.line = {};
+    t.points[0].direction = at.angle + kPi;
     // Writers store the count of the rebuilt line but none of its points.
     t.storedCount = 129;
     t.pointsOmitted = true;

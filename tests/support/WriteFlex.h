@@ -67,6 +67,9 @@ struct WFlex : WTrack {
 };
 
 void WriteFlex(TLayoutWriter& w, const WFlex& t, const WFormat& f = {});
+// The flex as a track piece whose subclass sections write the flex's own:
+// for lists of pieces such as generated track plans.
+WTrack AsTrack(const WFlex& t);
 WObjectWriter FlexWriter(WFlex t);
 
 // Generated flex objects of the current version. Points are relative to

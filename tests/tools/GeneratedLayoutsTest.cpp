@@ -105,7 +105,7 @@ TEST_F(GeneratedLayouts, DemoShowsStationTurnoutsBranchAndTurntable) {
     int32_t top = 0, bottom = 0;
     doc->GetHeightRange(top, bottom);
     EXPECT_EQ(bottom, 0);
-    EXPECT_EQ(top, 90 + 12);  // the upper level and the buffer stops on it
+    EXPECT_EQ(top, 90 + 270 + 12);  // the helix's level and the buffer stop on it
 }
 
 // The demo in examples/ is what the generator writes now: regenerate it
@@ -144,6 +144,14 @@ TEST_F(GeneratedLayouts, PiecesStoreTheirRoutes) {
         for (const TSchiene* piece : Pieces(*doc)) {
             if (dynamic_cast<const TTurntable*>(piece)) {
                 EXPECT_EQ(piece->fStates, nullptr);
+                continue;
+            }
+            // A flex joins its two points.
+            if (piece->IsFlex()) {
+                ASSERT_NE(piece->fStates, nullptr);
+                ASSERT_EQ(piece->fStates->Count(), 1);
+                EXPECT_EQ(piece->fStates->Items(0)->fFrom, &piece->Point(0));
+                EXPECT_EQ(piece->fStates->Items(0)->fTo, &piece->Point(1));
                 continue;
             }
             ASSERT_NE(piece->fStates, nullptr);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "FlexPieces.h"
+
 namespace tk3d::gen {
 
 namespace {
@@ -158,6 +160,7 @@ void LayBranch(TTrackPlan& plan, TTrackEnd branchPoint) {
     const TTrackEnd table = plan.Lay(tk3dw::TurntableTrack(kTurntableRadius, kTurntableTracks, centre, style),
                                      end, kTurntableTracks / 2, 0);
     for (int k : {0, 22, 20, 18}) LayBuffer(plan, LayStraight(plan, {table.Piece, k}, 300, style));
+    for (TTrackEnd open : LayFlexBranch(plan, {table.Piece, 16}, style)) LayBuffer(plan, open);
 }
 
 }  // namespace

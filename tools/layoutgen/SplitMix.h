@@ -2,6 +2,7 @@
 // platform: the standard distributions may differ between libraries, this
 // does not, so a seed names the same layout everywhere.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace tk3d::gen {
