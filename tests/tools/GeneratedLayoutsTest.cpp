@@ -6,10 +6,12 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "DemoLayout.h"
 #include "RandomLayout.h"
+#include "flex/Uebog.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
@@ -200,6 +202,24 @@ TEST_F(GeneratedLayouts, RandomLayoutsFollowTheirParameters) {
     for (int32_t layer : layers) EXPECT_TRUE(GlobalSettings.VisibleLayers().Contains(layer));
 }
 
+// Flex pieces of every kind join the runs like sectional pieces.
+TEST_F(GeneratedLayouts, RandomFlexJoinsTheRuns) {
+    TRandomLayoutParams params;
+    params.Pieces = 1200;
+    params.Flex = 0.4;
+    params.Slopes = 0.3;
+    const auto doc = Load(RandomLayoutFile(params));
+    ASSERT_EQ(doc->Count(), params.Pieces);
+    const TJoints joints = CheckJoints(*doc);
+    EXPECT_EQ(joints.Joined, 2 * (params.Pieces - params.Pieces / 40));
+    std::map<uint8_t, int> kinds;
+    for (const TSchiene* piece : Pieces(*doc))
+        if (piece->IsFlex()) ++kinds[dynamic_cast<const TVorbildUeBog*>(piece) ? 0 : piece->ObjectKind()];
+    const int flex = kinds[0] + kinds[okFlexGleis] + kinds[okFlex];
+    EXPECT_NEAR(flex, 480, 80);
+    for (uint8_t kind : {uint8_t(0), uint8_t(okFlexGleis), uint8_t(okFlex)}) EXPECT_GT(kinds[kind], flex / 5) << int(kind);
+}
+
 TEST_F(GeneratedLayouts, SameSeedSameBytesOtherSeedOtherLayout) {
     TRandomLayoutParams params;
     params.Pieces = 300;
@@ -223,6 +243,7 @@ TEST(RandomLayoutParams, RejectsWhatCannotBeLaid) {
         {"NaN share", [](TRandomLayoutParams& p) { p.Blocks = std::nan(""); }},
         {"kinds above 1",
          [](TRandomLayoutParams& p) { p.Curves = 0.6, p.Turnouts = 0.3, p.Crossings = 0.2; }},
+        {"kinds with flex above 1", [](TRandomLayoutParams& p) { p.Curves = 0.6, p.Flex = 0.5; }},
         {"no layers", [](TRandomLayoutParams& p) { p.Layers = 0; }},
         {"too many layers", [](TRandomLayoutParams& p) { p.Layers = 257; }},
     };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "FlexPieces.h"
 #include "SplitMix.h"
 
 namespace tk3d::gen {
@@ -26,7 +27,7 @@ constexpr TTurnoutShape kTurnout;
 
 bool IsShare(double v) { return v >= 0 && v <= 1; }
 
-enum class TPieceKind { Straight, Curve, Turnout, Crossing };
+enum class TPieceKind { Straight, Curve, Turnout, Crossing, Flex };
 
 class TRunLayer {
 public:
@@ -56,6 +57,7 @@ private:
         if (r < fParams.Turnouts) return TPieceKind::Turnout;
         if (r < fParams.Turnouts + fParams.Crossings) return TPieceKind::Crossing;
         if (r < fParams.Turnouts + fParams.Crossings + fParams.Curves) return TPieceKind::Curve;
+        if (r < fParams.Turnouts + fParams.Crossings + fParams.Curves + fParams.Flex) return TPieceKind::Flex;
         return TPieceKind::Straight;
     }
 
@@ -102,6 +104,10 @@ private:
             case TPieceKind::Crossing:
                 piece = tk3dw::CrossingTrack(230, fRng.Pick(kCrossingAngles), at, fStyle);
                 break;
+            case TPieceKind::Flex:
+                at.rise = Rise(at, 300);
+                piece = RandomFlex(fRng, at, TurnSide(at), fStyle);
+                break;
         }
         piece.layer = int32_t(fRng.Below(uint32_t(fParams.Layers)));
         if (fRng.Chance(fParams.Labels)) Label(piece);
@@ -128,10 +134,10 @@ private:
 std::string CheckParams(const TRandomLayoutParams& p) {
     if (p.Pieces < 1 || p.Pieces > kMaxRandomPieces)
         return "the number of pieces must lie between 1 and " + std::to_string(kMaxRandomPieces);
-    for (double share : {p.Curves, p.Turnouts, p.Crossings, p.Slopes, p.Labels, p.Blocks})
+    for (double share : {p.Curves, p.Turnouts, p.Crossings, p.Slopes, p.Labels, p.Blocks, p.Flex})
         if (!IsShare(share)) return "every share must lie between 0 and 1";
-    if (p.Curves + p.Turnouts + p.Crossings > 1)
-        return "curves, turnouts and crossings add up to more than 1";
+    if (p.Curves + p.Turnouts + p.Crossings + p.Flex > 1)
+        return "curves, turnouts, crossings and flex add up to more than 1";
     if (p.Layers < 1 || p.Layers > 256) return "the number of layers must lie between 1 and 256";
     return {};
 }

@@ -20,6 +20,7 @@ struct TRandomLayoutParams {
     int32_t Layers = 1;   // pieces are spread over layers 0 .. Layers - 1
     double Labels = 0.2;  // share of pieces with article-number and description labels
     double Blocks = 0;    // share of runs of track laid as block track
+    double Flex = 0;      // share of pieces laid as flex track, Bezier flex or transition curve
     uint64_t Seed = 1;
     bool ShowTies = true;
     bool ShowBallast = true;
