@@ -1,9 +1,10 @@
-// tk3d-bench: generates three layouts (S 500, M 5,000 and L 50,000 pieces)
-// and reports for each the time to read its bytes, to load it, to compile
+// tk3d-bench: generates four layouts (S 500, M 5,000 and L 50,000 pieces of
+// sectional track, F 50,000 pieces of which 35 % are flex tracks and
+// transition curves) and reports for each the time to read its bytes, to load it, to compile
 // its scene, to draw frames off-screen, the scene's size and the peak
 // memory. Run by hand, never by CI:
 //
-//   tk3d-bench [--json] [--only S,M,L] [--frames N] [--cache DIR] [--reuse]
+//   tk3d-bench [--json] [--only S,M,L,F] [--frames N] [--cache DIR] [--reuse]
 //
 // Every layout is measured in a fresh process of this program, so that its
 // peak memory is its own. The files are written into the cache folder
@@ -31,12 +32,13 @@ namespace fs = std::filesystem;
 struct TSize {
     const char* Name;
     int32_t Pieces;
+    double Flex = 0;  // share of flex pieces
 };
-constexpr TSize kSizes[] = {{"S", 500}, {"M", 5000}, {"L", 50000}};
+constexpr TSize kSizes[] = {{"S", 500}, {"M", 5000}, {"L", 50000}, {"F", 50000, 0.35}};
 
 struct TOptions {
     bool Json = false;
-    std::string Only = "S,M,L";
+    std::string Only = "S,M,L,F";
     int Frames = 50;
     fs::path Cache = TK3D_BENCH_CACHE;
     bool Reuse = false;
@@ -53,6 +55,7 @@ fs::path LayoutFile(const TOptions& o, const TSize& size) {
     if (o.Reuse && fs::exists(path)) return path;
     tk3d::gen::TRandomLayoutParams params;
     params.Pieces = size.Pieces;
+    params.Flex = size.Flex;
     const std::vector<uint8_t> bytes = tk3d::gen::RandomLayoutFile(params);
     fs::create_directories(o.Cache);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -77,7 +80,7 @@ TMeasures MeasureInChild(const fs::path& file, int frames) {
 
 int Usage(const std::string& problem) {
     std::cerr << "tk3d-bench: " << problem
-              << "\nUsage: tk3d-bench [--json] [--only S,M,L] [--frames N] [--cache DIR] [--reuse]\n";
+              << "\nUsage: tk3d-bench [--json] [--only S,M,L,F] [--frames N] [--cache DIR] [--reuse]\n";
     return 2;
 }
 

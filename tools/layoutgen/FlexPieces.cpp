@@ -9,13 +9,18 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180;
 
+// Flex pieces of a quarter metre and more, with centre lines as the planner
+// stores them: arcs with a point every 20 mm, Bezier flex rebuilt with
+// segments of at most 4 mm, transition curves sampled every millimetre
+// (every point of a centre line costs about as much to draw as a one-degree
+// step of a sectional curve).
 constexpr double kArcRadii[] = {400, 600, 900};
 constexpr double kArcSweeps[] = {20 * kDegree, 40 * kDegree};
-constexpr double kArcPointSpacing = 10;
-constexpr double kBezierLengths[] = {300, 500};
-constexpr double kBezierOffsets[] = {50, 150};
-constexpr double kTransitionRadii[] = {400, 600};
-constexpr double kTransitionAngles[] = {10 * kDegree, 15 * kDegree};
+constexpr double kArcPointSpacing = 20;
+constexpr double kBezierLengths[] = {200, 300};
+constexpr double kBezierOffsets[] = {30, 80};
+constexpr double kTransitionRadii[] = {200, 300};
+constexpr double kTransitionAngles[] = {6 * kDegree, 9 * kDegree};
 
 // An arc turning left (side +1) or right from the origin along +X, with a
 // point every few millimetres.

@@ -122,19 +122,33 @@ std::vector<TExtPoint> TFixedFlex::PlanPolyline() const {
     return q;
 }
 
-std::vector<TPoint> TFixedFlex::Outline(const std::vector<TExtPoint>& q, double width) {
+std::vector<TExtPoint> TFixedFlex::OutlineDirections(const std::vector<TExtPoint>& q) {
     const size_t n = q.size();
     if (n < 2) return {};
+    std::vector<TExtPoint> d(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double theta = i + 1 < n ? DirectionAngle(q[i], q[i + 1]) : DirectionAngle(q[n - 2], q[n - 1]);
+        d[i] = {std::sin(theta), std::cos(theta)};
+    }
+    return d;
+}
+
+std::vector<TPoint> TFixedFlex::Outline(const std::vector<TExtPoint>& q, const std::vector<TExtPoint>& directions,
+                                        double width) {
+    const size_t n = q.size();
+    if (n < 2 || directions.size() != n) return {};
     std::vector<TPoint> out(2 * n);
     const double h = width / 2;
-    auto put = [&](size_t i, const TExtPoint& p, double theta) {
-        const double dx = h * std::sin(theta), dy = h * std::cos(theta);
-        out[i] = RoundPoint({p.X - dx, p.Y + dy});
-        out[2 * n - 1 - i] = RoundPoint({p.X + dx, p.Y - dy});
-    };
-    for (size_t i = 0; i + 1 < n; ++i) put(i, q[i], DirectionAngle(q[i], q[i + 1]));
-    put(n - 1, q[n - 1], DirectionAngle(q[n - 2], q[n - 1]));
+    for (size_t i = 0; i < n; ++i) {
+        const double dx = h * directions[i].X, dy = h * directions[i].Y;
+        out[i] = RoundPoint({q[i].X - dx, q[i].Y + dy});
+        out[2 * n - 1 - i] = RoundPoint({q[i].X + dx, q[i].Y - dy});
+    }
     return out;
+}
+
+std::vector<TPoint> TFixedFlex::Outline(const std::vector<TExtPoint>& q, double width) {
+    return Outline(q, OutlineDirections(q), width);
 }
 
 TRect TFixedFlex::GetMyRect(bool withLabels) {

@@ -61,6 +61,12 @@ public:
     // The band's outline for width W around a plan polyline: the left edge
     // from the start, then the right edge back from the end, rounded.
     static std::vector<TPoint> Outline(const std::vector<TExtPoint>& plan, double width);
+    // The same from the (sine, cosine) of every point's direction (that of
+    // the segment to the next point, the last point that of the last
+    // segment): the outlines of several widths share them.
+    static std::vector<TExtPoint> OutlineDirections(const std::vector<TExtPoint>& plan);
+    static std::vector<TPoint> Outline(const std::vector<TExtPoint>& plan, const std::vector<TExtPoint>& directions,
+                                       double width);
     // The points the stored block held: fewer than the stored count when
     // the block's byte count did not match it.
     bool PointBlockComplete() const { return fBlockComplete; }

@@ -35,7 +35,8 @@ void FlexStrip(GL& gl, const TEdge& a, const TEdge& b) {
 
 class TFlexBody {
 public:
-    TFlexBody(GL& gl, const TFixedFlex& flex) : fGL(gl), fFlex(flex), fQ(flex.PlanPolyline()) {
+    TFlexBody(GL& gl, const TFixedFlex& flex)
+        : fGL(gl), fFlex(flex), fQ(flex.PlanPolyline()), fDirections(TFixedFlex::OutlineDirections(fQ)) {
         fN = fQ.size();
         fH0 = flex.PointHeight(0);
         // With a single point the flex lies level at it.
@@ -62,7 +63,7 @@ public:
 private:
     // Left and right edges of the band of width w, lifted by lift.
     void Edges(double width, double lift, TEdge& left, TEdge& right) const {
-        const std::vector<TPoint> o = TFixedFlex::Outline(fQ, width);
+        const std::vector<TPoint> o = TFixedFlex::Outline(fQ, fDirections, width);
         left.resize(fN);
         right.resize(fN);
         for (size_t i = 0; i < fN; ++i) {
@@ -162,6 +163,7 @@ private:
     GL& fGL;
     const TFixedFlex& fFlex;
     std::vector<TExtPoint> fQ;
+    std::vector<TExtPoint> fDirections;
     size_t fN = 0;
     double fH0 = 0, fH1 = 0, fDz = 0;
     TEdge fL, fR;
