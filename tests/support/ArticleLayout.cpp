@@ -116,7 +116,11 @@ WObjectWriter ArticleWriter(std::vector<WShape> shapes, double x, double y, doub
     o.y = y;
     o.height = height;
     o.color = 0x404040;
-    o.lines = {{.x1 = -10, .y1 = -10, .x2 = 1000, .y2 = -10}};
+    // A base plate outline around the models: the bounds come from lines.
+    o.lines = {{.x1 = -20, .y1 = -60, .x2 = 1000, .y2 = -60},
+               {.x1 = 1000, .y1 = -60, .x2 = 1000, .y2 = 140},
+               {.x1 = 1000, .y1 = 140, .x2 = -20, .y2 = 140},
+               {.x1 = -20, .y1 = 140, .x2 = -20, .y2 = -60}};
     o.shapes = std::move(shapes);
     return RailObjectWriter(std::move(o));
 }
