@@ -1,11 +1,17 @@
 // Fonts of 3D texts: the font description stored with a text and the
 // process-wide cache of extruded outline glyphs built from it.
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace tk3d {
 
+class GL;
 class TCLStream;
+class TGLList;
 
 struct T3DFontDesc {
     double RotX = 0, RotY = 0, RotZ = 0;  // degrees
@@ -19,5 +25,77 @@ struct T3DFontDesc {
     // rotations do not count.
     bool SameFont(const T3DFontDesc& other) const;
 };
+
+// One glyph: its metrics in em units (the em square is 1.0) and two
+// recordings, the extruded faces and the outlines, each ending with a move
+// of the current position by the cell increment.
+struct T3DGlyphMetrics {
+    uint32_t Code = 0;
+    float BlackBoxX = 0, BlackBoxY = 0;
+    float OriginX = 0, OriginY = 0;
+    float CellIncX = 0, CellIncY = 0;
+    std::shared_ptr<const TGLList> Polygons, Lines;
+};
+
+// The glyphs of one font description, sorted by code.
+class T3DFontData {
+public:
+    explicit T3DFontData(const T3DFontDesc& desc) : Desc(desc) {}
+    ~T3DFontData();
+    T3DFontData(const T3DFontData&) = delete;
+    T3DFontData& operator=(const T3DFontData&) = delete;
+
+    const T3DFontDesc Desc;
+    size_t GlyphCount() const { return fGlyphs.size(); }
+    // Looks the glyph up, building it on a miss.
+    const T3DGlyphMetrics& Glyph(uint32_t code, void* library);
+
+private:
+    void* Face(void* library);
+    T3DGlyphMetrics Build(uint32_t code, void* library);
+
+    std::vector<T3DGlyphMetrics> fGlyphs;
+    void* fFace = nullptr;  // FreeType face, opened on first use
+    bool fFaceTried = false;
+};
+
+// The process-wide cache of 3D fonts: one font data per description (the
+// rotations aside), shared by every text of that font.
+class T3DFontCache {
+public:
+    T3DFontCache() = default;
+    ~T3DFontCache();
+    T3DFontCache(const T3DFontCache&) = delete;
+    T3DFontCache& operator=(const T3DFontCache&) = delete;
+
+    // Builds the glyphs of every character of the text.
+    void PrepareText(const std::string& text, const T3DFontDesc& desc);
+    // Largest black-box height of the text's glyphs (0 for an empty text).
+    double TextHeight(const std::string& text, const T3DFontDesc& desc);
+    // Sum of the glyphs' cell increments along X.
+    double TextWidth(const std::string& text, const T3DFontDesc& desc);
+    // Calls each character's recording in order, laying the text out
+    // along +X from the origin.
+    void DrawText3D(GL& gl, const std::string& text, const T3DFontDesc& desc, bool asLines);
+
+    size_t FontCount() const;
+    // Frees every font data.
+    void Clear();
+
+    // A font keeps at most this many glyphs; further characters are left
+    // out, so a text of every code point cannot make the cache grow.
+    static constexpr size_t kMaxGlyphs = 4096;
+
+private:
+    T3DFontData& Data(const T3DFontDesc& desc);
+    template <class F>
+    void ForEachGlyph(const std::string& text, const T3DFontDesc& desc, F&& visit);
+
+    mutable std::mutex fLock;
+    std::vector<std::unique_ptr<T3DFontData>> fFonts;
+    void* fLibrary = nullptr;  // FreeType library, made on first use
+};
+
+T3DFontCache& FontCache3D();
 
 }  // namespace tk3d

@@ -36,10 +36,23 @@ void T3DComplexPolygon::Draw3D(GL& gl) {
     TAttribGuard attrib(gl, GL::POLYGON_BIT);
     SetCulling(gl);
     SetFrontMode(gl);
-    if (Contours.empty())
-        TessellateContours(gl, Vertices, {{0, int32_t(Vertices.size()) - 1}}, MainColor());
-    else
-        TessellateContours(gl, Vertices, Contours, MainColor());
+    std::vector<std::pair<int32_t, int32_t>> ranges = Contours;
+    if (ranges.empty()) ranges.emplace_back(0, int32_t(Vertices.size()) - 1);
+    // Contours that repeat the same entries cannot make the work grow
+    // beyond a few times the list.
+    const size_t budget = 2 * Vertices.size() + 16;
+    size_t fed = 0;
+    std::vector<TDPointArray> contours;
+    for (const auto& [first, last] : ranges) {
+        fed += size_t(last - first) + 1;
+        if (fed > budget) break;
+        TDPointArray& c = contours.emplace_back();
+        for (int32_t i = first; i <= last; ++i) {
+            const T3DVertex& v = Vertices[size_t(i)];
+            c.push_back({v.X, v.Y, v.Z});
+        }
+    }
+    TessellateContours(gl, contours, {.Color = MainColor()});
 }
 
 }  // namespace tk3d

@@ -2,7 +2,7 @@
 
 #include <GL/glu.h>
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <mutex>
@@ -23,7 +23,7 @@ std::set<std::string> gErrors;
 
 struct TTessContext {
     GL* Gl;
-    TColorRef Color;
+    const TTessStyle* Style;
     // Combined vertices stay at fixed addresses until the polygon ends.
     std::deque<std::array<double, 3>> Combined;
 };
@@ -33,10 +33,11 @@ void GLAPIENTRY OnEnd(void* data) { static_cast<TTessContext*>(data)->Gl->End();
 void GLAPIENTRY OnVertex(void* vertex, void* data) {
     TTessContext& ctx = *static_cast<TTessContext*>(data);
     const double* p = static_cast<const double*>(vertex);
-    SetGLColor(*ctx.Gl, ctx.Color);
+    if (ctx.Style->Color) SetGLColor(*ctx.Gl, *ctx.Style->Color);
     ctx.Gl->Vertex(p[0], p[1], p[2]);
 }
-void GLAPIENTRY OnCombine(GLdouble coords[3], void* /*vertexData*/[4], GLfloat /*weights*/[4], void** out, void* data) {
+void GLAPIENTRY OnCombine(GLdouble coords[3], void* /*vertexData*/[4], GLfloat /*weights*/[4], void** out,
+                          void* data) {
     TTessContext& ctx = *static_cast<TTessContext*>(data);
     ctx.Combined.push_back({coords[0], coords[1], coords[2]});
     *out = ctx.Combined.back().data();
@@ -47,12 +48,10 @@ void GLAPIENTRY OnError(GLenum code, void*) {
     gErrors.insert(text ? reinterpret_cast<const char*>(text) : "GLU " + std::to_string(code));
 }
 
-bool UsableContour(const TVertexArray& entries, int32_t first, int32_t last) {
-    for (int32_t i = first; i <= last; ++i) {
-        const T3DVertex& v = entries[size_t(i)];
-        for (double c : {v.X, v.Y, v.Z})
+bool Usable(const TDPointArray& contour) {
+    for (const TDPoint& p : contour)
+        for (double c : {p.X, p.Y, p.Z})
             if (!(std::fabs(c) <= kMaxCoordinate)) return false;
-    }
     return true;
 }
 
@@ -72,8 +71,7 @@ private:
 
 }  // namespace
 
-void TessellateContours(GL& gl, const TVertexArray& entries, const std::vector<std::pair<int32_t, int32_t>>& contours,
-                        TColorRef color) {
+void TessellateContours(GL& gl, const std::vector<TDPointArray>& contours, const TTessStyle& style) {
     TTessellator tess;
     if (!tess.Get()) return;
     using TCallback = void(GLAPIENTRY*)();
@@ -82,23 +80,19 @@ void TessellateContours(GL& gl, const TVertexArray& entries, const std::vector<s
     gluTessCallback(tess.Get(), GLU_TESS_VERTEX_DATA, reinterpret_cast<TCallback>(&OnVertex));
     gluTessCallback(tess.Get(), GLU_TESS_COMBINE_DATA, reinterpret_cast<TCallback>(&OnCombine));
     gluTessCallback(tess.Get(), GLU_TESS_ERROR_DATA, reinterpret_cast<TCallback>(&OnError));
-    TTessContext ctx{&gl, color, {}};
-    // Contours that repeat the same entries cannot make the work grow
-    // beyond a few times the list.
-    const size_t budget = 2 * entries.size() + 16;
-    size_t fed = 0;
+    gluTessProperty(tess.Get(), GLU_TESS_WINDING_RULE,
+                    style.NonZero ? GLU_TESS_WINDING_NONZERO : GLU_TESS_WINDING_ODD);
+    gluTessNormal(tess.Get(), style.Normal.X, style.Normal.Y, style.Normal.Z);
+    TTessContext ctx{&gl, &style, {}};
     gluTessBeginPolygon(tess.Get(), &ctx);
-    for (const auto& [first, last] : contours) {
-        const size_t length = size_t(last - first) + 1;
-        if (fed + length > budget) break;
-        if (!UsableContour(entries, first, last)) continue;
-        fed += length;
+    for (const TDPointArray& contour : contours) {
+        if (!Usable(contour)) continue;
         gluTessBeginContour(tess.Get());
-        for (int32_t i = first; i <= last; ++i) {
-            // The tessellator reads the coordinates and hands the same
-            // address back as vertex data.
-            T3DVertex& v = const_cast<T3DVertex&>(entries[size_t(i)]);
-            gluTessVertex(tess.Get(), &v.X, &v.X);
+        for (const TDPoint& p : contour) {
+            // The tessellator copies the coordinates and hands the same
+            // address back as vertex data; it never writes through it.
+            double* xyz = const_cast<double*>(&p.X);
+            gluTessVertex(tess.Get(), xyz, xyz);
         }
         gluTessEndContour(tess.Get());
     }
