@@ -19,19 +19,6 @@ WVertexList Positions(int32_t mode, std::vector<WVertex> v, uint8_t cull = 0, ui
     return l;
 }
 
-WVertexList BoxCorners(double x, double y, double s, double h, uint32_t color) {
-    // 0-3 the bottom face, 4-7 the top face above them.
-    return Positions(0, {{x, y, 0, color, 1},
-                         {x + s, y, 0, color},
-                         {x + s, y + s, 0, color},
-                         {x, y + s, 0, color},
-                         {x, y, h, color},
-                         {x + s, y, h, color},
-                         {x + s, y + s, h, color},
-                         {x, y + s, h, color}},
-                     2);
-}
-
 // A square frame with a square hole, as two contours of one polygon.
 WShape Frame(double x, double y, int32_t version) {
     WVertexList l = Positions(9, {{x, y, 5, kYellow},
@@ -64,7 +51,7 @@ std::vector<WShape> EveryPrimitive() {
                                     {40, 90, 10, kGreen}},
                                 2)));
     s.push_back(Linie(Positions(2, {{0, -40, 0, kBlue, 1}, {40, -40, 0, kBlue}, {20, -20, 30, kBlue}})));
-    s.push_back(Box(BoxCorners(100, 0, 40, 30, kRed)));
+    s.push_back(Box(BoxCorners(100, 0, 0, 140, 40, 30, kRed)));
     s.push_back(Frame(100, 60, 4));
     s.push_back(Disk(Centre(220, 0, 1, kGreen), none, 5, 20, 12));
     s.push_back(Ellipse(Centre(220, 60, 1, kBlue), tilted, 0, 20, 12, 10));
@@ -97,7 +84,7 @@ std::vector<WShape> EveryPrimitiveOld(bool ansi) {
     s.push_back(Linie(Positions(4, {{0, 0, 0, kRed, 5}, {40, 0, 0, kGreen, 2}, {0, 40, 10, kBlue, 1}}, 1, 1, 3)));
     // Version 2: no reserved values.
     s.push_back(Linie(Positions(8, {{0, 60, 0, kGreen, 1}, {40, 60, 0}, {0, 90, 10}, {40, 90, 10}}, 0, 0, 2)));
-    s.push_back(Box(BoxCorners(100, 0, 30, 20, kGrey)));
+    s.push_back(Box(BoxCorners(100, 0, 0, 130, 30, 20, kGrey)));
     // Version 1: one contour over the whole list.
     s.push_back(Frame(100, 60, 1));
     s.push_back(PartialCylinder(Positions(0, {{200, 0, 0, kBlue}}, 0, 0, 1),

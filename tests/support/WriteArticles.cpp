@@ -73,6 +73,15 @@ WShape Primitive(int16_t classId, WVertexList list, std::function<void(TLayoutWr
 WShape Linie(WVertexList list) { return Primitive(ids3d::Linie, std::move(list)); }
 WShape Box(WVertexList list) { return Primitive(ids3d::Square, std::move(list)); }
 
+WVertexList BoxCorners(double x0, double y0, double z0, double x1, double y1, double z1, uint32_t color,
+                       uint8_t cullMode) {
+    WVertexList l;
+    l.vertices = {{x0, y0, z0, color, 1}, {x1, y0, z0, color}, {x1, y1, z0, color}, {x0, y1, z0, color},
+                  {x0, y0, z1, color},    {x1, y0, z1, color}, {x1, y1, z1, color}, {x0, y1, z1, color}};
+    l.cullMode = cullMode;
+    return l;
+}
+
 WShape ComplexPolygon(WVertexList list, std::vector<std::pair<int32_t, int32_t>> contours) {
     const int32_t version = list.version;
     return Primitive(ids3d::ComplexPolygon, std::move(list), [=](TLayoutWriter& w) {

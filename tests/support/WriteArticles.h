@@ -32,8 +32,8 @@ struct WVertex {
 struct WVertexList {
     int32_t version = 4;
     int32_t mode = 0;
-    std::vector<WVertex> vertices;
-    std::optional<int32_t> high;  // written instead of size - 1 (hostile files)
+    std::vector<WVertex> vertices{};
+    std::optional<int32_t> high{};  // written instead of size - 1 (hostile files)
     uint8_t cullMode = 0, fillMode = 0;
     int32_t reserved1 = 0, reserved2 = 0;
 };
@@ -45,6 +45,10 @@ WShape Primitive(int16_t classId, WVertexList list, std::function<void(TLayoutWr
 
 WShape Linie(WVertexList list);
 WShape Box(WVertexList list);
+// The eight corners of an axis-aligned box, the first in its own colour:
+// 0-3 the bottom face counter-clockwise from above, 4-7 the top face.
+WVertexList BoxCorners(double x0, double y0, double z0, double x1, double y1, double z1, uint32_t color,
+                       uint8_t cullMode = 2);
 // Version >= 2 writes the contour list; older ones none.
 WShape ComplexPolygon(WVertexList list, std::vector<std::pair<int32_t, int32_t>> contours);
 
@@ -69,7 +73,7 @@ WShape EllipticCylinder(WVertexList l, WTurn t, double base, double top, double 
 struct WPartialSphere {
     double azimuth = 0, elevation = 0, radius = 0;
     int32_t stacks = 0, slices = 0;
-    WTurn turn;
+    WTurn turn{};
 };
 WShape PartialSphere(WVertexList l, const WPartialSphere& s);
 WShape PartialEllipsoid(WVertexList l, const WPartialSphere& s, double radiusY, double radiusZ);
@@ -80,7 +84,7 @@ struct WCylBase {
     double base = 0, top = 0, height = 0;
     int32_t segments = 0;
     double sweep = 0;
-    WTurn turn;
+    WTurn turn{};
     double baseY = 0, startAngle = 0;
 };
 WShape PartialCylinder(WVertexList l, const WCylBase& c);
@@ -89,8 +93,8 @@ WShape PipeSegment(WVertexList l, const WCylBase& c, double thickness, uint32_t 
 WShape BentCylinder(WVertexList l, const WCylBase& c, int32_t steps, double bendRadius);
 
 struct WText3D {
-    std::string text;
-    WTurn rot;
+    std::string text{};
+    WTurn rot{};
     double depth = 0;
     std::string face = "Arial";
     uint8_t bold = 0, italic = 0;
