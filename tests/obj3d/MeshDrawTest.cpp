@@ -126,7 +126,9 @@ TEST(MeshDraw, PipeEndsAndCutFaces) {
         // Outer and inner surface, and a strip for each open end.
         EXPECT_EQ(CountMode(prims, GL::QUAD_STRIP), 2 + (c.flags & 1 ? 0u : 1u) + (c.flags & 2 ? 0u : 1u));
         for (const TRecordedPrim& p : prims)
-            if (p.Mode == GL::QUADS) EXPECT_EQ(p.Vertices.size(), 8u);
+            if (p.Mode == GL::QUADS) {
+                EXPECT_EQ(p.Vertices.size(), 8u);
+            }
     }
 }
 

@@ -42,7 +42,9 @@ TEST(Text3D, ScaledToItsHeightOrWidthAndExtrudedByItsDepth) {
         const TCompiledScene s = CompileScene(Drawn(*t));
         ASSERT_FALSE(s.Box.IsEmpty());
         // The tallest glyph is as high as asked, the advances as wide.
-        if (c.height != 0) EXPECT_NEAR(s.Box.Max.Y - s.Box.Min.Y, c.height, 0.05);
+        if (c.height != 0) {
+            EXPECT_NEAR(s.Box.Max.Y - s.Box.Min.Y, c.height, 0.05);
+        }
         if (c.width != 0) {
             EXPECT_LT(s.Box.Max.X - 100, c.width);
             EXPECT_GT(s.Box.Max.X - 100, 0.85 * c.width);

@@ -10,6 +10,7 @@
 
 #include "DemoLayout.h"
 #include "RandomLayout.h"
+#include "layoutfile/ClassRegistry.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
@@ -105,7 +106,20 @@ TEST_F(GeneratedLayouts, DemoShowsStationTurnoutsBranchAndTurntable) {
     int32_t top = 0, bottom = 0;
     doc->GetHeightRange(top, bottom);
     EXPECT_EQ(bottom, 0);
-    EXPECT_EQ(top, 90 + 12);  // the upper level and the buffer stops on it
+    EXPECT_EQ(top, 195);  // the water tower's roof, above the upper level
+}
+
+TEST_F(GeneratedLayouts, DemoArticlesAreModelsOfEveryPrimitiveFamily) {
+    const auto doc = Load(DemoLayoutFile());
+    std::set<std::string> classes;
+    doc->ForEachObject([&](TBasicRailObject& o) {
+        if (auto* article = dynamic_cast<TRailObject*>(&o))
+            for (size_t i = 0; i < article->Shapes.Count(); ++i) classes.insert(StreamClassName(article->Shapes.Item(i)));
+    });
+    for (const char* c : {"T3DLinie", "T3DSquare", "T3DKreis", "T3DKugel", "T3DZylinder", "T3DEllipticZylinder",
+                          "T3DTeilKugel", "T3DSchale", "T3DTeilZylinder", "T3DRohrSegment", "T3DBogenZylinder",
+                          "T3DText"})
+        EXPECT_TRUE(classes.count(c)) << c;
 }
 
 // The demo in examples/ is what the generator writes now: regenerate it

@@ -11,11 +11,12 @@ const char* const kGenUsage =
     "  tk3d-gen demo -o FILE.tkl\n"
     "  tk3d-gen random -o FILE.tkl [--pieces N] [--seed N] [--curves S] [--turnouts S]\n"
     "                  [--crossings S] [--slopes S] [--layers N] [--labels S] [--blocks S]\n"
-    "                  [--no-ties] [--no-ballast]\n"
+    "                  [--no-ties] [--no-ballast] [--articles N]\n"
     "Shares S lie between 0 and 1; curves, turnouts and crossings are shares of all\n"
     "pieces (the rest are straights), slopes of the straights and curves, labels of\n"
     "all pieces, blocks of the runs of track. Defaults: 500 pieces, seed 1, curves\n"
     "0.35, turnouts 0.08, crossings 0.02, slopes 0.1, 1 layer, labels 0.2, blocks 0.\n"
+    "--articles adds N articles with 3D models of 20 to 50 primitives (default 0).\n"
     "The same arguments always write the same bytes.\n";
 
 namespace {
@@ -68,6 +69,8 @@ std::string ParseGenArguments(int argc, char** argv, TGenArguments& out) {
             ok = ParseShare(value, p.Labels);
         } else if (random && a == "--blocks") {
             ok = ParseShare(value, p.Blocks);
+        } else if (random && a == "--articles") {
+            ok = ParseNumber(value, p.Articles);
         } else if (random && a == "--no-ties") {
             p.ShowTies = false;
             continue;

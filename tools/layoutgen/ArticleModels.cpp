@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "SplitMix.h"
+
 namespace tk3d::gen {
 
 namespace {
@@ -226,6 +228,21 @@ WObjectWriter VariedModel(double x, double y, int primitives, uint32_t variant) 
         }
     }
     return Article(x, y, 110, 110, std::move(s), colors[variant % 6]);
+}
+
+std::vector<WObjectWriter> RandomArticles(int32_t count, uint64_t seed) {
+    constexpr double kSpacing = 150;
+    constexpr uint32_t kVariants = 40;
+    const auto side = int32_t(std::ceil(std::sqrt(double(count))));
+    TSplitMix rng(seed ^ 0xA57C1E5ull);
+    std::vector<WObjectWriter> out;
+    out.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t variant = rng.Below(kVariants);
+        const int primitives = 20 + int(variant * 7 % 31);
+        out.push_back(VariedModel((i % side) * kSpacing, 200 + (i / side) * kSpacing, primitives, variant));
+    }
+    return out;
 }
 
 }  // namespace tk3d::gen

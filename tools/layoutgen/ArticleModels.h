@@ -26,4 +26,8 @@ tk3dw::WObjectWriter NameBoard(double x, double y, const std::string& text);
 // the same variant and size are identical, as a library's articles are.
 tk3dw::WObjectWriter VariedModel(double x, double y, int primitives, uint32_t variant);
 
+// `count` varied models of 20 to 50 primitives on a grid north of the
+// origin (y > 0), drawn from a few dozen variants by `seed`.
+std::vector<tk3dw::WObjectWriter> RandomArticles(int32_t count, uint64_t seed);
+
 }  // namespace tk3d::gen

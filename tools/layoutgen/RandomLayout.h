@@ -21,11 +21,15 @@ struct TRandomLayoutParams {
     double Labels = 0.2;  // share of pieces with article-number and description labels
     double Blocks = 0;    // share of runs of track laid as block track
     uint64_t Seed = 1;
+    // Articles with 3D models of 20 to 50 primitives, on a grid south of
+    // the track; a few dozen models recur, as a library's articles do.
+    int32_t Articles = 0;
     bool ShowTies = true;
     bool ShowBallast = true;
 };
 
 constexpr int32_t kMaxRandomPieces = 2000000;
+constexpr int32_t kMaxRandomArticles = 1000000;
 
 // Empty when the parameters are usable, else what is wrong with them.
 std::string CheckParams(const TRandomLayoutParams& params);
