@@ -41,6 +41,12 @@ std::vector<TTri> GluTriangles(const std::function<void(GLUquadric*)>& draw, boo
     std::vector<GLfloat> buffer(1 << 20);
     glFeedbackBuffer(GLsizei(buffer.size()), GL_3D, buffer.data());
     glRenderMode(GL_FEEDBACK);
+    // Other tests of this process may have left state behind.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDepthRange(0, 1);
+    glDisable(0x864F);  // GL_DEPTH_CLAMP
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glViewport(0, 0, 200, 200);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -55,6 +61,7 @@ std::vector<TTri> GluTriangles(const std::function<void(GLUquadric*)>& draw, boo
     gluQuadricOrientation(q, inside ? GLU_INSIDE : GLU_OUTSIDE);
     draw(q);
     gluDeleteQuadric(q);
+    glPopAttrib();
     const GLint n = glRenderMode(GL_RENDER);
     std::vector<TTri> out;
     for (GLint i = 0; i < n;) {
