@@ -2,9 +2,11 @@
 // process-wide cache of extruded outline glyphs built from it.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tk3d {
@@ -41,22 +43,21 @@ struct T3DGlyphMetrics {
 class T3DFontData {
 public:
     explicit T3DFontData(const T3DFontDesc& desc) : Desc(desc) {}
-    ~T3DFontData();
-    T3DFontData(const T3DFontData&) = delete;
-    T3DFontData& operator=(const T3DFontData&) = delete;
 
     const T3DFontDesc Desc;
+    // The FreeType face (owned by the cache; null when no font is
+    // installed), resolved on the first glyph built.
+    void* Face = nullptr;
+    bool FaceResolved = false;
+
     size_t GlyphCount() const { return fGlyphs.size(); }
-    // Looks the glyph up, building it on a miss.
-    const T3DGlyphMetrics& Glyph(uint32_t code, void* library);
+    // Binary search by code; null when the glyph was not built.
+    const T3DGlyphMetrics* Find(uint32_t code) const;
+    // Builds the glyph (which must not exist) from Face.
+    const T3DGlyphMetrics& Add(uint32_t code);
 
 private:
-    void* Face(void* library);
-    T3DGlyphMetrics Build(uint32_t code, void* library);
-
     std::vector<T3DGlyphMetrics> fGlyphs;
-    void* fFace = nullptr;  // FreeType face, opened on first use
-    bool fFaceTried = false;
 };
 
 // The process-wide cache of 3D fonts: one font data per description (the
@@ -88,11 +89,17 @@ public:
 
 private:
     T3DFontData& Data(const T3DFontDesc& desc);
+    // The FreeType face of a description, opened once per font file and
+    // shared by every description that resolves to it.
+    void* Face(const T3DFontDesc& desc);
     template <class F>
     void ForEachGlyph(const std::string& text, const T3DFontDesc& desc, F&& visit);
 
     mutable std::mutex fLock;
     std::vector<std::unique_ptr<T3DFontData>> fFonts;
+    // Faces by font file (owned), and by face name, weight and slant.
+    std::map<std::pair<std::string, int>, void*> fFaces;
+    std::map<std::tuple<std::string, bool, bool>, void*> fFacesByName;
     void* fLibrary = nullptr;  // FreeType library, made on first use
 };
 

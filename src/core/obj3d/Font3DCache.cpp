@@ -61,34 +61,11 @@ std::shared_ptr<const TGLList> Recorded(const std::function<void(GL&)>& record) 
 
 }  // namespace
 
-T3DFontData::~T3DFontData() {
-    if (fFace) FT_Done_Face(static_cast<FT_Face>(fFace));
-}
-
-void* T3DFontData::Face(void* library) {
-    if (fFaceTried) return fFace;
-    fFaceTried = true;
-    TLogFontW lf{};
-    lf.lfHeight = -10;
-    lf.lfWeight = Desc.Bold ? 700 : 400;
-    lf.lfItalic = Desc.Italic ? 1 : 0;
-    // The face name field holds 31 characters and its terminator.
-    std::u16string name = Utf8ToUtf16(Desc.FaceName);
-    if (name.size() > 31) name.resize(31);
-    SetFaceName(lf, Utf16ToUtf8(name.data(), name.size()));
-    const TFontFile file = ResolveFontFile(lf);
-    FT_Face face = nullptr;
-    if (!file.Path.empty() && library &&
-        FT_New_Face(static_cast<FT_Library>(library), file.Path.c_str(), file.Index, &face) == 0)
-        fFace = face;
-    return fFace;
-}
-
-T3DGlyphMetrics T3DFontData::Build(uint32_t code, void* library) {
+const T3DGlyphMetrics& T3DFontData::Add(uint32_t code) {
     T3DGlyphMetrics g;
     g.Code = code;
     TGlyphOutline outline;
-    LoadGlyphOutline(Face(library), code, Desc.Bold, Desc.Italic, outline);
+    LoadGlyphOutline(Face, code, Desc.Bold, Desc.Italic, outline);
     g.BlackBoxX = float(outline.BlackBoxX);
     g.BlackBoxY = float(outline.BlackBoxY);
     g.OriginX = float(outline.OriginX);
@@ -103,19 +80,45 @@ T3DGlyphMetrics T3DFontData::Build(uint32_t code, void* library) {
         RecordLines(gl, outline, extruded);
         gl.Translatef(g.CellIncX, g.CellIncY, 0);
     });
-    return g;
+    const auto at = std::lower_bound(fGlyphs.begin(), fGlyphs.end(), code,
+                                     [](const T3DGlyphMetrics& x, uint32_t c) { return x.Code < c; });
+    return *fGlyphs.insert(at, std::move(g));
 }
 
-const T3DGlyphMetrics& T3DFontData::Glyph(uint32_t code, void* library) {
-    auto at = std::lower_bound(fGlyphs.begin(), fGlyphs.end(), code,
-                               [](const T3DGlyphMetrics& g, uint32_t c) { return g.Code < c; });
-    if (at == fGlyphs.end() || at->Code != code) at = fGlyphs.insert(at, Build(code, library));
-    return *at;
+const T3DGlyphMetrics* T3DFontData::Find(uint32_t code) const {
+    const auto at = std::lower_bound(fGlyphs.begin(), fGlyphs.end(), code,
+                                     [](const T3DGlyphMetrics& x, uint32_t c) { return x.Code < c; });
+    return at != fGlyphs.end() && at->Code == code ? &*at : nullptr;
 }
 
 T3DFontCache::~T3DFontCache() {
     fFonts.clear();
+    for (auto& [file, face] : fFaces)
+        if (face) FT_Done_Face(static_cast<FT_Face>(face));
     if (fLibrary) FT_Done_FreeType(static_cast<FT_Library>(fLibrary));
+}
+
+void* T3DFontCache::Face(const T3DFontDesc& desc) {
+    // Descriptions that differ in depth alone resolve the font once.
+    const auto key = std::make_tuple(desc.FaceName, desc.Bold, desc.Italic);
+    if (auto known = fFacesByName.find(key); known != fFacesByName.end()) return known->second;
+    TLogFontW lf{};
+    lf.lfHeight = -10;
+    lf.lfWeight = desc.Bold ? 700 : 400;
+    lf.lfItalic = desc.Italic ? 1 : 0;
+    // The face name field holds 31 characters and its terminator.
+    std::u16string name = Utf8ToUtf16(desc.FaceName);
+    if (name.size() > 31) name.resize(31);
+    SetFaceName(lf, Utf16ToUtf8(name.data(), name.size()));
+    const TFontFile file = ResolveFontFile(lf);
+    auto [at, added] = fFaces.try_emplace({file.Path, file.Index}, nullptr);
+    if (added && !file.Path.empty() && fLibrary) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(static_cast<FT_Library>(fLibrary), file.Path.c_str(), file.Index, &face) == 0)
+            at->second = face;
+    }
+    fFacesByName[key] = at->second;
+    return at->second;
 }
 
 T3DFontData& T3DFontCache::Data(const T3DFontDesc& desc) {
@@ -133,12 +136,16 @@ void T3DFontCache::ForEachGlyph(const std::string& text, const T3DFontDesc& desc
     T3DFontData& data = Data(desc);
     // Glyphs are keyed by their 16-bit character code.
     for (char16_t c : Utf8ToUtf16(text)) {
-        auto known = [&] {
-            // A full font builds no more glyphs; known ones still serve.
-            if (data.GlyphCount() < kMaxGlyphs) return &data.Glyph(c, fLibrary);
-            return static_cast<const T3DGlyphMetrics*>(nullptr);
-        }();
-        if (known) visit(*known);
+        const T3DGlyphMetrics* glyph = data.Find(c);
+        // A full font builds no more glyphs; known ones still serve.
+        if (!glyph && data.GlyphCount() < kMaxGlyphs) {
+            if (!data.FaceResolved) {
+                data.Face = Face(desc);
+                data.FaceResolved = true;
+            }
+            glyph = &data.Add(c);
+        }
+        if (glyph) visit(*glyph);
     }
 }
 
