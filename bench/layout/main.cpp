@@ -1,10 +1,16 @@
 // tk3d-bench: generates four layouts (S 500, M 5,000 and L 50,000 pieces of
 // sectional track, F 50,000 pieces of which 35 % are flex tracks and
-// transition curves) and reports for each the time to read its bytes, to load it, to compile
-// its scene, to draw frames off-screen, the scene's size and the peak
-// memory. Run by hand, never by CI:
+// transition curves) and, on request, an article-heavy one (A: 5,000 pieces
+// and 20,000 articles with 3D models of 20 to 50 primitives), and reports
+// for each the time to read its bytes, to load it, to compile its scene, to
+// draw frames off-screen, the scene's size and the peak memory. Run by hand,
+// never by CI:
 //
-//   tk3d-bench [--json] [--only S,M,L,F] [--frames N] [--cache DIR] [--reuse]
+//   tk3d-bench [--json] [--only S,M,L,F,A] [--frames N] [--cache DIR] [--reuse]
+//              [--no-sharing]
+//
+// --no-sharing records identical quadrics and meshes once per use instead
+// of once per scene, to measure what sharing them saves.
 //
 // Every layout is measured in a fresh process of this program, so that its
 // peak memory is its own. The files are written into the cache folder
@@ -22,6 +28,7 @@
 #include "Measure.h"
 #include "RandomLayout.h"
 #include "Report.h"
+#include "obj3d/SharedShapes.h"
 #include "platform/AllocatorTuning.h"
 
 namespace {
@@ -33,8 +40,9 @@ struct TSize {
     const char* Name;
     int32_t Pieces;
     double Flex = 0;  // share of flex pieces
+    int32_t Articles = 0;
 };
-constexpr TSize kSizes[] = {{"S", 500}, {"M", 5000}, {"L", 50000}, {"F", 50000, 0.35}};
+constexpr TSize kSizes[] = {{"S", 500}, {"M", 5000}, {"L", 50000}, {"F", 50000, 0.35}, {"A", 5000, 0, 20000}};
 
 struct TOptions {
     bool Json = false;
@@ -42,6 +50,7 @@ struct TOptions {
     int Frames = 50;
     fs::path Cache = TK3D_BENCH_CACHE;
     bool Reuse = false;
+    bool Sharing = true;
 };
 
 std::string ShellQuote(const std::string& s) {
@@ -51,11 +60,13 @@ std::string ShellQuote(const std::string& s) {
 }
 
 fs::path LayoutFile(const TOptions& o, const TSize& size) {
-    const fs::path path = o.Cache / (std::string(size.Name) + "-" + std::to_string(size.Pieces) + ".tkl");
+    const fs::path path = o.Cache / (std::string(size.Name) + "-" + std::to_string(size.Pieces) +
+                                     (size.Articles ? "-" + std::to_string(size.Articles) : "") + ".tkl");
     if (o.Reuse && fs::exists(path)) return path;
     tk3d::gen::TRandomLayoutParams params;
     params.Pieces = size.Pieces;
     params.Flex = size.Flex;
+    params.Articles = size.Articles;
     const std::vector<uint8_t> bytes = tk3d::gen::RandomLayoutFile(params);
     fs::create_directories(o.Cache);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -64,10 +75,12 @@ fs::path LayoutFile(const TOptions& o, const TSize& size) {
     return path;
 }
 
-// Runs `tk3d-bench --measure FILE FRAMES` and reads its line of numbers.
-TMeasures MeasureInChild(const fs::path& file, int frames) {
+// Runs `tk3d-bench --measure FILE FRAMES [--no-sharing]` and reads its line
+// of numbers.
+TMeasures MeasureInChild(const fs::path& file, int frames, bool sharing) {
     const std::string cmd = ShellQuote(fs::read_symlink("/proc/self/exe").string()) + " --measure " +
-                            ShellQuote(file.string()) + " " + std::to_string(frames);
+                            ShellQuote(file.string()) + " " + std::to_string(frames) +
+                            (sharing ? "" : " --no-sharing");
     const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
     if (!pipe) throw std::runtime_error("cannot start " + cmd);
     std::string line;
@@ -80,7 +93,8 @@ TMeasures MeasureInChild(const fs::path& file, int frames) {
 
 int Usage(const std::string& problem) {
     std::cerr << "tk3d-bench: " << problem
-              << "\nUsage: tk3d-bench [--json] [--only S,M,L,F] [--frames N] [--cache DIR] [--reuse]\n";
+              << "\nUsage: tk3d-bench [--json] [--only S,M,L,F,A] [--frames N] [--cache DIR] [--reuse]"
+                 " [--no-sharing]\n";
     return 2;
 }
 
@@ -90,7 +104,8 @@ int main(int argc, char** argv) {
     // Measured as the viewer runs.
     tk3d::TuneAllocatorForDocuments();
     try {
-        if (argc == 4 && std::string_view(argv[1]) == "--measure") {
+        if ((argc == 4 || argc == 5) && std::string_view(argv[1]) == "--measure") {
+            if (argc == 5 && std::string_view(argv[4]) == "--no-sharing") tk3d::SetShapeSharing(false);
             std::cout << FormatMeasures(MeasureLayout(argv[2], std::max(1, std::atoi(argv[3])))) << '\n';
             return 0;
         }
@@ -102,6 +117,8 @@ int main(int argc, char** argv) {
                 o.Json = true;
             } else if (a == "--reuse") {
                 o.Reuse = true;
+            } else if (a == "--no-sharing") {
+                o.Sharing = false;
             } else if (a == "--only" && hasValue) {
                 o.Only = argv[++i];
             } else if (a == "--frames" && hasValue) {
@@ -117,7 +134,7 @@ int main(int argc, char** argv) {
         for (const TSize& size : kSizes) {
             if (o.Only.find(size.Name) == std::string::npos) continue;
             const fs::path file = LayoutFile(o, size);
-            results.push_back({size.Name, MeasureInChild(file, o.Frames)});
+            results.push_back({size.Name, MeasureInChild(file, o.Frames, o.Sharing)});
             if (!o.Json) std::cerr << size.Name << " done\n";
         }
         if (o.Json)

@@ -182,10 +182,6 @@ TEST_F(ObjectListTest, ShapesHoldPrimitivesOnly) {
     o.shapes = {[](tk3dw::TLayoutWriter& w) { tk3dw::WriteLabel(w, {}); }};
     d.objects = {tk3dw::RailObjectWriter(o)};
     EXPECT_THROW(Read(d), EInvalidCast);
-    // Primitives are not registered yet: any other class ID is unknown.
-    o.shapes = {[](tk3dw::TLayoutWriter& w) { w.SmallInt(10055); }};
-    d.objects = {tk3dw::RailObjectWriter(o)};
-    EXPECT_THROW(Read(d), TStreamEx);
 }
 
 TEST_F(ObjectListTest, Numbers) {

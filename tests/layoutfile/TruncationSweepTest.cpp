@@ -12,6 +12,7 @@
 #include <string>
 
 #include "FlexLayout.h"
+#include "ArticleLayout.h"
 #include "RepresentativeLayouts.h"
 #include "TrackLayout.h"
 #include "layoutfile/Errors.h"
@@ -94,6 +95,7 @@ std::vector<tk3dw::WNamedLayout> Fixtures() {
     std::vector<tk3dw::WNamedLayout> all = tk3dw::RepresentativeLayouts();
     for (tk3dw::WNamedLayout& f : tk3dw::TrackSeedLayouts()) all.push_back(std::move(f));
     for (tk3dw::WNamedLayout& f : tk3dw::FlexSeedLayouts()) all.push_back(std::move(f));
+    for (tk3dw::WNamedLayout& f : tk3dw::ArticleSeedLayouts()) all.push_back(std::move(f));
     return all;
 }
 

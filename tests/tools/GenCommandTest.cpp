@@ -70,6 +70,7 @@ TEST_F(GenCommand, EveryGeneratedFileOpens) {
         {"bare",
          {"random", "--pieces", "200", "--no-ties", "--no-ballast", "--seed", "18446744073709551615"},
          200},
+        {"articles", {"random", "--pieces", "100", "--articles", "30"}, 130},
         {"demo", {"demo"}, -1},
     };
     for (const auto& c : cases) {
@@ -102,6 +103,7 @@ TEST_F(GenCommand, RefusesArgumentsItCannotUse) {
         {"random", "-o", file, "--slopes", "nan"},
         {"random", "-o", file, "--layers", "300"},
         {"random", "-o", file, "--seed"},
+        {"random", "-o", file, "--articles", "-1"},
         {"demo", "-o", file, "--pieces", "5"},
     };
     for (const auto& args : cases) {

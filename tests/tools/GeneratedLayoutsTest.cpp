@@ -12,6 +12,7 @@
 #include "DemoLayout.h"
 #include "RandomLayout.h"
 #include "flex/Uebog.h"
+#include "layoutfile/ClassRegistry.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
@@ -108,6 +109,19 @@ TEST_F(GeneratedLayouts, DemoShowsStationTurnoutsBranchAndTurntable) {
     doc->GetHeightRange(top, bottom);
     EXPECT_EQ(bottom, 0);
     EXPECT_EQ(top, 90 + 270 + 12);  // the helix's level and the buffer stop on it
+}
+
+TEST_F(GeneratedLayouts, DemoArticlesAreModelsOfEveryPrimitiveFamily) {
+    const auto doc = Load(DemoLayoutFile());
+    std::set<std::string> classes;
+    doc->ForEachObject([&](TBasicRailObject& o) {
+        if (auto* article = dynamic_cast<TRailObject*>(&o))
+            for (size_t i = 0; i < article->Shapes.Count(); ++i) classes.insert(StreamClassName(article->Shapes.Item(i)));
+    });
+    for (const char* c : {"T3DLinie", "T3DSquare", "T3DKreis", "T3DKugel", "T3DZylinder", "T3DEllipticZylinder",
+                          "T3DTeilKugel", "T3DSchale", "T3DTeilZylinder", "T3DRohrSegment", "T3DBogenZylinder",
+                          "T3DText"})
+        EXPECT_TRUE(classes.count(c)) << c;
 }
 
 // The demo in examples/ is what the generator writes now: regenerate it

@@ -11,12 +11,13 @@ const char* const kGenUsage =
     "  tk3d-gen demo -o FILE.tkl\n"
     "  tk3d-gen random -o FILE.tkl [--pieces N] [--seed N] [--curves S] [--turnouts S]\n"
     "                  [--crossings S] [--slopes S] [--layers N] [--labels S] [--blocks S]\n"
-    "                  [--flex S] [--no-ties] [--no-ballast]\n"
+    "                  [--flex S] [--no-ties] [--no-ballast] [--articles N]\n"
     "Shares S lie between 0 and 1; curves, turnouts, crossings and flex (fixed flex,\n"
     "Bezier flex and transition curves) are shares of all pieces (the rest are\n"
     "straights), slopes of the straights, curves and flex, labels of all pieces,\n"
     "blocks of the runs of track. Defaults: 500 pieces, seed 1, curves 0.35,\n"
     "turnouts 0.08, crossings 0.02, flex 0, slopes 0.1, 1 layer, labels 0.2, blocks 0.\n"
+    "--articles adds N articles with 3D models of 20 to 50 primitives (default 0).\n"
     "The same arguments always write the same bytes.\n";
 
 namespace {
@@ -71,6 +72,8 @@ std::string ParseGenArguments(int argc, char** argv, TGenArguments& out) {
             ok = ParseShare(value, p.Blocks);
         } else if (random && a == "--flex") {
             ok = ParseShare(value, p.Flex);
+        } else if (random && a == "--articles") {
+            ok = ParseNumber(value, p.Articles);
         } else if (random && a == "--no-ties") {
             p.ShowTies = false;
             continue;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FlexPieces.h"
+#include "DemoArticles.h"
 
 namespace tk3d::gen {
 
@@ -208,7 +209,7 @@ TTrackPlan DemoPlan() {
 
 std::vector<uint8_t> DemoLayoutFile() {
     const TPlanLook look{.ShowTies = true, .ShowBallast = true, .Layers = 1, .LayerNames = {{0, "Gleise"}}};
-    return PlanFile(DemoPlan(), look);
+    return PlanFile(DemoPlan(), look, DemoArticles());
 }
 
 }  // namespace tk3d::gen

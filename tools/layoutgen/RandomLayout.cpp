@@ -1,5 +1,7 @@
 #include "RandomLayout.h"
 
+#include "ArticleModels.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -139,6 +141,8 @@ std::string CheckParams(const TRandomLayoutParams& p) {
     if (p.Curves + p.Turnouts + p.Crossings + p.Flex > 1)
         return "curves, turnouts, crossings and flex add up to more than 1";
     if (p.Layers < 1 || p.Layers > 256) return "the number of layers must lie between 1 and 256";
+    if (p.Articles < 0 || p.Articles > kMaxRandomArticles)
+        return "the number of articles must lie between 0 and " + std::to_string(kMaxRandomArticles);
     return {};
 }
 
@@ -161,7 +165,7 @@ std::vector<uint8_t> RandomLayoutFile(const TRandomLayoutParams& params) {
     look.ShowBallast = params.ShowBallast;
     look.Layers = params.Layers;
     for (int32_t n = 0; n < params.Layers; ++n) look.LayerNames[n] = "Ebene " + std::to_string(n);
-    return PlanFile(plan, look);
+    return PlanFile(plan, look, RandomArticles(params.Articles, params.Seed));
 }
 
 }  // namespace tk3d::gen

@@ -22,11 +22,15 @@ struct TRandomLayoutParams {
     double Blocks = 0;    // share of runs of track laid as block track
     double Flex = 0;      // share of pieces laid as flex track, Bezier flex or transition curve
     uint64_t Seed = 1;
+    // Articles with 3D models of 20 to 50 primitives, on a grid south of
+    // the track; a few dozen models recur, as a library's articles do.
+    int32_t Articles = 0;
     bool ShowTies = true;
     bool ShowBallast = true;
 };
 
 constexpr int32_t kMaxRandomPieces = 2000000;
+constexpr int32_t kMaxRandomArticles = 1000000;
 
 // Empty when the parameters are usable, else what is wrong with them.
 std::string CheckParams(const TRandomLayoutParams& params);

@@ -7,6 +7,7 @@
 #include "layoutfile/ClassRegistry.h"
 #include "layoutfile/Collections.h"
 #include "layoutfile/RailList.h"
+#include "obj3d/PrimitiveClasses.h"
 #include "objects/Labels.h"
 #include "objects/RailObject.h"
 #include "tracks/ConnectionPoints.h"
@@ -46,6 +47,7 @@ void RegisterAllStreamClasses() {
         RegisterStreamClass<TStateList>(11002, "TStateList");
         RegisterStreamClass<TLineList>(11003, "TLineList");
         RegisterFlexClasses();
+        RegisterPrimitiveClasses();
     });
 }
 

@@ -185,6 +185,11 @@ public:
     // Whether recording was stopped: drawing more costs time for nothing.
     bool Stopped() const { return fStopped; }
 
+    // Shapes recorded once in this recording and called wherever they recur
+    // (see SharedShapes.h).
+    struct TSharedShapes;
+    std::shared_ptr<TSharedShapes> SharedShapes;
+
 private:
     void Add(TGLOp op, uint32_t a = 0, uint16_t b = 0, double v0 = 0, double v1 = 0, double v2 = 0,
              double v3 = 0) {

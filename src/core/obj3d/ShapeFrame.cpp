@@ -1,0 +1,30 @@
+#include "obj3d/ShapeFrame.h"
+
+#include "obj3d/GL.h"
+#include "obj3d/GLTools.h"
+#include "obj3d/Matrices.h"
+#include "objects/Geometry.h"
+
+namespace tk3d {
+
+TDPoint TShapeTurn::Apply(const TDPoint& p) const {
+    TMatrix3 mx, my, mz;
+    RotationMatrixX(mx, DegToRad(X));
+    RotationMatrixY(my, DegToRad(Y));
+    RotationMatrixZ(mz, DegToRad(Z));
+    TDPoint a, b;
+    TransformPoint3(mx, p, a);
+    TransformPoint3(my, a, b);
+    TransformPoint3(mz, b, a);
+    return a;
+}
+
+void EnterShapeFrame(GL& gl, const T3DVertex& centre, const TShapeTurn& turn) {
+    gl.Translated(centre.X, centre.Y, centre.Z);
+    SetGLColor(gl, centre.Color);
+    gl.Rotated(turn.Z, 0, 0, 1);
+    gl.Rotated(turn.Y, 0, 1, 0);
+    gl.Rotated(turn.X, 1, 0, 0);
+}
+
+}  // namespace tk3d
