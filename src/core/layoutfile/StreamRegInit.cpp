@@ -2,6 +2,8 @@
 // that is not listed here makes a file fail with "Unbekannter Objekttyp!".
 #include <mutex>
 
+#include "catenary/RegisterCatenary.h"
+#include "drawables/RegisterDrawables.h"
 #include "landscape/FillAreas.h"
 #include "layoutfile/ClassRegistry.h"
 #include "layoutfile/Collections.h"
@@ -44,6 +46,8 @@ void RegisterAllStreamClasses() {
         RegisterStreamClass<TRailList>(11000, "TRailList");
         RegisterStreamClass<TStateList>(11002, "TStateList");
         RegisterStreamClass<TLineList>(11003, "TLineList");
+        RegisterCatenaryClasses();
+        RegisterDrawableClasses();
     });
 }
 
