@@ -11,11 +11,13 @@ const char* const kGenUsage =
     "  tk3d-gen demo -o FILE.tkl\n"
     "  tk3d-gen random -o FILE.tkl [--pieces N] [--seed N] [--curves S] [--turnouts S]\n"
     "                  [--crossings S] [--slopes S] [--layers N] [--labels S] [--blocks S]\n"
-    "                  [--no-ties] [--no-ballast]\n"
+    "                  [--no-ties] [--no-ballast] [--catenary] [--drawings]\n"
     "Shares S lie between 0 and 1; curves, turnouts and crossings are shares of all\n"
     "pieces (the rest are straights), slopes of the straights and curves, labels of\n"
     "all pieces, blocks of the runs of track. Defaults: 500 pieces, seed 1, curves\n"
     "0.35, turnouts 0.08, crossings 0.02, slopes 0.1, 1 layer, labels 0.2, blocks 0.\n"
+    "--catenary hangs an overhead line along every run of track; --drawings adds a\n"
+    "title with placeholders, dimensions, a ruler and a column of shapes.\n"
     "The same arguments always write the same bytes.\n";
 
 namespace {
@@ -73,6 +75,12 @@ std::string ParseGenArguments(int argc, char** argv, TGenArguments& out) {
             continue;
         } else if (random && a == "--no-ballast") {
             p.ShowBallast = false;
+            continue;
+        } else if (random && a == "--catenary") {
+            p.Catenary = true;
+            continue;
+        } else if (random && a == "--drawings") {
+            p.Drawings = true;
             continue;
         } else {
             return "unknown option " + std::string(a);
