@@ -11,7 +11,6 @@ namespace tk3d {
 class TRailArc : public TRailObject {
 public:
     bool HasPrice() const override { return false; }
-    uint8_t ObjectKind() const override { return okShape; }
 };
 
 // A measuring tape of Length millimetres with a scale label; it takes part
@@ -34,7 +33,6 @@ public:
     void PaintGL(GL&) override {}
     TRect GetMyRect(bool withLabels) override;
     bool HasPrice() const override { return false; }
-    uint8_t ObjectKind() const override { return okShape; }
 };
 
 }  // namespace tk3d

@@ -48,26 +48,25 @@ TRect TRailRect::ShapeRect() const {
 }
 
 void TRailRect::FillShape(GL& gl) {
-    const TRect r = ShapeRect();
-    const double z = GetHeight();
     gl.Begin(GL::QUADS);
     gl.Normal(0, 0, 1);
-    gl.Vertex(r.Left, r.Top, z);
-    gl.Vertex(r.Right, r.Top, z);
-    gl.Vertex(r.Right, r.Bottom, z);
-    gl.Vertex(r.Left, r.Bottom, z);
+    RectangleCorners(gl);
     gl.End();
 }
 
 void TRailRect::OutlineShape(GL& gl) {
+    gl.Begin(GL::LINE_LOOP);
+    RectangleCorners(gl);
+    gl.End();
+}
+
+void TRailRect::RectangleCorners(GL& gl) const {
     const TRect r = ShapeRect();
     const double z = GetHeight();
-    gl.Begin(GL::LINE_LOOP);
     gl.Vertex(r.Left, r.Top, z);
     gl.Vertex(r.Right, r.Top, z);
     gl.Vertex(r.Right, r.Bottom, z);
     gl.Vertex(r.Left, r.Bottom, z);
-    gl.End();
 }
 
 void TRoundRailRect::Load(TCLStream& stream) {

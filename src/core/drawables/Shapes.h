@@ -29,6 +29,9 @@ public:
     TRect ShapeRect() const;
     void FillShape(GL& gl) override;
     void OutlineShape(GL& gl) override;
+
+private:
+    void RectangleCorners(GL& gl) const;
 };
 
 class TRoundRailRect : public TRailRect {
