@@ -212,6 +212,23 @@ TEST_F(CatenaryTest, EqualHeightsGiveOnlyTheContactWire) {
     EXPECT_EQ(Calls(gl, TGLOp::LineWidth)[0].V[0], 1);
 }
 
+TEST_F(CatenaryTest, WiresFollowTheirVisibleFlag) {
+    WWire wire = Wire();
+    wire.layer = 5;
+    wire.stateFlags = 0;
+    auto doc = Span({.lower = 60, .upper = 60}, {.lower = 60, .upper = 60}, wire);
+    // The loader makes every object of both lists visible.
+    EXPECT_EQ(CompileDocument(*doc, false).LineCount(), 1);
+    // The layer settings then decide: the file shows layer 0 only.
+    doc->UpdateLayerFlags();
+    EXPECT_EQ(CompileDocument(*doc, false).LineCount(), 0);
+    TLayerSet visible = GlobalSettings.VisibleLayers();
+    visible.Add(5);
+    GlobalSettings.SetVisibleLayers(visible);
+    doc->UpdateLayerFlags();
+    EXPECT_EQ(CompileDocument(*doc, false).LineCount(), 1);
+}
+
 TEST_F(CatenaryTest, ACrossingDrawsTwoSpans) {
     auto doc = Load(tk3dw::CatenaryDocument());
     const TOHW& crossing = WireAt(*doc, 3);
