@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "DrawableLayouts.h"
 #include "drawables/Draht.h"
@@ -85,6 +86,9 @@ TEST_F(ShapesTest, EveryClassReadsInEveryForm) {
         EXPECT_TRUE(rect.Filled);
         EXPECT_EQ(rect.FillColor, 0x00FF00u);
         EXPECT_EQ(rect.ObjectKind(), okShape);
+        EXPECT_FALSE(rect.IsPolyline());
+        EXPECT_TRUE(doc->Items(3)->IsPolyline());
+        EXPECT_TRUE(doc->Items(0)->IsPolyline());
         const auto& r = At<TRailRuler>(*doc, 5);
         EXPECT_EQ(r.Length, 2500);
         EXPECT_EQ(FaceName(r.Font), "Arial");
@@ -268,6 +272,19 @@ TEST_F(ShapesTest, ARectangleWithoutFourSidesIsDegenerate) {
     GL gl;
     doc->Items(0)->PaintGL(gl);
     for (const TGLCall& v : Calls(gl, TGLOp::Vertex)) EXPECT_EQ(v.V[0] + v.V[1], 0);
+}
+
+TEST_F(ShapesTest, ShapesAtNoRealPlaceDrawNothing) {
+    WDraht high = Rect(tk3dw::ids::RailRect, 100, 50);
+    high.height = std::numeric_limits<double>::infinity();
+    WDraht nowhere = Rect(tk3dw::ids::RailEllipse, 100, 50);
+    nowhere.x = std::nan("");
+    auto doc = Load({tk3dw::DrahtWriter(high), tk3dw::DrahtWriter(nowhere)});
+    for (int i = 0; i < 2; ++i) {
+        GL gl;
+        doc->Items(i)->PaintGL(gl);
+        EXPECT_TRUE(gl.List().Empty()) << i;
+    }
 }
 
 TEST_F(ShapesTest, EllipsesUseIntegerHalfAxes) {

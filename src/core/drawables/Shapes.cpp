@@ -23,6 +23,8 @@ void TShape::Load(TCLStream& stream) {
 }
 
 void TShape::PaintGL(GL& gl) {
+    // A shape at no real place or height draws nothing.
+    if (!std::isfinite(Position.X) || !std::isfinite(Position.Y) || !std::isfinite(GetHeight())) return;
     gl.PushMatrix();
     gl.Translated(Position.X, Position.Y, 0);
     gl.PushAttrib(GL::POLYGON_BIT);

@@ -19,6 +19,8 @@ public:
     void PaintGL(GL& gl) override;
     virtual void FillShape(GL& gl) = 0;
     virtual void OutlineShape(GL& gl) = 0;
+    // Only polygons are polylines among the shapes.
+    bool IsPolyline() const override { return false; }
     uint8_t ObjectKind() const override { return okShape; }
 };
 
@@ -59,6 +61,7 @@ public:
 
     void FillShape(GL& gl) override;
     void OutlineShape(GL& gl) override;
+    bool IsPolyline() const override { return true; }
 };
 
 }  // namespace tk3d
