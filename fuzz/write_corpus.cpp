@@ -7,6 +7,7 @@
 
 #include "FlexLayout.h"
 #include "ArticleLayout.h"
+#include "DrawableLayouts.h"
 #include "HostileRecipes.h"
 #include "RepresentativeLayouts.h"
 #include "TrackLayout.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     for (tk3dw::WNamedLayout& layout : tk3dw::FlexSeedLayouts()) layouts.push_back(std::move(layout));
     for (tk3dw::WNamedLayout& layout : tk3dw::HostileRecipeLayouts()) layouts.push_back(std::move(layout));
     for (tk3dw::WNamedLayout& layout : tk3dw::ArticleSeedLayouts()) layouts.push_back(std::move(layout));
+    for (tk3dw::WNamedLayout& layout : tk3dw::DrawableSeedLayouts()) layouts.push_back(std::move(layout));
     for (const tk3dw::WNamedLayout& layout : layouts) {
         const std::string path = std::string(argv[1]) + "/" + layout.name + ".tkl";
         std::ofstream out(path, std::ios::binary);

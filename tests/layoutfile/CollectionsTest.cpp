@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ReadBack.h"
+#include "WriteDrawables.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/TKObjectList.h"
 #include "obj3d/FontCache.h"
@@ -114,7 +115,9 @@ TEST_F(ObjectListTest, VersionsGateFontTableAndCatenary) {
         d.version = version;
         d.objects = {Object(2)};
         d.fonts = {{.key = 1, .font = {.height = -20, .face = "Arial"}}};
-        d.catenary = {Object(3)};
+        tk3dw::WWire wire;
+        wire.number = 3;
+        d.catenary = {tk3dw::WireWriter(wire)};
         auto list = Read(d);
         EXPECT_EQ(list->Version, version);
         EXPECT_EQ(list->Catenary.Count(), version > 5 ? 1 : 0);
@@ -159,14 +162,14 @@ TEST_F(ObjectListTest, HostileCountsFail) {
 TEST_F(ObjectListTest, CatenaryWithUnknownClassFails) {
     tk3dw::WDocument d;
     d.catenary = {[](tk3dw::TLayoutWriter& w, const tk3dw::WFormat&) {
-        const size_t f = w.BeginFrame(10047);
+        const size_t f = w.BeginFrame(10099);
         w.EndFrame(f);
     }};
     try {
         Read(d);
         FAIL();
     } catch (const TStreamEx& e) {
-        EXPECT_STREQ(e.what(), "Unbekannter Objekttyp! [10047]");
+        EXPECT_STREQ(e.what(), "Unbekannter Objekttyp! [10099]");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ReadBack.h"
+#include "WriteDrawables.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
@@ -155,7 +156,11 @@ TEST_F(DocumentTest, BoundsFollowTheLabelSettings) {
 TEST_F(DocumentTest, CatenaryCountsForBoundsNotHeights) {
     WDocument d;
     d.objects = {Box(0, 0, 10, 10, 2, 50)};
-    d.catenary = {Box(-400, -300, 10, 10, 3, 900)};
+    tk3dw::WWire wire;
+    wire.x = -400;
+    wire.y = -300;
+    wire.number = 3;
+    d.catenary = {tk3dw::WireWriter(wire)};
     auto doc = Read(d);
     EXPECT_EQ(doc->GetBounds(false), (TRect{-400, 10, 10, -300}));
     int32_t top = 0, bottom = 0;
@@ -222,7 +227,9 @@ TEST_F(DocumentTest, AddNumbersNewObjects) {
 TEST_F(DocumentTest, ClearCallsOnChange) {
     WDocument d;
     d.objects = {Box(0, 0, 1, 1)};
-    d.catenary = {Box(0, 0, 1, 1, 3)};
+    tk3dw::WWire wire;
+    wire.number = 3;
+    d.catenary = {tk3dw::WireWriter(wire)};
     auto doc = Read(d);
     int calls = 0;
     doc->OnChange = [&] { ++calls; };
@@ -238,8 +245,10 @@ TEST_F(DocumentTest, LoadedFromAFileEveryObjectIsVisibleAndMarked) {
     WRailObject o;
     o.stateFlags = 0;
     d.objects = {tk3dw::RailObjectWriter(o)};
-    o.number = 3;
-    d.catenary = {tk3dw::RailObjectWriter(o)};
+    tk3dw::WWire wire;
+    wire.stateFlags = 0;
+    wire.number = 3;
+    d.catenary = {tk3dw::WireWriter(wire)};
     for (bool ansi : {false, true}) {
         auto doc = LoadLayoutFromMemory(tk3dw::LayoutFile(d, {.ansi = ansi}), "mem.tkl");
         int seen = 0;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 
+#include "WriteDrawables.h"
 #include "WriteObjects.h"
 #include "WriteSettings.h"
 #include "layoutfile/FileHeader.h"
@@ -246,7 +247,10 @@ TEST_F(LoadLayoutTest, EveryObjectOfBothListsIsVisibleAndMarked) {
     tk3dw::WDocument doc;
     const tk3dw::WObjectWriter empty = [](tk3dw::TLayoutWriter& w, const tk3dw::WFormat&) { w.NullFrame(); };
     doc.objects = {tk3dw::RailObjectWriter(Object(0, 2)), empty, tk3dw::RailObjectWriter(Object(300, 3))};
-    doc.catenary = {tk3dw::RailObjectWriter(Object(77, 4))};
+    tk3dw::WWire wire;
+    wire.layer = 77;
+    wire.number = 4;
+    doc.catenary = {tk3dw::WireWriter(wire)};
     const std::unique_ptr<TRailList> list = LoadLayout(File(tk3dw::LayoutFile(doc)));
     int seen = 0;
     list->ForEachObject([&](TBasicRailObject& obj) {

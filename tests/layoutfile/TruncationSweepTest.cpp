@@ -13,6 +13,7 @@
 
 #include "FlexLayout.h"
 #include "ArticleLayout.h"
+#include "DrawableLayouts.h"
 #include "RepresentativeLayouts.h"
 #include "TrackLayout.h"
 #include "layoutfile/Errors.h"
@@ -96,6 +97,7 @@ std::vector<tk3dw::WNamedLayout> Fixtures() {
     for (tk3dw::WNamedLayout& f : tk3dw::TrackSeedLayouts()) all.push_back(std::move(f));
     for (tk3dw::WNamedLayout& f : tk3dw::FlexSeedLayouts()) all.push_back(std::move(f));
     for (tk3dw::WNamedLayout& f : tk3dw::ArticleSeedLayouts()) all.push_back(std::move(f));
+    for (tk3dw::WNamedLayout& f : tk3dw::DrawableSeedLayouts()) all.push_back(std::move(f));
     return all;
 }
 

@@ -11,13 +11,16 @@ const char* const kGenUsage =
     "  tk3d-gen demo -o FILE.tkl\n"
     "  tk3d-gen random -o FILE.tkl [--pieces N] [--seed N] [--curves S] [--turnouts S]\n"
     "                  [--crossings S] [--slopes S] [--layers N] [--labels S] [--blocks S]\n"
-    "                  [--flex S] [--no-ties] [--no-ballast] [--articles N]\n"
+    "                  [--flex S] [--no-ties] [--no-ballast] [--articles N] [--catenary]\n"
+    "                  [--drawings]\n"
     "Shares S lie between 0 and 1; curves, turnouts, crossings and flex (fixed flex,\n"
     "Bezier flex and transition curves) are shares of all pieces (the rest are\n"
     "straights), slopes of the straights, curves and flex, labels of all pieces,\n"
     "blocks of the runs of track. Defaults: 500 pieces, seed 1, curves 0.35,\n"
     "turnouts 0.08, crossings 0.02, flex 0, slopes 0.1, 1 layer, labels 0.2, blocks 0.\n"
     "--articles adds N articles with 3D models of 20 to 50 primitives (default 0).\n"
+    "--catenary hangs an overhead line along every run of track; --drawings adds a\n"
+    "title with placeholders, dimensions, a ruler and a column of shapes.\n"
     "The same arguments always write the same bytes.\n";
 
 namespace {
@@ -79,6 +82,12 @@ std::string ParseGenArguments(int argc, char** argv, TGenArguments& out) {
             continue;
         } else if (random && a == "--no-ballast") {
             p.ShowBallast = false;
+            continue;
+        } else if (random && a == "--catenary") {
+            p.Catenary = true;
+            continue;
+        } else if (random && a == "--drawings") {
+            p.Drawings = true;
             continue;
         } else {
             return "unknown option " + std::string(a);

@@ -4,6 +4,7 @@
 
 #include "FlexPieces.h"
 #include "DemoArticles.h"
+#include "DemoExtras.h"
 
 namespace tk3d::gen {
 
@@ -209,7 +210,35 @@ TTrackPlan DemoPlan() {
 
 std::vector<uint8_t> DemoLayoutFile() {
     const TPlanLook look{.ShowTies = true, .ShowBallast = true, .Layers = 1, .LayerNames = {{0, "Gleise"}}};
-    return PlanFile(DemoPlan(), look, DemoArticles());
+    const TTrackPlan plan = DemoPlan();
+    TDrawingObjects drawings = PlanDrawings(PlanExtent(plan));
+    // A pond and a field inside the oval, the station building beyond the
+    // station track, the station's name, and the upper level's height.
+    const double insideX = kWest + 1500, insideY = kSouth + kOuterRadius + 300;
+    drawings.Objects.push_back(tk3dw::DrahtWriter(
+        ShapeAt(tk3dw::ids::RailEllipse, insideX, insideY, 500, 260, 0x00C08040, 0x00804020)));
+    tk3dw::WDraht field =
+        ShapeAt(tk3dw::ids::RailPolygon, kWest + 300, insideY, 0, 0, 0x0060B0A0, 0x00306050);
+    field.lines = {{.x2 = 700},
+                   {.x1 = 700, .x2 = 900, .y2 = -250},
+                   {.x1 = 900, .y1 = -250, .x2 = 100, .y2 = -400},
+                   {.x1 = 100, .y1 = -400}};
+    drawings.Objects.push_back(tk3dw::DrahtWriter(field));
+    drawings.Objects.push_back(tk3dw::DrahtWriter(
+        ShapeAt(tk3dw::ids::RailRect, kWest + 700, kSouth - 260, 500, 120, 0x004070C0, 0x00203060)));
+    drawings.Objects.push_back(
+        tk3dw::TextWriter(TextAt(kWest + 700, kSouth - 400, "Bahnhof Kestrow", kDimensionFont)));
+    tk3dw::WText level = TextAt(kWest - 700, kSouth + 2 * kOuterRadius + 250, "Oberer Bahnhof %HOEHE",
+                                kDimensionFont, 0x00000080);
+    level.heightText = true;
+    drawings.Objects.push_back(tk3dw::TextWriter(level));
+    TCatenaryObjects catenary = OvalCatenary(kWest, kSouth, kStraights, kOuterRadius);
+    drawings.Objects.insert(drawings.Objects.end(), catenary.Masts.begin(), catenary.Masts.end());
+    for (auto& article : DemoArticles()) drawings.Objects.push_back(std::move(article));
+    return PlanFile(plan, look, drawings.Objects, [&](tk3dw::WDocument& d) {
+        d.fonts = drawings.Fonts;
+        d.catenary = catenary.Wires;
+    });
 }
 
 }  // namespace tk3d::gen

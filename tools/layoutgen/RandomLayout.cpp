@@ -6,6 +6,9 @@
 #include <stdexcept>
 
 #include "FlexPieces.h"
+#include "CatenaryLine.h"
+#include "DemoExtras.h"
+#include "PlanDrawings.h"
 #include "SplitMix.h"
 
 namespace tk3d::gen {
@@ -165,7 +168,27 @@ std::vector<uint8_t> RandomLayoutFile(const TRandomLayoutParams& params) {
     look.ShowBallast = params.ShowBallast;
     look.Layers = params.Layers;
     for (int32_t n = 0; n < params.Layers; ++n) look.LayerNames[n] = "Ebene " + std::to_string(n);
-    return PlanFile(plan, look, RandomArticles(params.Articles, params.Seed));
+    TDrawingObjects drawings;
+    if (params.Drawings) drawings = PlanDrawings(PlanExtent(plan));
+    TCatenaryObjects catenary;
+    if (params.Catenary) {
+        // A mast at the start of every piece of a run, on the left.
+        for (int32_t first = 0; first < plan.Count(); first += kRunLength) {
+            std::vector<TLinePoint> points;
+            for (int32_t i = first; i < std::min(plan.Count(), first + kRunLength); ++i) {
+                tk3dw::WPlacement at = plan.Beyond({i, 0});
+                at.angle += kPi;  // along the track, not away from the piece
+                points.push_back({at, 70});
+            }
+            AddCatenaryLine(points, false, catenary);
+        }
+        drawings.Objects.insert(drawings.Objects.end(), catenary.Masts.begin(), catenary.Masts.end());
+    }
+    for (auto& article : RandomArticles(params.Articles, params.Seed)) drawings.Objects.push_back(std::move(article));
+    return PlanFile(plan, look, drawings.Objects, [&](tk3dw::WDocument& d) {
+        d.fonts = drawings.Fonts;
+        d.catenary = catenary.Wires;
+    });
 }
 
 }  // namespace tk3d::gen

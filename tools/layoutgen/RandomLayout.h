@@ -27,6 +27,10 @@ struct TRandomLayoutParams {
     int32_t Articles = 0;
     bool ShowTies = true;
     bool ShowBallast = true;
+    // Masts and wires along every run of track.
+    bool Catenary = false;
+    // A title, dimensions, a ruler and a column of shapes beside the plan.
+    bool Drawings = false;
 };
 
 constexpr int32_t kMaxRandomPieces = 2000000;

@@ -87,7 +87,8 @@ tk3dw::WTrack TrailingTurnout(const TTurnoutShape& shape, const tk3dw::WPlacemen
 }
 
 std::vector<uint8_t> PlanFile(const TTrackPlan& plan, const TPlanLook& look,
-                              const std::vector<tk3dw::WObjectWriter>& more) {
+                              const std::vector<tk3dw::WObjectWriter>& more,
+                              const std::function<void(tk3dw::WDocument&)>& complete) {
     tk3dw::WRecord record = tk3dw::DefaultRecord();
     record.Byte(504, look.ShowTies ? 1 : 0);
     record.Byte(9, look.ShowBallast ? 1 : 0);
@@ -102,6 +103,7 @@ std::vector<uint8_t> PlanFile(const TTrackPlan& plan, const TPlanLook& look,
             [&piece](tk3dw::TLayoutWriter& w, const tk3dw::WFormat& f) { tk3dw::WriteTrack(w, piece, f); });
     }
     document.objects.insert(document.objects.end(), more.begin(), more.end());
+    if (complete) complete(document);
 
     tk3dw::TLayoutWriter w;
     tk3dw::WriteVersionedHeader(w, 608);

@@ -2,6 +2,7 @@
 // where they are joined, and the layout file that holds them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "WriteSettings.h"
@@ -65,7 +66,9 @@ struct TPlanLook {
 
 // The whole file: the current header, a settings block, and a document of
 // the plan's pieces followed by the further objects.
+// `complete` may add to the document (fonts, catenary) before it is written.
 std::vector<uint8_t> PlanFile(const TTrackPlan& plan, const TPlanLook& look,
-                              const std::vector<tk3dw::WObjectWriter>& more = {});
+                              const std::vector<tk3dw::WObjectWriter>& more = {},
+                              const std::function<void(tk3dw::WDocument&)>& complete = {});
 
 }  // namespace tk3d::gen

@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "flex/FlexClasses.h"
+#include "catenary/RegisterCatenary.h"
+#include "drawables/RegisterDrawables.h"
 #include "landscape/FillAreas.h"
 #include "layoutfile/ClassRegistry.h"
 #include "layoutfile/Collections.h"
@@ -48,6 +50,8 @@ void RegisterAllStreamClasses() {
         RegisterStreamClass<TLineList>(11003, "TLineList");
         RegisterFlexClasses();
         RegisterPrimitiveClasses();
+        RegisterCatenaryClasses();
+        RegisterDrawableClasses();
     });
 }
 

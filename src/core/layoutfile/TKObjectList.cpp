@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "catenary/Catenary.h"
 #include "layoutfile/LogFonts.h"
 #include "obj3d/FontCache.h"
 #include "platform/Parallel.h"
@@ -35,7 +36,8 @@ void TCatenaryList::Load(TCLStream& stream) {
     const int32_t count = stream.ReadCount(2);
     fItems.clear();
     fItems.reserve(size_t(count));
-    for (int32_t i = 0; i < count; ++i) fItems.push_back(stream.GetAs<TBasicRailObject>());
+    // Only wires belong here: masts resolve their links into this list.
+    for (int32_t i = 0; i < count; ++i) fItems.push_back(stream.GetAs<TOHW>());
 }
 
 int TCatenaryList::ADD(std::unique_ptr<TBasicRailObject> item) {

@@ -115,6 +115,9 @@ public:
     // the shown labels. The empty union rectangle stands for "nothing".
     virtual TRect GetMyRect(bool withLabels);
     virtual bool IsFlex() const { return false; }
+    // Flexible tracks are sold by the piece: the length of one piece (0 when
+    // the object is not sold by length).
+    virtual double PieceLength() const { return 0; }
     virtual bool IsPolyline() const { return false; }
     // Highest and lowest Z in whole millimetres.
     virtual void GetHeightRange(int32_t& top, int32_t& bottom) = 0;

@@ -96,24 +96,32 @@ std::string FormatLength(double x) {
     return s;
 }
 
+bool IsLargeLayout() {
+    const int64_t board = std::max<int64_t>(GlobalSettings.BoardWidth(), GlobalSettings.BoardDepth());
+    return board >= (GlobalSettings.InchUnits() ? 10161 : 10001);
+}
+
+std::string FormatFeetInches(double inches, int decimals) {
+    double feet = std::floor(inches / 12);
+    double rest = inches - feet * 12;
+    // Carry only when the rest as displayed reaches a whole foot, so that
+    // 11.7 in stays 11.7 in and no negative rest is ever shown.
+    char shown[400];
+    std::snprintf(shown, sizeof shown, "%.*f", decimals, rest);
+    if (std::strtod(shown, nullptr) >= 12) {
+        feet += 1;
+        rest = std::max(0.0, rest - 12);
+    }
+    return FormatNumber(feet, 0) + "'" + FormatFixed(rest, decimals) + "\"";
+}
+
 std::string FormatDimension(double x) {
     const bool inch = GlobalSettings.InchUnits();
-    const int64_t board = std::max<int64_t>(GlobalSettings.BoardWidth(), GlobalSettings.BoardDepth());
-    const bool large = board >= (inch ? 10161 : 10001);
+    const bool large = IsLargeLayout();
     if (inch) {
         const double inches = x / 25.4;
         if (!large) return FormatNumber(inches, 1) + "\"";
-        double feet = std::floor(inches / 12);
-        double rest = inches - feet * 12;
-        // Carry only when the rest as displayed reaches a whole foot, so that
-        // 11.7 in stays 11.7 in and no negative rest is ever shown.
-        char shown[64];
-        std::snprintf(shown, sizeof shown, "%.1f", rest);
-        if (std::strtod(shown, nullptr) >= 12) {
-            feet += 1;
-            rest = std::max(0.0, rest - 12);
-        }
-        return FormatNumber(feet, 0) + "'" + FormatFixed(rest, 1) + "\"";
+        return FormatFeetInches(inches, 1);
     }
     if (!large) return FormatNumber(x, 0) + " mm";
     std::string s = FormatNumber(x / 1000, 3);

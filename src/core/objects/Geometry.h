@@ -55,6 +55,11 @@ std::string FormatLength(double x);
 // A length for dimension and length labels: metres or feet and inches on
 // large layouts, millimetres or inches on small ones.
 std::string FormatDimension(double x);
+// Whether the baseboard makes a large layout (metres or feet on labels).
+bool IsLargeLayout();
+// Feet and inches as "%.0n'%.<decimals>f" and the inch sign; the rest carries
+// into the feet only when it reaches 12 as displayed.
+std::string FormatFeetInches(double inches, int decimals);
 
 // Exchanges pure black and pure white (the high byte does not count).
 TColorRef SwapBlackWhite(TColorRef colour);
