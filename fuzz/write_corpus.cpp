@@ -6,6 +6,7 @@
 #include <string>
 
 #include "HostileRecipes.h"
+#include "PictureLayouts.h"
 #include "RepresentativeLayouts.h"
 #include "TrackLayout.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     std::vector<tk3dw::WNamedLayout> layouts = tk3dw::RepresentativeLayouts();
     for (tk3dw::WNamedLayout& layout : tk3dw::TrackSeedLayouts()) layouts.push_back(std::move(layout));
     for (tk3dw::WNamedLayout& layout : tk3dw::HostileRecipeLayouts()) layouts.push_back(std::move(layout));
+    for (tk3dw::WNamedLayout& layout : tk3dw::PictureLayouts()) layouts.push_back(std::move(layout));
     for (const tk3dw::WNamedLayout& layout : layouts) {
         const std::string path = std::string(argv[1]) + "/" + layout.name + ".tkl";
         std::ofstream out(path, std::ios::binary);

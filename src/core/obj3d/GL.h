@@ -158,6 +158,8 @@ public:
     uint32_t GenTexture() { return ++fLastTexture; }
     void BindTexture(uint32_t name) { Add(TGLOp::BindTexture, name); }
     void TexImage2D(TGLImage image);
+    // The same image shared, not copied (an image kept for later scenes).
+    void TexImage2D(std::shared_ptr<const TGLImage> image);
     void TexParameteri(uint32_t pname, uint32_t value) { Add(TGLOp::TexParameter, value, uint16_t(pname)); }
     void TexEnvMode(uint32_t mode) { Add(TGLOp::TexEnv, mode); }
     void DeleteTexture(uint32_t name) { Add(TGLOp::DeleteTexture, name); }

@@ -1,0 +1,106 @@
+// The 3D drawing of pictures: a frame at the height and the picture as a
+// texture on its rectangle.
+#include <cmath>
+
+#include "drawables/Pictures.h"
+#include "obj3d/GL.h"
+#include "obj3d/GLTools.h"
+#include "platform/BmpReader.h"
+#include "platform/Metafile.h"
+
+namespace tk3d {
+
+namespace {
+
+// The decoded image as a texture image of the recording.
+std::shared_ptr<const TGLImage> ToGLImage(std::optional<TRgbImage> decoded) {
+    if (!decoded) return nullptr;
+    auto image = std::make_shared<TGLImage>();
+    image->Width = decoded->Width;
+    image->Height = decoded->Height;
+    image->Rgb = std::move(decoded->Rgb);
+    return image;
+}
+
+}  // namespace
+
+bool TInflatable::Drawable() const {
+    return std::isfinite(Position.X) && std::isfinite(Position.Y) && std::isfinite(GetHeight());
+}
+
+void TInflatable::PaintGL(GL& gl) {
+    if (!IsVisible()) return;
+    TRailObject::PaintGL(gl);
+    if (!Drawable()) return;
+    const double x = Position.X, y = Position.Y, h = GetHeight();
+    gl.Normal(0, 0, 1);
+    gl.Begin(GL::LINE_LOOP);
+    gl.Vertex(x, y, h);
+    gl.Vertex(x, y + Size.Y, h);
+    gl.Vertex(x + Size.X, y + Size.Y, h);
+    gl.Vertex(x + Size.X, y, h);
+    gl.End();
+}
+
+void TInflatable::DrawTexture(GL& gl, const std::shared_ptr<const TGLImage>& image) {
+    if (!IsVisible() || !image || !Drawable()) return;
+    const double x = Position.X, y = Position.Y, h = GetHeight();
+    gl.Enable(GL::TEXTURE_2D);
+    // An empty bitmap makes no texture: the rectangle shows the colour.
+    uint32_t name = 0;
+    BitmapToTexture(gl, image, name);
+    gl.TexParameteri(GL::TEXTURE_WRAP_S, GL::REPEAT);
+    gl.TexParameteri(GL::TEXTURE_WRAP_T, GL::REPEAT);
+    gl.TexParameteri(GL::TEXTURE_MIN_FILTER, GL::NEAREST);
+    gl.TexParameteri(GL::TEXTURE_MAG_FILTER, GL::NEAREST);
+    gl.TexEnvMode(GL::MODULATE);
+    gl.Normal(0, 0, 1);
+    gl.Begin(GL::QUADS);
+    gl.TexCoord(0, 1);
+    gl.Vertex(x, y, h);
+    gl.TexCoord(1, 1);
+    gl.Vertex(x + Size.X, y, h);
+    gl.TexCoord(1, 0);
+    gl.Vertex(x + Size.X, y + Size.Y, h);
+    gl.TexCoord(0, 0);
+    gl.Vertex(x, y + Size.Y, h);
+    gl.End();
+    gl.Disable(GL::TEXTURE_2D);
+    if (name != 0) gl.DeleteTexture(name);
+}
+
+std::shared_ptr<const TGLImage> TBitmapRailObject::TextureImage(int32_t maxSide) {
+    return fTexture.Get(maxSide, [this](int32_t side) -> std::shared_ptr<const TGLImage> {
+        // The empty bitmap of an empty stored block.
+        if (BitmapFile.empty()) return std::make_shared<TGLImage>();
+        const std::optional<TBmpSize> size = BmpImageSize(BitmapFile.data(), BitmapFile.size());
+        if (!size) return nullptr;
+        if (size->Width == 0 || size->Height == 0) return std::make_shared<TGLImage>();
+        return ToGLImage(DecodeBmp(BitmapFile.data(), BitmapFile.size(), AlignBMP(size->Width, side),
+                                   AlignBMP(size->Height, side)));
+    });
+}
+
+void TBitmapRailObject::PaintGL(GL& gl) {
+    if (!IsVisible()) return;
+    TInflatable::PaintGL(gl);
+    DrawTexture(gl, TextureImage(gl.MaxTextureSize));
+}
+
+std::shared_ptr<const TGLImage> TMetafileRailObject::TextureImage(int32_t maxSide) {
+    return fTexture.Get(maxSide, [this](int32_t side) -> std::shared_ptr<const TGLImage> {
+        const std::optional<TMetafileSize> size = MetafilePixelSize(Metafile.data(), Metafile.size());
+        if (!size) return nullptr;
+        if (size->Width == 0 || size->Height == 0) return std::make_shared<TGLImage>();
+        // Played straight at the texture's size.
+        return ToGLImage(PlayMetafile(Metafile.data(), Metafile.size(), AlignBMP(size->Width, side),
+                                      AlignBMP(size->Height, side)));
+    });
+}
+
+void TMetafileRailObject::PaintGL(GL& gl) {
+    TInflatable::PaintGL(gl);
+    DrawTexture(gl, TextureImage(gl.MaxTextureSize));
+}
+
+}  // namespace tk3d

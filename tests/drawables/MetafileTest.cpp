@@ -1,0 +1,323 @@
+// Our metafile player: the records plans use, the mapping modes and the
+// state stack, drawn onto an image, and metafiles that lie about sizes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "WritePictures.h"
+#include "platform/Metafile.h"
+
+namespace tk3d {
+namespace {
+
+using tk3dw::WEmf;
+using tk3dw::WWmf;
+
+// Record types of enhanced metafiles.
+enum : uint32_t {
+    emrPolygon16 = 86, emrPolyline16 = 87, emrPolyPolygon16 = 91, emrSetWindowExt = 9, emrSetViewportExt = 11,
+    emrSetMapMode = 17, emrSetBkMode = 18, emrSetTextAlign = 22, emrSetTextColor = 24, emrMoveTo = 27,
+    emrSaveDC = 33, emrRestoreDC = 34, emrSetWorld = 35, emrSelectObject = 37, emrCreatePen = 38,
+    emrCreateBrush = 39, emrEllipse = 42, emrRectangle = 43, emrRoundRect = 44, emrArc = 45, emrPie = 47,
+    emrLineTo = 54, emrStretchDIBits = 81, emrCreateFont = 82, emrTextOutW = 84,
+};
+constexpr int32_t kStock = int32_t(0x80000000);
+
+// 100 x 50 device pixels of the writer's reference device (4 pixels per
+// millimetre), so that an image of 100 x 50 pixels maps them one to one.
+WEmf Emf() { return WEmf(99, 49, 2500, 1250); }
+
+WEmf& Brush(WEmf& e, int32_t slot, uint32_t color, int32_t style = 0, int32_t hatch = 0) {
+    return e.Record(emrCreateBrush, {slot, style, int32_t(color), hatch}).Record(emrSelectObject, {slot});
+}
+WEmf& Pen(WEmf& e, int32_t slot, uint32_t color, int32_t width, int32_t style = 0) {
+    return e.Record(emrCreatePen, {slot, style, width, 0, int32_t(color)}).Record(emrSelectObject, {slot});
+}
+
+std::vector<int32_t> Float(std::initializer_list<float> values) {
+    std::vector<int32_t> out;
+    for (float f : values) {
+        int32_t v;
+        std::memcpy(&v, &f, 4);
+        out.push_back(v);
+    }
+    return out;
+}
+
+struct TExpect {
+    int32_t x, y;  // y from the top
+    uint32_t rgb;  // 0xRRGGBB
+};
+
+uint32_t At(const TRgbImage& image, int32_t x, int32_t yFromTop) {
+    const int32_t y = image.Height - 1 - yFromTop;
+    const uint8_t* p = &image.Rgb[(size_t(y) * size_t(image.Width) + size_t(x)) * 3];
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF, kBlack = 0, kGreen = 0x00FF00;
+// Colour references are 0x00BBGGRR.
+constexpr uint32_t kRefRed = 0x0000FF, kRefBlue = 0xFF0000, kRefGreen = 0x00FF00;
+
+std::vector<uint8_t> TwoByTwo() {
+    // Bottom row red, green; top row blue, white.
+    const uint32_t c[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}};
+    tk3dw::WBmp b{.width = 2, .height = 2, .bits = 24, .pixel = [c](int32_t x, int32_t y) { return c[y][x]; }};
+    std::vector<uint8_t> info = tk3dw::DibInfo(b), bits = tk3dw::DibPixels(b);
+    // xDest, yDest, xSrc, ySrc, cxSrc, cySrc, offsets and sizes, usage, rop, cxDest, cyDest
+    const uint32_t infoAt = 8 + 72, bitsAt = infoAt + uint32_t(info.size());
+    tk3dw::TLayoutWriter w;
+    for (int32_t v : {0, 0, 99, 49, 0, 0, 0, 0, 2, 2}) w.Integer(v);
+    for (uint32_t v : {infoAt, uint32_t(info.size()), bitsAt, uint32_t(bits.size()), 0u, 0x00CC0020u}) w.Cardinal(v);
+    w.Integer(100);
+    w.Integer(50);
+    w.Raw(info.data(), info.size());
+    w.Raw(bits.data(), bits.size());
+    return Emf().RecordBytes(emrStretchDIBits, w.bytes).Finish();
+}
+
+TEST(MetafilePlayer, EnhancedRecordsDrawWhereTheyShould) {
+    struct Case {
+        std::string what;
+        std::vector<uint8_t> emf;
+        std::vector<TExpect> pixels;
+    };
+    auto with = [](auto build) {
+        WEmf e = Emf();
+        build(e);
+        return e.Finish();
+    };
+    const Case cases[] = {
+        {"rectangle with brush and pen",
+         with([](WEmf& e) { Brush(e, 1, kRefRed).Record(emrRectangle, {10, 10, 90, 40}); }),
+         {{50, 25, kRed}, {5, 5, kWhite}, {10, 25, kBlack}, {50, 10, kBlack}, {95, 45, kWhite}}},
+        {"polygon, default brush white",
+         with([](WEmf& e) { Pen(e, 1, kRefBlue, 1).Record(emrPolygon16, {0, 0, 0, 0, 3, (10 << 16) | 10, (10 << 16) | 90, 40 << 16 | 50}); }),
+         {{50, 12, kWhite}, {50, 10, kBlue}, {5, 5, kWhite}}},
+        {"wide pen", with([](WEmf& e) { Pen(e, 1, kRefBlue, 6).Record(emrPolyline16, {0, 0, 0, 0, 2, 25 << 16 | 10, 25 << 16 | 90}); }),
+         {{50, 25, kBlue}, {50, 23, kBlue}, {50, 27, kBlue}, {50, 30, kWhite}}},
+        {"ellipse",
+         with([](WEmf& e) { Brush(e, 1, kRefGreen).Record(emrEllipse, {10, 0, 90, 50}); }),
+         {{50, 25, kGreen}, {12, 3, kWhite}, {88, 47, kWhite}}},
+        {"round rectangle leaves its corners",
+         with([](WEmf& e) { Brush(e, 1, kRefRed).Record(emrRoundRect, {0, 0, 100, 50, 40, 40}); }),
+         {{50, 25, kRed}, {1, 1, kWhite}, {98, 48, kWhite}, {50, 2, kRed}}},
+        {"pie of the upper right quarter",
+         with([](WEmf& e) { Brush(e, 1, kRefRed).Record(emrPie, {0, 0, 100, 50, 100, 25, 50, 0}); }),
+         {{70, 15, kRed}, {30, 15, kWhite}, {70, 35, kWhite}}},
+        {"arc draws no fill",
+         with([](WEmf& e) { Brush(e, 1, kRefRed).Record(emrArc, {0, 0, 100, 50, 100, 25, 50, 0}); }),
+         {{70, 15, kWhite}}},
+        {"move and line",
+         with([](WEmf& e) { e.Record(emrMoveTo, {0, 20}).Record(emrLineTo, {99, 20}); }),
+         {{50, 20, kBlack}, {50, 22, kWhite}}},
+        {"anisotropic mapping",
+         with([](WEmf& e) {
+             e.Record(emrSetMapMode, {8}).Record(emrSetWindowExt, {1000, 1000}).Record(emrSetViewportExt, {100, 50});
+             Brush(e, 1, kRefRed).Record(emrRectangle, {0, 0, 500, 500});
+         }),
+         {{20, 10, kRed}, {60, 10, kWhite}, {20, 35, kWhite}}},
+        {"metric mapping turns y up",
+         with([](WEmf& e) {
+             // 0.1 mm units: 10 mm = 40 device pixels, drawn above the origin.
+             e.Record(emrSetMapMode, {2});
+             Brush(e, 1, kRefRed).Record(emrRectangle, {0, 0, 50, -100});
+         }),
+         {{10, 30, kRed}, {30, 30, kWhite}, {10, 45, kWhite}}},
+        {"world transform scales",
+         with([](WEmf& e) {
+             e.Record(emrSetWorld, Float({2, 0, 0, 2, 0, 0}));
+             Brush(e, 1, kRefRed).Record(emrRectangle, {10, 5, 20, 15});
+         }),
+         {{30, 20, kRed}, {15, 8, kWhite}}},
+        {"save and restore",
+         with([](WEmf& e) {
+             Brush(e, 1, kRefRed).Record(emrSaveDC, {});
+             Brush(e, 2, kRefBlue).Record(emrRestoreDC, {-1}).Record(emrRectangle, {10, 10, 90, 40});
+         }),
+         {{50, 25, kRed}}},
+        {"stock brushes and pens",
+         with([](WEmf& e) {
+             e.Record(emrSelectObject, {kStock | 5}).Record(emrSelectObject, {kStock | 8}).Record(emrRectangle, {0, 0, 50, 50});
+             e.Record(emrSelectObject, {kStock | 4}).Record(emrRectangle, {50, 0, 100, 50});
+         }),
+         {{25, 25, kWhite}, {0, 25, kWhite}, {75, 25, kBlack}}},
+        {"hatched brush keeps gaps",
+         with([](WEmf& e) {
+             e.Record(emrSetBkMode, {1});
+             Brush(e, 1, kRefRed, 2, 0).Record(emrSelectObject, {kStock | 8}).Record(emrRectangle, {0, 0, 100, 50});
+         }),
+         {{20, 8, kRed}, {20, 9, kWhite}}},
+        {"unknown and unused slots are skipped",
+         with([](WEmf& e) {
+             e.Record(999, {1, 2, 3}).Record(emrSelectObject, {77});
+             Brush(e, 1, kRefRed).Record(emrRectangle, {10, 10, 90, 40});
+         }),
+         {{50, 25, kRed}}},
+        {"bitmap stretched onto its rectangle", TwoByTwo(),
+         {{25, 12, kBlue}, {75, 12, kWhite}, {25, 37, kRed}, {75, 37, kGreen}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<TRgbImage> image = PlayMetafile(c.emf.data(), c.emf.size(), 100, 50);
+        ASSERT_TRUE(image);
+        for (const TExpect& p : c.pixels)
+            EXPECT_EQ(At(*image, p.x, p.y), p.rgb) << std::hex << p.x << "," << std::dec << p.y;
+    }
+}
+
+// A wide text string of UTF-16 units after the text record's fields.
+std::vector<uint8_t> TextRecord(int32_t x, int32_t y, const std::u16string& text) {
+    tk3dw::TLayoutWriter w;
+    // Bounds, mode, scales, reference, length, offset, options, clip, spacing.
+    for (int32_t v : {0, 0, 0, 0, 1, 0, 0, x, y, int32_t(text.size()), 8 + 68, 0, 0, 0, 0, 0, 0}) w.Integer(v);
+    for (char16_t c : text) w.Word(c);
+    return w.bytes;
+}
+
+std::vector<uint8_t> FontRecord(int32_t slot, int32_t height, int32_t escapement = 0) {
+    tk3dw::TLayoutWriter w;
+    w.Integer(slot);
+    for (int32_t v : {height, 0, escapement, escapement, 400}) w.Integer(v);
+    w.Zeros(8);
+    w.WideChars("Arial", 32);
+    return w.bytes;
+}
+
+TEST(MetafilePlayer, TextIsDrawnAtItsReferencePointWithItsAlignment) {
+    const std::vector<uint8_t> emf = Emf()
+                                         .RecordBytes(emrCreateFont, FontRecord(1, -30))
+                                         .Record(emrSelectObject, {1})
+                                         .Record(emrSetTextColor, {int32_t(kRefBlue)})
+                                         .Record(emrSetBkMode, {1})
+                                         .Record(emrSetTextAlign, {24})  // left, baseline
+                                         .RecordBytes(emrTextOutW, TextRecord(10, 40, u"MM"))
+                                         .Finish();
+    const std::optional<TRgbImage> image = PlayMetafile(emf.data(), emf.size(), 100, 50);
+    ASSERT_TRUE(image);
+    int above = 0, below = 0, left = 0;
+    for (int32_t y = 0; y < 50; ++y)
+        for (int32_t x = 0; x < 100; ++x) {
+            if (At(*image, x, y) != kBlue) {
+                EXPECT_EQ(At(*image, x, y), kWhite);
+                continue;
+            }
+            (y < 40 ? above : below)++;
+            if (x < 10) ++left;
+        }
+    EXPECT_GT(above, 100);  // capitals stand on the baseline
+    EXPECT_EQ(below, 0);
+    EXPECT_EQ(left, 0);
+}
+
+TEST(MetafilePlayer, PlaceableMetafileMapsItsBoxOntoTheImage) {
+    // A box of 1000 x 500 units; palette and region take the first slots,
+    // so the brush lands in slot 2.
+    const std::vector<uint8_t> wmf = WWmf(0, 0, 1000, 500, 1000)
+                                         .RecordBytes(0x00F7, {0, 3, 0, 0})
+                                         .Record(0x06FF, {0})
+                                         .Record(0x02FC, {0, int16_t(kRefRed), 0, 0})  // solid red brush
+                                         .Record(0x012D, {2})
+                                         .Record(0x041B, {400, 900, 100, 100})  // bottom, right, top, left
+                                         .Record(0x020C, {250, 500})             // window extent: y, x
+                                         .Record(0x0213, {10, 499})              // line to x 499, y 10
+                                         .Finish();
+    std::optional<TMetafileSize> size = MetafilePixelSize(wmf.data(), wmf.size());
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->Width, 96);
+    EXPECT_EQ(size->Height, 48);
+    const std::optional<TRgbImage> image = PlayMetafile(wmf.data(), wmf.size(), 100, 50);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(At(*image, 50, 25), kRed);
+    EXPECT_EQ(At(*image, 5, 5), kWhite);
+    EXPECT_EQ(At(*image, 10, 25), kBlack);  // the outline
+    // After the window shrank, the line runs along y 10 of 250 units.
+    EXPECT_EQ(At(*image, 99, 2), kBlack);
+}
+
+TEST(MetafilePlayer, SizesComeFromTheFrameOrTheBox) {
+    const std::vector<uint8_t> emf = WEmf(0, 0, 2540, 1270).Finish();  // 25.4 x 12.7 mm
+    const std::optional<TMetafileSize> size = MetafilePixelSize(emf.data(), emf.size());
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->Width, 96);
+    EXPECT_EQ(size->Height, 48);
+    const std::vector<uint8_t> junk(100, 0x11);
+    EXPECT_FALSE(MetafilePixelSize(junk.data(), junk.size()));
+    EXPECT_FALSE(PlayMetafile(junk.data(), junk.size(), 16, 16));
+    const std::vector<uint8_t> flat = WEmf(0, 0, 2540, 0).Finish();
+    EXPECT_EQ(MetafilePixelSize(flat.data(), flat.size())->Height, 0);
+}
+
+TEST(MetafilePlayer, LyingCountsAndSizesEndPlayingCleanly) {
+    struct Case {
+        std::string what;
+        std::vector<uint8_t> bytes;
+    };
+    auto emf = [](auto build) {
+        WEmf e = Emf();
+        build(e);
+        return e.Finish();
+    };
+    std::vector<uint8_t> longer = emf([](WEmf& e) { Brush(e, 1, kRefRed).Record(emrRectangle, {0, 0, 100, 50}); });
+    longer[48] = 0xFF;  // the header claims far more bytes than there are
+    longer[49] = 0xFF;
+    std::vector<uint8_t> cut = longer;
+    cut.resize(cut.size() - 30);  // the last records cut off
+    const Case cases[] = {
+        {"point count beyond the record",
+         emf([](WEmf& e) { e.Record(emrPolyline16, {0, 0, 0, 0, 0x7FFFFFFF, 1, 2}); })},
+        {"polygon counts beyond the points",
+         emf([](WEmf& e) { e.Record(emrPolyPolygon16, {0, 0, 0, 0, 2, 3, 100, 100, 1, 2, 3}); })},
+        {"text beyond the record", emf([](WEmf& e) {
+             e.Record(emrTextOutW, {0, 0, 0, 0, 1, 0, 0, 5, 5, 1000000, 84, 0, 0, 0, 0, 0, 0});
+         })},
+        {"bitmap block beyond the record", emf([](WEmf& e) {
+             e.Record(emrStretchDIBits, {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 80, 1000, 80, 1000, 0, 0, 100, 50});
+         })},
+        {"huge font", emf([](WEmf& e) {
+             e.RecordBytes(emrCreateFont, FontRecord(1, -2000000000))
+                 .Record(emrSelectObject, {1})
+                 .RecordBytes(emrTextOutW, TextRecord(10, 40, u"W"));
+         })},
+        {"degenerate mapping", emf([](WEmf& e) {
+             e.Record(emrSetMapMode, {8}).Record(emrSetWindowExt, {0, 0}).Record(emrSetWorld, Float({0, 0, 0, 0, 0, 0}));
+             e.Record(emrEllipse, {0, 0, 100, 50}).Record(emrRectangle, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+         })},
+        {"restore without save", emf([](WEmf& e) { e.Record(emrRestoreDC, {-5}).Record(emrRestoreDC, {3}); })},
+        {"header longer than the bytes", longer},
+        {"records cut off", cut},
+        {"record size beyond the end",
+         [] {
+             std::vector<uint8_t> b = Emf().Record(emrRectangle, {0, 0, 10, 10}).Finish();
+             b[88 + 4] = 0xF0;
+             return b;
+         }()},
+        {"placeable metafile with record sizes beyond the end",
+         [] {
+             std::vector<uint8_t> b = WWmf(0, 0, 100, 100, 1440).Record(0x0325, {30000, 1, 2}).Finish();
+             b[22 + 18] = 0xFF;
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<TRgbImage> image = PlayMetafile(c.bytes.data(), c.bytes.size(), 64, 32);
+        if (image) EXPECT_EQ(image->Rgb.size(), size_t(64 * 32 * 3));
+    }
+}
+
+TEST(MetafilePlayer, ManyLargeFillsStopAtTheBudget) {
+    WEmf e = Emf();
+    Brush(e, 1, kRefRed);
+    for (int i = 0; i < 20000; ++i) e.Record(emrEllipse, {-100000, -100000, 100000, 100000});
+    const std::vector<uint8_t> bytes = e.Finish();
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<TRgbImage> image = PlayMetafile(bytes.data(), bytes.size(), 2048, 2048);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(At(*image, 1000, 1000), kRed);
+}
+
+}  // namespace
+}  // namespace tk3d
