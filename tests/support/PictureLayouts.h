@@ -20,6 +20,14 @@ struct WNamedBytes {
 std::vector<WNamedBytes> SampleBitmaps();
 std::vector<WNamedBytes> SampleMetafiles();
 
+// Pictures as a plan would hold them, larger than the samples: a landscape
+// of width x height pixels (8 bits, run-length rows), the site plan of a
+// station as an enhanced metafile (every kind of record the player knows,
+// with texts) and a platform sign as a placeable metafile.
+std::vector<uint8_t> LandscapeBitmap(int32_t width, int32_t height);
+std::vector<uint8_t> StationPlanMetafile();
+std::vector<uint8_t> SignMetafile();
+
 // A document with pictures of every class, version layout and stored form.
 WDocument PictureDocument(const WFormat& f = {});
 // Layout files of it: the current wide form and the 16-bit one.

@@ -122,7 +122,7 @@ WEmf::WEmf(int32_t boundsRight, int32_t boundsBottom, int32_t frameRight, int32_
     fW.Cardinal(0x10000);
     fW.Cardinal(0);  // bytes, patched
     fW.Cardinal(0);  // records, patched
-    fW.Word(8);      // handles
+    fW.Word(0);      // handles, patched
     fW.Word(0);
     fW.Cardinal(0);  // description
     fW.Cardinal(0);
@@ -148,10 +148,12 @@ WEmf& WEmf::RecordBytes(uint32_t type, const std::vector<uint8_t>& params) {
     return *this;
 }
 
-std::vector<uint8_t> WEmf::Finish() {
+std::vector<uint8_t> WEmf::Finish(uint16_t handles) {
     Record(14, {0, 16, 20});  // end of file: no palette
     fW.PatchInteger(48, int32_t(fW.Pos()));
     fW.PatchInteger(52, int32_t(fRecords));
+    fW.bytes[56] = uint8_t(handles);
+    fW.bytes[57] = uint8_t(handles >> 8);
     return fW.bytes;
 }
 

@@ -69,7 +69,8 @@ public:
     WEmf& Record(uint32_t type, const std::vector<int32_t>& params);
     // A record with raw parameter bytes (padded to four).
     WEmf& RecordBytes(uint32_t type, const std::vector<uint8_t>& params);
-    std::vector<uint8_t> Finish();
+    // handles: the size of the object table the records use.
+    std::vector<uint8_t> Finish(uint16_t handles = 16);
 
 private:
     TLayoutWriter fW;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "PictureLayout.h"
+
 namespace tk3d::gen {
 
 namespace {
@@ -205,7 +207,7 @@ TTrackPlan DemoPlan() {
 
 std::vector<uint8_t> DemoLayoutFile() {
     const TPlanLook look{.ShowTies = true, .ShowBallast = true, .Layers = 1, .LayerNames = {{0, "Gleise"}}};
-    return PlanFile(DemoPlan(), look);
+    return PlanFile(DemoPlan(), look, DemoPictures());
 }
 
 }  // namespace tk3d::gen

@@ -147,7 +147,7 @@ TPointF TMetafileDC::ToCanvas(double x, double y) const {
 
 void TMetafileDC::Stroke(const TContour& logical, bool closed) {
     const TPen& pen = State.Pen;
-    if (pen.Style == 5 || logical.empty()) return;
+    if (pen.Style == 5 || logical.empty() || fRaster.Exhausted()) return;
     TContour canvas;
     canvas.reserve(logical.size());
     for (const TPointF& p : logical) canvas.push_back(ToCanvas(p.X, p.Y));
@@ -159,7 +159,7 @@ void TMetafileDC::Stroke(const TContour& logical, bool closed) {
 
 void TMetafileDC::Fill(const std::vector<TContour>& logical) {
     const TBrush& brush = State.Brush;
-    if (brush.Style == 1) return;
+    if (brush.Style == 1 || fRaster.Exhausted()) return;
     std::vector<TContour> canvas;
     for (const TContour& ring : logical) {
         TContour& c = canvas.emplace_back();
@@ -189,6 +189,7 @@ void TMetafileDC::Polygons(const std::vector<TContour>& rings) {
 void TMetafileDC::Rectangle(double l, double t, double r, double b) { Polygons({{{l, t}, {r, t}, {r, b}, {l, b}}}); }
 
 TContour TMetafileDC::EllipsePoints(double l, double t, double r, double b, double a0, double sweep) const {
+    if (fRaster.Exhausted()) return {};
     const double cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
     const TPointF k = Scale();
     const double pixels = std::max(std::abs(rx * k.X), std::abs(ry * k.Y));
@@ -205,6 +206,7 @@ TContour TMetafileDC::EllipsePoints(double l, double t, double r, double b, doub
 
 void TMetafileDC::Ellipse(double l, double t, double r, double b) {
     TContour points = EllipsePoints(l, t, r, b, 0, 2 * M_PI);
+    if (points.empty()) return;
     points.pop_back();
     Polygons({points});
 }

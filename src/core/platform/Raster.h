@@ -30,7 +30,8 @@ struct TPaint {
 
 class TRaster {
 public:
-    TRaster(int32_t width, int32_t height, TRgb8 background, int64_t budget = kDefaultBudget);
+    // budget: pixels and edges the drawing may touch in all.
+    TRaster(int32_t width, int32_t height, TRgb8 background, int64_t budget);
 
     int32_t Width() const { return fWidth; }
     int32_t Height() const { return fHeight; }
@@ -52,9 +53,6 @@ public:
 
     // The canvas as an image with rows from the bottom up.
     TRgbImage TakeImage();
-
-    // Enough for many full-canvas fills of a large texture.
-    static constexpr int64_t kDefaultBudget = int64_t(1) << 28;
 
 private:
     void Put(int32_t x, int32_t y, const TPaint& paint);
