@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "PictureLayouts.h"
 #include "WritePictures.h"
 #include "platform/Metafile.h"
 
@@ -164,6 +165,114 @@ TEST(MetafilePlayer, EnhancedRecordsDrawWhereTheyShould) {
         ASSERT_TRUE(image);
         for (const TExpect& p : c.pixels)
             EXPECT_EQ(At(*image, p.x, p.y), p.rgb) << std::hex << p.x << "," << std::dec << p.y;
+    }
+}
+
+// 100 x 50 units at 96 per inch: an image of 100 x 50 pixels maps them one
+// to one.
+WWmf Wmf() { return WWmf(0, 0, 100, 50, 96); }
+
+std::vector<int16_t> Words(uint32_t colorRef) { return {int16_t(colorRef & 0xFFFF), int16_t(colorRef >> 16)}; }
+
+WWmf& WmfBrush(WWmf& m, uint32_t colorRef, uint16_t slot) {
+    const std::vector<int16_t> c = Words(colorRef);
+    return m.Record(0x02FC, {0, c[0], c[1], 0}).Record(0x012D, {int16_t(slot)});
+}
+
+std::vector<uint8_t> WmfDib() {
+    const uint32_t c[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}};
+    tk3dw::WBmp b{.width = 2, .height = 2, .bits = 24, .pixel = [c](int32_t x, int32_t y) { return c[y][x]; }};
+    tk3dw::TLayoutWriter w;
+    w.Cardinal(0x00CC0020);                            // operation
+    w.Word(0);                                         // usage
+    for (int16_t v : {2, 2, 0, 0, 50, 100, 0, 0}) w.SmallInt(v);  // source, destination
+    const std::vector<uint8_t> info = tk3dw::DibInfo(b), bits = tk3dw::DibPixels(b);
+    w.Raw(info.data(), info.size());
+    w.Raw(bits.data(), bits.size());
+    return w.bytes;
+}
+
+TEST(MetafilePlayer, WindowsRecordsDrawWhereTheyShould) {
+    struct Case {
+        std::string what;
+        std::vector<uint8_t> wmf;
+        std::vector<TExpect> pixels;
+    };
+    auto with = [](auto build) {
+        WWmf m = Wmf();
+        build(m);
+        return m.Finish();
+    };
+    const Case cases[] = {
+        {"polygon", with([](WWmf& m) { WmfBrush(m, kRefRed, 0).Record(0x0324, {3, 10, 10, 90, 10, 50, 45}); }),
+         {{50, 20, kRed}, {15, 40, kWhite}, {50, 10, kBlack}}},
+        {"polyline", with([](WWmf& m) { m.Record(0x0325, {2, 0, 30, 99, 30}); }), {{50, 30, kBlack}, {50, 31, kWhite}}},
+        {"poly-polygon with a hole",
+         with([](WWmf& m) {
+             WmfBrush(m, kRefRed, 0).Record(0x0538, {2, 4, 4, 0, 0, 100, 0, 100, 50, 0, 50, 40, 15, 60, 15, 60, 35, 40, 35});
+         }),
+         {{20, 25, kRed}, {50, 25, kWhite}}},
+        {"ellipse and round rectangle",
+         with([](WWmf& m) {
+             WmfBrush(m, kRefGreen, 0).Record(0x0418, {50, 50, 0, 0});
+             m.Record(0x061C, {20, 20, 50, 100, 0, 50});
+         }),
+         {{25, 25, kGreen}, {1, 1, kWhite}, {75, 25, kGreen}, {51, 1, kWhite}}},
+        {"chord and pie",
+         with([](WWmf& m) {
+             WmfBrush(m, kRefBlue, 0).Record(0x0830, {25, 0, 25, 50, 50, 50, 0, 0});  // the upper half
+             m.Record(0x081A, {25, 100, 50, 75, 50, 100, 0, 50});                     // the lower right quarter
+         }),
+         {{25, 10, kBlue}, {25, 40, kWhite}, {85, 40, kBlue}, {85, 10, kWhite}}},
+        {"save, restore and a reused slot",
+         with([](WWmf& m) {
+             WmfBrush(m, kRefRed, 0).Record(0x001E, {});
+             WmfBrush(m, kRefBlue, 1).Record(0x0127, {-1});
+             m.Record(0x01F0, {1});
+             WmfBrush(m, kRefGreen, 1);  // the freed slot again
+             m.Record(0x041B, {50, 50, 0, 0});
+         }),
+         {{25, 25, kGreen}}},
+        {"bitmap", with([](WWmf& m) { m.RecordBytes(0x0F43, WmfDib()); }),
+         {{25, 12, kBlue}, {75, 12, kWhite}, {25, 37, kRed}, {75, 37, kGreen}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<TRgbImage> image = PlayMetafile(c.wmf.data(), c.wmf.size(), 100, 50);
+        ASSERT_TRUE(image);
+        for (const TExpect& p : c.pixels) EXPECT_EQ(At(*image, p.x, p.y), p.rgb) << p.x << "," << p.y;
+    }
+}
+
+TEST(MetafilePlayer, WindowsTextStandsAtItsPosition) {
+    // Text out, then extended text out with a clipping rectangle.
+    std::vector<uint8_t> font = {0xE2, 0xFF, 0, 0, 0, 0, 0, 0, 0x90, 0x01, 0, 0, 0, 0, 0, 0, 0, 0};  // -30
+    for (char c : std::string("Arial")) font.push_back(uint8_t(c));
+    font.push_back(0);
+    for (const auto& record : {std::pair<uint16_t, std::vector<int16_t>>{0x0521, {2, 'M' | ('M' << 8), 10, 10}},
+                               {0x0A32, {10, 10, 2, 4, 0, 0, 100, 50, 'M' | ('M' << 8)}}}) {
+        const std::vector<uint8_t> wmf =
+            Wmf().RecordBytes(0x02FB, font).Record(0x012D, {0}).Record(0x0102, {1}).Record(record.first, record.second).Finish();
+        const std::optional<TRgbImage> image = PlayMetafile(wmf.data(), wmf.size(), 100, 50);
+        ASSERT_TRUE(image);
+        int inside = 0, outside = 0;
+        for (int32_t y = 0; y < 50; ++y)
+            for (int32_t x = 0; x < 100; ++x)
+                if (At(*image, x, y) == kBlack) (x >= 10 && y >= 10 && x < 60 ? inside : outside)++;
+        EXPECT_GT(inside, 50) << record.first;
+        EXPECT_EQ(outside, 0) << record.first;
+    }
+}
+
+TEST(MetafilePlayer, RichSamplesPlay) {
+    for (const auto& bytes : {tk3dw::StationPlanMetafile(), tk3dw::SignMetafile()}) {
+        const std::optional<TMetafileSize> size = MetafilePixelSize(bytes.data(), bytes.size());
+        ASSERT_TRUE(size);
+        const std::optional<TRgbImage> image = PlayMetafile(bytes.data(), bytes.size(), 256, 128);
+        ASSERT_TRUE(image);
+        int white = 0;
+        for (size_t i = 0; i + 2 < image->Rgb.size(); i += 3) white += image->Rgb[i] == 255 && image->Rgb[i + 1] == 255 && image->Rgb[i + 2] == 255;
+        EXPECT_LT(white, 256 * 128 / 2);  // the pictures cover most of their images
     }
 }
 
