@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s BITMAP_FOLDER METAFILE_FOLDER\n", argv[0]);
         return 2;
     }
-    return WriteAll(tk3dw::SampleBitmaps(), argv[1], ".bmp") && WriteAll(tk3dw::SampleMetafiles(), argv[2], ".emf")
+    return WriteAll(tk3dw::SampleBitmaps(), argv[1], ".bmp") &&
+                   WriteAll(tk3dw::SampleMetafiles(), argv[2], ".emf")
                ? 0
                : 1;
 }

@@ -17,11 +17,31 @@ using tk3dw::WWmf;
 
 // Record types of enhanced metafiles.
 enum : uint32_t {
-    emrPolygon16 = 86, emrPolyline16 = 87, emrPolyPolygon16 = 91, emrSetWindowExt = 9, emrSetViewportExt = 11,
-    emrSetMapMode = 17, emrSetBkMode = 18, emrSetTextAlign = 22, emrSetTextColor = 24, emrMoveTo = 27,
-    emrSaveDC = 33, emrRestoreDC = 34, emrSetWorld = 35, emrSelectObject = 37, emrCreatePen = 38,
-    emrCreateBrush = 39, emrEllipse = 42, emrRectangle = 43, emrRoundRect = 44, emrArc = 45, emrPie = 47,
-    emrLineTo = 54, emrStretchDIBits = 81, emrCreateFont = 82, emrTextOutW = 84,
+    emrPolygon16 = 86,
+    emrPolyline16 = 87,
+    emrPolyPolygon16 = 91,
+    emrSetWindowExt = 9,
+    emrSetViewportExt = 11,
+    emrSetMapMode = 17,
+    emrSetBkMode = 18,
+    emrSetTextAlign = 22,
+    emrSetTextColor = 24,
+    emrMoveTo = 27,
+    emrSaveDC = 33,
+    emrRestoreDC = 34,
+    emrSetWorld = 35,
+    emrSelectObject = 37,
+    emrCreatePen = 38,
+    emrCreateBrush = 39,
+    emrEllipse = 42,
+    emrRectangle = 43,
+    emrRoundRect = 44,
+    emrArc = 45,
+    emrPie = 47,
+    emrLineTo = 54,
+    emrStretchDIBits = 81,
+    emrCreateFont = 82,
+    emrTextOutW = 84,
 };
 constexpr int32_t kStock = int32_t(0x80000000);
 
@@ -64,13 +84,15 @@ constexpr uint32_t kRefRed = 0x0000FF, kRefBlue = 0xFF0000, kRefGreen = 0x00FF00
 std::vector<uint8_t> TwoByTwo() {
     // Bottom row red, green; top row blue, white.
     const uint32_t c[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}};
-    tk3dw::WBmp b{.width = 2, .height = 2, .bits = 24, .pixel = [c](int32_t x, int32_t y) { return c[y][x]; }};
+    tk3dw::WBmp b{
+        .width = 2, .height = 2, .bits = 24, .pixel = [c](int32_t x, int32_t y) { return c[y][x]; }};
     std::vector<uint8_t> info = tk3dw::DibInfo(b), bits = tk3dw::DibPixels(b);
     // xDest, yDest, xSrc, ySrc, cxSrc, cySrc, offsets and sizes, usage, rop, cxDest, cyDest
     const uint32_t infoAt = 8 + 72, bitsAt = infoAt + uint32_t(info.size());
     tk3dw::TLayoutWriter w;
     for (int32_t v : {0, 0, 99, 49, 0, 0, 0, 0, 2, 2}) w.Integer(v);
-    for (uint32_t v : {infoAt, uint32_t(info.size()), bitsAt, uint32_t(bits.size()), 0u, 0x00CC0020u}) w.Cardinal(v);
+    for (uint32_t v : {infoAt, uint32_t(info.size()), bitsAt, uint32_t(bits.size()), 0u, 0x00CC0020u})
+        w.Cardinal(v);
     w.Integer(100);
     w.Integer(50);
     w.Raw(info.data(), info.size());
@@ -91,31 +113,51 @@ TEST(MetafilePlayer, EnhancedRecordsDrawWhereTheyShould) {
     };
     const Case cases[] = {
         {"rectangle with brush and pen",
-         with([](WEmf& e) { Brush(e, 1, kRefRed).Record(emrRectangle, {10, 10, 90, 40}); }),
+         with([](WEmf& e) {
+             Brush(e, 1, kRefRed).Record(emrRectangle, {10, 10, 90, 40});
+         }),
          {{50, 25, kRed}, {5, 5, kWhite}, {10, 25, kBlack}, {50, 10, kBlack}, {95, 45, kWhite}}},
         {"polygon, default brush white",
-         with([](WEmf& e) { Pen(e, 1, kRefBlue, 1).Record(emrPolygon16, {0, 0, 0, 0, 3, (10 << 16) | 10, (10 << 16) | 90, 40 << 16 | 50}); }),
+         with([](WEmf& e) {
+             Pen(e, 1, kRefBlue, 1)
+                 .Record(emrPolygon16, {0, 0, 0, 0, 3, (10 << 16) | 10, (10 << 16) | 90, 40 << 16 | 50});
+         }),
          {{50, 12, kWhite}, {50, 10, kBlue}, {5, 5, kWhite}}},
-        {"wide pen", with([](WEmf& e) { Pen(e, 1, kRefBlue, 6).Record(emrPolyline16, {0, 0, 0, 0, 2, 25 << 16 | 10, 25 << 16 | 90}); }),
+        {"wide pen",
+         with([](WEmf& e) {
+             Pen(e, 1, kRefBlue, 6).Record(emrPolyline16, {0, 0, 0, 0, 2, 25 << 16 | 10, 25 << 16 | 90});
+         }),
          {{50, 25, kBlue}, {50, 23, kBlue}, {50, 27, kBlue}, {50, 30, kWhite}}},
         {"ellipse",
-         with([](WEmf& e) { Brush(e, 1, kRefGreen).Record(emrEllipse, {10, 0, 90, 50}); }),
+         with([](WEmf& e) {
+             Brush(e, 1, kRefGreen).Record(emrEllipse, {10, 0, 90, 50});
+         }),
          {{50, 25, kGreen}, {12, 3, kWhite}, {88, 47, kWhite}}},
         {"round rectangle leaves its corners",
-         with([](WEmf& e) { Brush(e, 1, kRefRed).Record(emrRoundRect, {0, 0, 100, 50, 40, 40}); }),
+         with([](WEmf& e) {
+             Brush(e, 1, kRefRed).Record(emrRoundRect, {0, 0, 100, 50, 40, 40});
+         }),
          {{50, 25, kRed}, {1, 1, kWhite}, {98, 48, kWhite}, {50, 2, kRed}}},
         {"pie of the upper right quarter",
-         with([](WEmf& e) { Brush(e, 1, kRefRed).Record(emrPie, {0, 0, 100, 50, 100, 25, 50, 0}); }),
+         with([](WEmf& e) {
+             Brush(e, 1, kRefRed).Record(emrPie, {0, 0, 100, 50, 100, 25, 50, 0});
+         }),
          {{70, 15, kRed}, {30, 15, kWhite}, {70, 35, kWhite}}},
         {"arc draws no fill",
-         with([](WEmf& e) { Brush(e, 1, kRefRed).Record(emrArc, {0, 0, 100, 50, 100, 25, 50, 0}); }),
+         with([](WEmf& e) {
+             Brush(e, 1, kRefRed).Record(emrArc, {0, 0, 100, 50, 100, 25, 50, 0});
+         }),
          {{70, 15, kWhite}}},
         {"move and line",
-         with([](WEmf& e) { e.Record(emrMoveTo, {0, 20}).Record(emrLineTo, {99, 20}); }),
+         with([](WEmf& e) {
+             e.Record(emrMoveTo, {0, 20}).Record(emrLineTo, {99, 20});
+         }),
          {{50, 20, kBlack}, {50, 22, kWhite}}},
         {"anisotropic mapping",
          with([](WEmf& e) {
-             e.Record(emrSetMapMode, {8}).Record(emrSetWindowExt, {1000, 1000}).Record(emrSetViewportExt, {100, 50});
+             e.Record(emrSetMapMode, {8})
+                 .Record(emrSetWindowExt, {1000, 1000})
+                 .Record(emrSetViewportExt, {100, 50});
              Brush(e, 1, kRefRed).Record(emrRectangle, {0, 0, 500, 500});
          }),
          {{20, 10, kRed}, {60, 10, kWhite}, {20, 35, kWhite}}},
@@ -140,14 +182,18 @@ TEST(MetafilePlayer, EnhancedRecordsDrawWhereTheyShould) {
          {{50, 25, kRed}}},
         {"stock brushes and pens",
          with([](WEmf& e) {
-             e.Record(emrSelectObject, {kStock | 5}).Record(emrSelectObject, {kStock | 8}).Record(emrRectangle, {0, 0, 50, 50});
+             e.Record(emrSelectObject, {kStock | 5})
+                 .Record(emrSelectObject, {kStock | 8})
+                 .Record(emrRectangle, {0, 0, 50, 50});
              e.Record(emrSelectObject, {kStock | 4}).Record(emrRectangle, {50, 0, 100, 50});
          }),
          {{25, 25, kWhite}, {0, 25, kWhite}, {75, 25, kBlack}}},
         {"hatched brush keeps gaps",
          with([](WEmf& e) {
              e.Record(emrSetBkMode, {1});
-             Brush(e, 1, kRefRed, 2, 0).Record(emrSelectObject, {kStock | 8}).Record(emrRectangle, {0, 0, 100, 50});
+             Brush(e, 1, kRefRed, 2, 0)
+                 .Record(emrSelectObject, {kStock | 8})
+                 .Record(emrRectangle, {0, 0, 100, 50});
          }),
          {{20, 8, kRed}, {20, 9, kWhite}}},
         {"unknown and unused slots are skipped",
@@ -156,7 +202,8 @@ TEST(MetafilePlayer, EnhancedRecordsDrawWhereTheyShould) {
              Brush(e, 1, kRefRed).Record(emrRectangle, {10, 10, 90, 40});
          }),
          {{50, 25, kRed}}},
-        {"bitmap stretched onto its rectangle", TwoByTwo(),
+        {"bitmap stretched onto its rectangle",
+         TwoByTwo(),
          {{25, 12, kBlue}, {75, 12, kWhite}, {25, 37, kRed}, {75, 37, kGreen}}},
     };
     for (const Case& c : cases) {
@@ -172,7 +219,9 @@ TEST(MetafilePlayer, EnhancedRecordsDrawWhereTheyShould) {
 // to one.
 WWmf Wmf() { return WWmf(0, 0, 100, 50, 96); }
 
-std::vector<int16_t> Words(uint32_t colorRef) { return {int16_t(colorRef & 0xFFFF), int16_t(colorRef >> 16)}; }
+std::vector<int16_t> Words(uint32_t colorRef) {
+    return {int16_t(colorRef & 0xFFFF), int16_t(colorRef >> 16)};
+}
 
 WWmf& WmfBrush(WWmf& m, uint32_t colorRef, uint16_t slot) {
     const std::vector<int16_t> c = Words(colorRef);
@@ -181,10 +230,11 @@ WWmf& WmfBrush(WWmf& m, uint32_t colorRef, uint16_t slot) {
 
 std::vector<uint8_t> WmfDib() {
     const uint32_t c[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}};
-    tk3dw::WBmp b{.width = 2, .height = 2, .bits = 24, .pixel = [c](int32_t x, int32_t y) { return c[y][x]; }};
+    tk3dw::WBmp b{
+        .width = 2, .height = 2, .bits = 24, .pixel = [c](int32_t x, int32_t y) { return c[y][x]; }};
     tk3dw::TLayoutWriter w;
-    w.Cardinal(0x00CC0020);                            // operation
-    w.Word(0);                                         // usage
+    w.Cardinal(0x00CC0020);                                       // operation
+    w.Word(0);                                                    // usage
     for (int16_t v : {2, 2, 0, 0, 50, 100, 0, 0}) w.SmallInt(v);  // source, destination
     const std::vector<uint8_t> info = tk3dw::DibInfo(b), bits = tk3dw::DibPixels(b);
     w.Raw(info.data(), info.size());
@@ -204,12 +254,20 @@ TEST(MetafilePlayer, WindowsRecordsDrawWhereTheyShould) {
         return m.Finish();
     };
     const Case cases[] = {
-        {"polygon", with([](WWmf& m) { WmfBrush(m, kRefRed, 0).Record(0x0324, {3, 10, 10, 90, 10, 50, 45}); }),
+        {"polygon",
+         with([](WWmf& m) {
+             WmfBrush(m, kRefRed, 0).Record(0x0324, {3, 10, 10, 90, 10, 50, 45});
+         }),
          {{50, 20, kRed}, {15, 40, kWhite}, {50, 10, kBlack}}},
-        {"polyline", with([](WWmf& m) { m.Record(0x0325, {2, 0, 30, 99, 30}); }), {{50, 30, kBlack}, {50, 31, kWhite}}},
+        {"polyline",
+         with([](WWmf& m) {
+             m.Record(0x0325, {2, 0, 30, 99, 30});
+         }),
+         {{50, 30, kBlack}, {50, 31, kWhite}}},
         {"poly-polygon with a hole",
          with([](WWmf& m) {
-             WmfBrush(m, kRefRed, 0).Record(0x0538, {2, 4, 4, 0, 0, 100, 0, 100, 50, 0, 50, 40, 15, 60, 15, 60, 35, 40, 35});
+             WmfBrush(m, kRefRed, 0)
+                 .Record(0x0538, {2, 4, 4, 0, 0, 100, 0, 100, 50, 0, 50, 40, 15, 60, 15, 60, 35, 40, 35});
          }),
          {{20, 25, kRed}, {50, 25, kWhite}}},
         {"ellipse and round rectangle",
@@ -221,7 +279,7 @@ TEST(MetafilePlayer, WindowsRecordsDrawWhereTheyShould) {
         {"chord and pie",
          with([](WWmf& m) {
              WmfBrush(m, kRefBlue, 0).Record(0x0830, {25, 0, 25, 50, 50, 50, 0, 0});  // the upper half
-             m.Record(0x081A, {25, 100, 50, 75, 50, 100, 0, 50});                     // the lower right quarter
+             m.Record(0x081A, {25, 100, 50, 75, 50, 100, 0, 50});  // the lower right quarter
          }),
          {{25, 10, kBlue}, {25, 40, kWhite}, {85, 40, kBlue}, {85, 10, kWhite}}},
         {"save, restore and a reused slot",
@@ -233,7 +291,8 @@ TEST(MetafilePlayer, WindowsRecordsDrawWhereTheyShould) {
              m.Record(0x041B, {50, 50, 0, 0});
          }),
          {{25, 25, kGreen}}},
-        {"bitmap", with([](WWmf& m) { m.RecordBytes(0x0F43, WmfDib()); }),
+        {"bitmap",
+         with([](WWmf& m) { m.RecordBytes(0x0F43, WmfDib()); }),
          {{25, 12, kBlue}, {75, 12, kWhite}, {25, 37, kRed}, {75, 37, kGreen}}},
     };
     for (const Case& c : cases) {
@@ -249,10 +308,15 @@ TEST(MetafilePlayer, WindowsTextStandsAtItsPosition) {
     std::vector<uint8_t> font = {0xE2, 0xFF, 0, 0, 0, 0, 0, 0, 0x90, 0x01, 0, 0, 0, 0, 0, 0, 0, 0};  // -30
     for (char c : std::string("Arial")) font.push_back(uint8_t(c));
     font.push_back(0);
-    for (const auto& record : {std::pair<uint16_t, std::vector<int16_t>>{0x0521, {2, 'M' | ('M' << 8), 10, 10}},
-                               {0x0A32, {10, 10, 2, 4, 0, 0, 100, 50, 'M' | ('M' << 8)}}}) {
-        const std::vector<uint8_t> wmf =
-            Wmf().RecordBytes(0x02FB, font).Record(0x012D, {0}).Record(0x0102, {1}).Record(record.first, record.second).Finish();
+    for (const auto& record :
+         {std::pair<uint16_t, std::vector<int16_t>>{0x0521, {2, 'M' | ('M' << 8), 10, 10}},
+          {0x0A32, {10, 10, 2, 4, 0, 0, 100, 50, 'M' | ('M' << 8)}}}) {
+        const std::vector<uint8_t> wmf = Wmf()
+                                             .RecordBytes(0x02FB, font)
+                                             .Record(0x012D, {0})
+                                             .Record(0x0102, {1})
+                                             .Record(record.first, record.second)
+                                             .Finish();
         const std::optional<TRgbImage> image = PlayMetafile(wmf.data(), wmf.size(), 100, 50);
         ASSERT_TRUE(image);
         int inside = 0, outside = 0;
@@ -271,7 +335,8 @@ TEST(MetafilePlayer, RichSamplesPlay) {
         const std::optional<TRgbImage> image = PlayMetafile(bytes.data(), bytes.size(), 256, 128);
         ASSERT_TRUE(image);
         int white = 0;
-        for (size_t i = 0; i + 2 < image->Rgb.size(); i += 3) white += image->Rgb[i] == 255 && image->Rgb[i + 1] == 255 && image->Rgb[i + 2] == 255;
+        for (size_t i = 0; i + 2 < image->Rgb.size(); i += 3)
+            white += image->Rgb[i] == 255 && image->Rgb[i + 1] == 255 && image->Rgb[i + 2] == 255;
         EXPECT_LT(white, 256 * 128 / 2);  // the pictures cover most of their images
     }
 }
@@ -280,7 +345,8 @@ TEST(MetafilePlayer, RichSamplesPlay) {
 std::vector<uint8_t> TextRecord(int32_t x, int32_t y, const std::u16string& text) {
     tk3dw::TLayoutWriter w;
     // Bounds, mode, scales, reference, length, offset, options, clip, spacing.
-    for (int32_t v : {0, 0, 0, 0, 1, 0, 0, x, y, int32_t(text.size()), 8 + 68, 0, 0, 0, 0, 0, 0}) w.Integer(v);
+    for (int32_t v : {0, 0, 0, 0, 1, 0, 0, x, y, int32_t(text.size()), 8 + 68, 0, 0, 0, 0, 0, 0})
+        w.Integer(v);
     for (char16_t c : text) w.Word(c);
     return w.bytes;
 }
@@ -329,8 +395,8 @@ TEST(MetafilePlayer, PlaceableMetafileMapsItsBoxOntoTheImage) {
                                          .Record(0x02FC, {0, int16_t(kRefRed), 0, 0})  // solid red brush
                                          .Record(0x012D, {2})
                                          .Record(0x041B, {400, 900, 100, 100})  // bottom, right, top, left
-                                         .Record(0x020C, {250, 500})             // window extent: y, x
-                                         .Record(0x0213, {10, 499})              // line to x 499, y 10
+                                         .Record(0x020C, {250, 500})            // window extent: y, x
+                                         .Record(0x0213, {10, 499})             // line to x 499, y 10
                                          .Finish();
     std::optional<TMetafileSize> size = MetafilePixelSize(wmf.data(), wmf.size());
     ASSERT_TRUE(size);
@@ -368,16 +434,20 @@ TEST(MetafilePlayer, LyingCountsAndSizesEndPlayingCleanly) {
         build(e);
         return e.Finish();
     };
-    std::vector<uint8_t> longer = emf([](WEmf& e) { Brush(e, 1, kRefRed).Record(emrRectangle, {0, 0, 100, 50}); });
+    std::vector<uint8_t> longer = emf([](WEmf& e) {
+        Brush(e, 1, kRefRed).Record(emrRectangle, {0, 0, 100, 50});
+    });
     longer[48] = 0xFF;  // the header claims far more bytes than there are
     longer[49] = 0xFF;
     std::vector<uint8_t> cut = longer;
     cut.resize(cut.size() - 30);  // the last records cut off
     const Case cases[] = {
-        {"point count beyond the record",
-         emf([](WEmf& e) { e.Record(emrPolyline16, {0, 0, 0, 0, 0x7FFFFFFF, 1, 2}); })},
-        {"polygon counts beyond the points",
-         emf([](WEmf& e) { e.Record(emrPolyPolygon16, {0, 0, 0, 0, 2, 3, 100, 100, 1, 2, 3}); })},
+        {"point count beyond the record", emf([](WEmf& e) {
+             e.Record(emrPolyline16, {0, 0, 0, 0, 0x7FFFFFFF, 1, 2});
+         })},
+        {"polygon counts beyond the points", emf([](WEmf& e) {
+             e.Record(emrPolyPolygon16, {0, 0, 0, 0, 2, 3, 100, 100, 1, 2, 3});
+         })},
         {"text beyond the record", emf([](WEmf& e) {
              e.Record(emrTextOutW, {0, 0, 0, 0, 1, 0, 0, 5, 5, 1000000, 84, 0, 0, 0, 0, 0, 0});
          })},
@@ -390,10 +460,14 @@ TEST(MetafilePlayer, LyingCountsAndSizesEndPlayingCleanly) {
                  .RecordBytes(emrTextOutW, TextRecord(10, 40, u"W"));
          })},
         {"degenerate mapping", emf([](WEmf& e) {
-             e.Record(emrSetMapMode, {8}).Record(emrSetWindowExt, {0, 0}).Record(emrSetWorld, Float({0, 0, 0, 0, 0, 0}));
-             e.Record(emrEllipse, {0, 0, 100, 50}).Record(emrRectangle, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+             e.Record(emrSetMapMode, {8})
+                 .Record(emrSetWindowExt, {0, 0})
+                 .Record(emrSetWorld, Float({0, 0, 0, 0, 0, 0}));
+             e.Record(emrEllipse, {0, 0, 100, 50})
+                 .Record(emrRectangle, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
          })},
-        {"restore without save", emf([](WEmf& e) { e.Record(emrRestoreDC, {-5}).Record(emrRestoreDC, {3}); })},
+        {"restore without save",
+         emf([](WEmf& e) { e.Record(emrRestoreDC, {-5}).Record(emrRestoreDC, {3}); })},
         {"header longer than the bytes", longer},
         {"records cut off", cut},
         {"record size beyond the end",

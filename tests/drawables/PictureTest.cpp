@@ -22,7 +22,8 @@ using tk3dw::WPicture;
 // A bitmap of w x h pixels, 24 bits, every pixel of one colour.
 std::vector<uint8_t> PlainBitmap(int32_t w, int32_t h, uint32_t rgb = 0x204080) {
     // Stored blue, green, red: the bytes of 0xRRGGBB from the lowest.
-    return tk3dw::BmpFile({.width = w, .height = h, .bits = 24, .pixel = [rgb](int32_t, int32_t) { return rgb; }});
+    return tk3dw::BmpFile(
+        {.width = w, .height = h, .bits = 24, .pixel = [rgb](int32_t, int32_t) { return rgb; }});
 }
 
 WPicture Picture(WPicture::Kind kind, std::vector<uint8_t> data = {}) {
@@ -162,7 +163,8 @@ TEST_F(PictureTest, FrameLiesAtTheHeightAndANegativeSizeLiesBelow) {
     p.sizeY = -200;
     auto o = Read<TOLERailObject>(p);
     const TGLList list = Record(*o);
-    const std::vector<TDPoint> expected = {{1000, 500, 20}, {1000, 300, 20}, {1100, 300, 20}, {1100, 500, 20}};
+    const std::vector<TDPoint> expected = {
+        {1000, 500, 20}, {1000, 300, 20}, {1100, 300, 20}, {1100, 500, 20}};
     EXPECT_EQ(Vertices(list, GL::LINE_LOOP), expected);
     // The embedded document shows its frame only.
     EXPECT_TRUE(Vertices(list, GL::QUADS).empty());

@@ -31,8 +31,8 @@ TEST_F(PictureRender, BitmapLiesUprightOnItsRectangle) {
     p.stateFlags = 8;
     p.sizeX = 400;
     p.sizeY = -400;  // hangs below its position
-    p.data = tk3dw::BmpFile({.width = 2, .height = 2, .bits = 24,
-                             .pixel = [&](int32_t x, int32_t y) { return quadrant[y][x]; }});
+    p.data = tk3dw::BmpFile(
+        {.width = 2, .height = 2, .bits = 24, .pixel = [&](int32_t x, int32_t y) { return quadrant[y][x]; }});
     tk3dw::WDocument d;
     d.objects = {tk3dw::PictureWriter(p)};
     auto doc = LoadLayoutFromMemory(tk3dw::LayoutFile(d), "picture.tkl");

@@ -24,16 +24,16 @@ std::vector<uint32_t> Grey(int count) {
 
 // Run-length rows of 8-bit pixels: a run, a literal run, a jump, the ends.
 std::vector<uint8_t> Rle8() {
-    return {4, 1,  0, 3, 2, 3, 1, 0,  // run of four, literal of three (padded)
-            0, 0,                     // end of row
-            0, 2, 2, 1,               // move two right and one up
-            3, 2, 0, 0,               // run of three, end of row
-            8, 3, 0, 1};              // run of eight, end of bitmap
+    return {4, 1, 0, 3, 2, 3, 1, 0,  // run of four, literal of three (padded)
+            0, 0,                    // end of row
+            0, 2, 2, 1,              // move two right and one up
+            3, 2, 0, 0,              // run of three, end of row
+            8, 3, 0, 1};             // run of eight, end of bitmap
 }
 
 std::vector<uint8_t> Rle4() {
     return {6, 0x12, 0, 4, 0x30, 0x21, 0, 0,  // alternating run, literal of four
-            0, 2, 1, 1,                      // jump
+            0, 2,    1, 1,                    // jump
             4, 0x33, 0, 1};
 }
 
@@ -41,28 +41,57 @@ std::vector<uint8_t> Rle4() {
 
 std::vector<WNamedBytes> SampleBitmaps() {
     return {
-        {"core-8bit", BmpFile({.headerSize = 12, .width = 5, .height = 3, .bits = 8, .palette = kFour,
-                               .pixel = Checker})},
-        {"info-1bit", BmpFile({.width = 9, .height = 4, .bits = 1, .palette = {0x000000, 0xFFFFFF},
+        {"core-8bit",
+         BmpFile({.headerSize = 12, .width = 5, .height = 3, .bits = 8, .palette = kFour, .pixel = Checker})},
+        {"info-1bit", BmpFile({.width = 9,
+                               .height = 4,
+                               .bits = 1,
+                               .palette = {0x000000, 0xFFFFFF},
                                .pixel = [](int32_t x, int32_t y) { return uint32_t((x + y) % 2); }})},
-        {"info-4bit", BmpFile({.width = 7, .height = 3, .bits = 4, .palette = Grey(16),
+        {"info-4bit", BmpFile({.width = 7,
+                               .height = 3,
+                               .bits = 4,
+                               .palette = Grey(16),
                                .pixel = [](int32_t x, int32_t y) { return uint32_t(x * 2 + y); }})},
-        {"info-24bit", BmpFile({.width = 3, .height = 2, .bits = 24,
-                                .pixel = [](int32_t x, int32_t y) { return uint32_t(0x102030 * (x + 1) + y); }})},
-        {"v2-16bit-555", BmpFile({.headerSize = 52, .width = 4, .height = 2, .bits = 16, .compression = 3,
-                                  .masks = {0x7C00, 0x03E0, 0x001F},
-                                  .pixel = [](int32_t x, int32_t) { return uint32_t(0x7C00 >> (5 * (x % 3))); }})},
-        {"v4-16bit-565", BmpFile({.headerSize = 108, .width = 4, .height = 2, .bits = 16, .compression = 3,
-                                  .masks = {0xF800, 0x07E0, 0x001F},
-                                  .pixel = [](int32_t x, int32_t) { return uint32_t(x == 0 ? 0xF800 : 0x07E0); }})},
-        {"v5-32bit-topdown", BmpFile({.headerSize = 124, .width = 3, .height = -3, .bits = 32, .compression = 3,
-                                      .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
-                                      .pixel = [](int32_t, int32_t y) { return uint32_t(0xFF0000 >> (8 * y)); }})},
-        {"v3-32bit", BmpFile({.headerSize = 56, .width = 2, .height = 2, .bits = 32,
+        {"info-24bit",
+         BmpFile({.width = 3,
+                  .height = 2,
+                  .bits = 24,
+                  .pixel = [](int32_t x, int32_t y) { return uint32_t(0x102030 * (x + 1) + y); }})},
+        {"v2-16bit-555",
+         BmpFile({.headerSize = 52,
+                  .width = 4,
+                  .height = 2,
+                  .bits = 16,
+                  .compression = 3,
+                  .masks = {0x7C00, 0x03E0, 0x001F},
+                  .pixel = [](int32_t x, int32_t) { return uint32_t(0x7C00 >> (5 * (x % 3))); }})},
+        {"v4-16bit-565",
+         BmpFile({.headerSize = 108,
+                  .width = 4,
+                  .height = 2,
+                  .bits = 16,
+                  .compression = 3,
+                  .masks = {0xF800, 0x07E0, 0x001F},
+                  .pixel = [](int32_t x, int32_t) { return uint32_t(x == 0 ? 0xF800 : 0x07E0); }})},
+        {"v5-32bit-topdown",
+         BmpFile({.headerSize = 124,
+                  .width = 3,
+                  .height = -3,
+                  .bits = 32,
+                  .compression = 3,
+                  .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+                  .pixel = [](int32_t, int32_t y) { return uint32_t(0xFF0000 >> (8 * y)); }})},
+        {"v3-32bit", BmpFile({.headerSize = 56,
+                              .width = 2,
+                              .height = 2,
+                              .bits = 32,
                               .pixel = [](int32_t x, int32_t y) { return uint32_t(0x00112233 * (x + y)); }})},
-        {"rle8", BmpFile({.width = 8, .height = 4, .bits = 8, .compression = 1, .palette = kFour, .pixels = Rle8()})},
-        {"rle4", BmpFile({.width = 8, .height = 3, .bits = 4, .compression = 2, .palette = Grey(16),
-                          .pixels = Rle4()})},
+        {"rle8",
+         BmpFile({.width = 8, .height = 4, .bits = 8, .compression = 1, .palette = kFour, .pixels = Rle8()})},
+        {"rle4",
+         BmpFile(
+             {.width = 8, .height = 3, .bits = 4, .compression = 2, .palette = Grey(16), .pixels = Rle4()})},
     };
 }
 
@@ -122,7 +151,8 @@ uint8_t LandscapeIndex(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 // Rows of runs: one run per stretch of a colour, a row end after each row.
-std::vector<uint8_t> RunLengthRows(int32_t w, int32_t h, uint8_t (*index)(int32_t, int32_t, int32_t, int32_t)) {
+std::vector<uint8_t> RunLengthRows(int32_t w, int32_t h,
+                                   uint8_t (*index)(int32_t, int32_t, int32_t, int32_t)) {
     std::vector<uint8_t> out;
     for (int32_t y = 0; y < h; ++y) {
         int32_t x = 0;
@@ -144,13 +174,39 @@ std::vector<uint8_t> RunLengthRows(int32_t w, int32_t h, uint8_t (*index)(int32_
 
 // Record types of enhanced metafiles and functions of Windows metafiles.
 enum : uint32_t {
-    emrPolyBezier16 = 85, emrPolygon16 = 86, emrPolyline16 = 87, emrPolylineTo16 = 89, emrPolyPolygon16 = 91,
-    emrSetWindowExt = 9, emrSetWindowOrg = 10, emrSetViewportExt = 11, emrSetMapMode = 17, emrSetBkMode = 18,
-    emrSetPolyFillMode = 19, emrSetTextAlign = 22, emrSetTextColor = 24, emrSetBkColor = 25, emrMoveTo = 27,
-    emrSaveDC = 33, emrRestoreDC = 34, emrModifyWorld = 36, emrSelectObject = 37, emrCreatePen = 38,
-    emrCreateBrush = 39, emrDeleteObject = 40, emrEllipse = 42, emrRectangle = 43, emrRoundRect = 44,
-    emrArc = 45, emrChord = 46, emrPie = 47, emrLineTo = 54, emrStretchDIBits = 81, emrCreateFont = 82,
-    emrTextOutW = 84, emrExtCreatePen = 95,
+    emrPolyBezier16 = 85,
+    emrPolygon16 = 86,
+    emrPolyline16 = 87,
+    emrPolylineTo16 = 89,
+    emrPolyPolygon16 = 91,
+    emrSetWindowExt = 9,
+    emrSetWindowOrg = 10,
+    emrSetViewportExt = 11,
+    emrSetMapMode = 17,
+    emrSetBkMode = 18,
+    emrSetPolyFillMode = 19,
+    emrSetTextAlign = 22,
+    emrSetTextColor = 24,
+    emrSetBkColor = 25,
+    emrMoveTo = 27,
+    emrSaveDC = 33,
+    emrRestoreDC = 34,
+    emrModifyWorld = 36,
+    emrSelectObject = 37,
+    emrCreatePen = 38,
+    emrCreateBrush = 39,
+    emrDeleteObject = 40,
+    emrEllipse = 42,
+    emrRectangle = 43,
+    emrRoundRect = 44,
+    emrArc = 45,
+    emrChord = 46,
+    emrPie = 47,
+    emrLineTo = 54,
+    emrStretchDIBits = 81,
+    emrCreateFont = 82,
+    emrTextOutW = 84,
+    emrExtCreatePen = 95,
 };
 constexpr int32_t kNullPen = int32_t(0x80000008);
 
@@ -177,20 +233,25 @@ std::vector<uint8_t> TextRecord(int32_t x, int32_t y, std::string_view utf8) {
     const std::u16string text = ToUtf16(utf8);
     TLayoutWriter w;
     // Bounds, mode, scales, reference, length, offset, options, clip, spacing.
-    for (int32_t v : {0, 0, 0, 0, 1, 0, 0, x, y, int32_t(text.size()), 8 + 68, 0, 0, 0, 0, 0, 0}) w.Integer(v);
+    for (int32_t v : {0, 0, 0, 0, 1, 0, 0, x, y, int32_t(text.size()), 8 + 68, 0, 0, 0, 0, 0, 0})
+        w.Integer(v);
     for (char16_t c : text) w.Word(c);
     return w.bytes;
 }
 
 // A small bitmap stretched onto a rectangle: the station's emblem.
 std::vector<uint8_t> EmblemRecord(int32_t x, int32_t y, int32_t w, int32_t h) {
-    const WBmp b{.width = 4, .height = 4, .bits = 4, .palette = {0xFFFFFF, 0xC00000, 0x0040C0},
+    const WBmp b{.width = 4,
+                 .height = 4,
+                 .bits = 4,
+                 .palette = {0xFFFFFF, 0xC00000, 0x0040C0},
                  .pixel = [](int32_t px, int32_t py) { return uint32_t(px == py || px == 3 - py ? 1 : 2); }};
     const std::vector<uint8_t> info = DibInfo(b), bits = DibPixels(b);
     const uint32_t infoAt = 8 + 72, bitsAt = infoAt + uint32_t(info.size());
     TLayoutWriter r;
     for (int32_t v : {0, 0, 0, 0, x, y, 0, 0, 4, 4}) r.Integer(v);
-    for (uint32_t v : {infoAt, uint32_t(info.size()), bitsAt, uint32_t(bits.size()), 0u, 0x00CC0020u}) r.Cardinal(v);
+    for (uint32_t v : {infoAt, uint32_t(info.size()), bitsAt, uint32_t(bits.size()), 0u, 0x00CC0020u})
+        r.Cardinal(v);
     r.Integer(w);
     r.Integer(h);
     r.Raw(info.data(), info.size());
@@ -201,7 +262,10 @@ std::vector<uint8_t> EmblemRecord(int32_t x, int32_t y, int32_t w, int32_t h) {
 }  // namespace
 
 std::vector<uint8_t> LandscapeBitmap(int32_t width, int32_t height) {
-    return BmpFile({.width = width, .height = height, .bits = 8, .compression = 1,
+    return BmpFile({.width = width,
+                    .height = height,
+                    .bits = 8,
+                    .compression = 1,
                     .palette = {0xA0C8F0, 0xC8E0F8, 0x5A9A46, 0x3C7A30, 0xFFD840},
                     .pixels = RunLengthRows(width, height, LandscapeIndex)});
 }
@@ -212,14 +276,18 @@ std::vector<uint8_t> StationPlanMetafile() {
     e.Record(emrSetMapMode, {8}).Record(emrSetWindowOrg, {0, 0}).Record(emrSetWindowExt, {2000, 1200});
     e.Record(emrSetViewportExt, {800, 480});
     // Meadow, then a field hatched over it.
-    e.Record(emrCreateBrush, {1, 0, 0x0090C8A0, 0}).Record(emrSelectObject, {1}).Record(emrSelectObject, {kNullPen});
+    e.Record(emrCreateBrush, {1, 0, 0x0090C8A0, 0})
+        .Record(emrSelectObject, {1})
+        .Record(emrSelectObject, {kNullPen});
     e.Record(emrRectangle, {0, 0, 2000, 1200});
     e.Record(emrSetBkMode, {1}).Record(emrCreateBrush, {2, 2, 0x00307050, 3}).Record(emrSelectObject, {2});
     e.Record(emrRectangle, {1450, 60, 1950, 380});
     // The road: a wide pen along a curve and on to the station square.
     e.Record(emrExtCreatePen, {3, 0, 0, 0, 0, 0x10000, 50, 0, 0x00808080, 0, 0}).Record(emrSelectObject, {3});
-    e.Record(emrPolyBezier16, {0, 0, 0, 0, 4, Pair(0, 1100), Pair(500, 1150), Pair(700, 700), Pair(1000, 760)});
-    e.Record(emrMoveTo, {1000, 760}).Record(emrPolylineTo16, {0, 0, 0, 0, 2, Pair(1300, 760), Pair(1300, 980)});
+    e.Record(emrPolyBezier16,
+             {0, 0, 0, 0, 4, Pair(0, 1100), Pair(500, 1150), Pair(700, 700), Pair(1000, 760)});
+    e.Record(emrMoveTo, {1000, 760})
+        .Record(emrPolylineTo16, {0, 0, 0, 0, 2, Pair(1300, 760), Pair(1300, 980)});
     // Tracks and platform.
     e.Record(emrCreatePen, {4, 0, 8, 0, 0x00303030}).Record(emrSelectObject, {4});
     e.Record(emrPolyline16, {0, 0, 0, 0, 2, Pair(0, 450), Pair(2000, 450)});
@@ -227,9 +295,12 @@ std::vector<uint8_t> StationPlanMetafile() {
     e.Record(emrCreateBrush, {5, 0, 0x00B0B0B0, 0}).Record(emrSelectObject, {5});
     e.Record(emrRoundRect, {300, 475, 1700, 535, 40, 40});
     // The station building with a courtyard, filled by the even-odd rule.
-    e.Record(emrSetPolyFillMode, {1}).Record(emrCreateBrush, {6, 0, 0x004060B0, 0}).Record(emrSelectObject, {6});
-    e.Record(emrPolyPolygon16, {0, 0, 0, 0, 2, 8, 4, 4, Pair(700, 600), Pair(1300, 600), Pair(1300, 720),
-                                Pair(700, 720), Pair(940, 630), Pair(1060, 630), Pair(1060, 690), Pair(940, 690)});
+    e.Record(emrSetPolyFillMode, {1})
+        .Record(emrCreateBrush, {6, 0, 0x004060B0, 0})
+        .Record(emrSelectObject, {6});
+    e.Record(emrPolyPolygon16,
+             {0, 0, 0, 0, 2, 8, 4, 4, Pair(700, 600), Pair(1300, 600), Pair(1300, 720), Pair(700, 720),
+              Pair(940, 630), Pair(1060, 630), Pair(1060, 690), Pair(940, 690)});
     // Goods shed roof.
     e.Record(emrPolygon16, {0, 0, 0, 0, 3, Pair(250, 260), Pair(550, 260), Pair(400, 180)});
     e.Record(emrDeleteObject, {6});
@@ -237,7 +308,8 @@ std::vector<uint8_t> StationPlanMetafile() {
     e.Record(emrCreateBrush, {7, 0, 0x00E0A050, 0}).Record(emrSelectObject, {7});
     e.Record(emrEllipse, {150, 800, 550, 1050});
     e.Record(emrCreateBrush, {8, 0, 0x00208020, 0}).Record(emrSelectObject, {8});
-    for (int32_t i = 0; i < 5; ++i) e.Record(emrEllipse, {1500 + 90 * i, 850 + 40 * (i % 2), 1580 + 90 * i, 930 + 40 * (i % 2)});
+    for (int32_t i = 0; i < 5; ++i)
+        e.Record(emrEllipse, {1500 + 90 * i, 850 + 40 * (i % 2), 1580 + 90 * i, 930 + 40 * (i % 2)});
     e.Record(emrCreateBrush, {9, 0, 0x0060A0E0, 0}).Record(emrSelectObject, {9});
     e.Record(emrPie, {1700, 500, 1900, 700, 1900, 600, 1800, 500});
     e.Record(emrChord, {1150, 820, 1350, 1020, 1350, 920, 1150, 920});
@@ -251,7 +323,8 @@ std::vector<uint8_t> StationPlanMetafile() {
     e.Record(emrSaveDC, {});
     e.Record(emrModifyWorld, {FloatBits(0.866f), FloatBits(-0.5f), FloatBits(0.5f), FloatBits(0.866f),
                               FloatBits(200), FloatBits(300), 2});
-    e.RecordBytes(emrCreateFont, FontRecord(11, -40, 400, "Times New Roman", 300)).Record(emrSelectObject, {11});
+    e.RecordBytes(emrCreateFont, FontRecord(11, -40, 400, "Times New Roman", 300))
+        .Record(emrSelectObject, {11});
     e.Record(emrSetBkMode, {2}).Record(emrSetBkColor, {0x00FFFFFF}).Record(emrSetTextAlign, {0});
     e.RecordBytes(emrTextOutW, TextRecord(0, 0, "Güterschuppen"));
     e.Record(emrRestoreDC, {-1});
@@ -261,15 +334,16 @@ std::vector<uint8_t> StationPlanMetafile() {
 std::vector<uint8_t> SignMetafile() {
     // 1.5 x 0.5 inches at 1440 units per inch.
     WWmf m(0, 0, 2160, 720, 1440);
-    m.Record(0x020B, {0, 0}).Record(0x020C, {720, 2160});                      // window origin, extent
-    m.Record(0x02FC, {0, 0x40, 0x00D0, 0}).Record(0x012D, {0});                 // brush: dark blue
-    m.Record(0x02FA, {0, 30, 0, 0x0000, 0}).Record(0x012D, {1});                // pen: black, 30 units
-    m.Record(0x061C, {200, 200, 700, 2140, 20, 20});                            // round rectangle
-    m.Record(0x02FC, {0, int16_t(0xFFFF), 0x00FF, 0}).Record(0x012D, {2});      // brush: white
-    m.Record(0x0418, {560, 400, 160, 80});                                      // ellipse
-    m.Record(0x0538, {1, 3, 240, 220, 370, 500, 110, 500});                     // triangle as a poly-polygon
+    m.Record(0x020B, {0, 0}).Record(0x020C, {720, 2160});                   // window origin, extent
+    m.Record(0x02FC, {0, 0x40, 0x00D0, 0}).Record(0x012D, {0});             // brush: dark blue
+    m.Record(0x02FA, {0, 30, 0, 0x0000, 0}).Record(0x012D, {1});            // pen: black, 30 units
+    m.Record(0x061C, {200, 200, 700, 2140, 20, 20});                        // round rectangle
+    m.Record(0x02FC, {0, int16_t(0xFFFF), 0x00FF, 0}).Record(0x012D, {2});  // brush: white
+    m.Record(0x0418, {560, 400, 160, 80});                                  // ellipse
+    m.Record(0x0538, {1, 3, 240, 220, 370, 500, 110, 500});                 // triangle as a poly-polygon
     const std::string text = "Gleis 1";
-    std::vector<uint8_t> font = {0xC4, 0xFE, 0, 0, 0, 0, 0, 0, 0xBC, 0x02, 0, 0, 0, 0, 0, 0, 0, 0};  // -316, bold
+    std::vector<uint8_t> font = {0xC4, 0xFE, 0, 0, 0, 0, 0, 0, 0xBC,
+                                 0x02, 0,    0, 0, 0, 0, 0, 0, 0};  // -316, bold
     for (char c : std::string("Arial")) font.push_back(uint8_t(c));
     font.push_back(0);
     m.RecordBytes(0x02FB, font).Record(0x012D, {3});

@@ -5,7 +5,7 @@
 namespace tk3dw {
 
 void WritePicture(TLayoutWriter& w, const WPicture& p, const WFormat& f) {
-    const int16_t id = p.kind == WPicture::Ole        ? ids::OLERailObject
+    const int16_t id = p.kind == WPicture::Ole      ? ids::OLERailObject
                        : p.kind == WPicture::Bitmap ? ids::BitmapRailObject
                                                     : ids::MetafileRailObject;
     const size_t frame = w.BeginFrame(id, f.is32);
@@ -92,7 +92,8 @@ std::vector<uint8_t> DibPixels(const WBmp& b) {
                     r[x / 2] |= uint8_t((v & 0xF) << (x % 2 == 0 ? 4 : 0));
                     break;
                 default:
-                    for (int k = 0; k < b.bits / 8; ++k) r[size_t(x) * (b.bits / 8) + size_t(k)] = uint8_t(v >> (8 * k));
+                    for (int k = 0; k < b.bits / 8; ++k)
+                        r[size_t(x) * (b.bits / 8) + size_t(k)] = uint8_t(v >> (8 * k));
             }
         }
     }
@@ -126,7 +127,7 @@ WEmf::WEmf(int32_t boundsRight, int32_t boundsBottom, int32_t frameRight, int32_
     fW.Word(0);
     fW.Cardinal(0);  // description
     fW.Cardinal(0);
-    fW.Cardinal(0);  // palette entries
+    fW.Cardinal(0);                                         // palette entries
     for (int32_t v : {1000, 800, 250, 200}) fW.Integer(v);  // reference device: pixels, millimetres
 }
 

@@ -30,7 +30,9 @@ TEST_F(PictureLayout, EveryKindOpensAndBitmapsAndMetafilesBecomeTextures) {
     ASSERT_EQ(scene.Textures.size(), 3u);
     // The 300 x 200 landscape, the 200 x 120 mm site plan (756 x 454 screen
     // pixels) and the 1.5 x 0.5 inch sign (144 x 48).
-    const auto size = [&](size_t i) { return std::pair{scene.Textures[i].Image->Width, scene.Textures[i].Image->Height}; };
+    const auto size = [&](size_t i) {
+        return std::pair{scene.Textures[i].Image->Width, scene.Textures[i].Image->Height};
+    };
     EXPECT_EQ(size(0), (std::pair{256, 128}));
     EXPECT_EQ(size(1), (std::pair{512, 256}));
     EXPECT_EQ(size(2), (std::pair{128, 32}));

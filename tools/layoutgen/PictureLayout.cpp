@@ -46,8 +46,8 @@ std::vector<uint8_t> PicturesLayoutFile() {
 }
 
 std::vector<tk3dw::WObjectWriter> DemoPictures() {
-    return {tk3dw::PictureWriter(Picture(tk3dw::WPicture::Metafile, 2150, -850, 1000, 600,
-                                         tk3dw::StationPlanMetafile(), 100000))};
+    return {tk3dw::PictureWriter(
+        Picture(tk3dw::WPicture::Metafile, 2150, -850, 1000, 600, tk3dw::StationPlanMetafile(), 100000))};
 }
 
 }  // namespace tk3d::gen

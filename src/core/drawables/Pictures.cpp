@@ -67,7 +67,8 @@ void TMetafileRailObject::Load(TCLStream& stream) {
         Metafile = ReadBytes(stream, stream.Remaining());
         return;
     }
-    std::vector<uint8_t> rest(static_cast<size_t>(std::min<int64_t>(stream.Remaining(), kMetafileLengthProbe)));
+    std::vector<uint8_t> rest(
+        static_cast<size_t>(std::min<int64_t>(stream.Remaining(), kMetafileLengthProbe)));
     const int64_t probe = stream.Read(rest.data(), int64_t(rest.size()));
     stream.Seek(-probe, TSeekOrigin::Current);
     const int64_t length = MetafileLength(rest.data(), size_t(probe));

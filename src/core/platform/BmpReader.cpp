@@ -147,7 +147,8 @@ public:
         const uint64_t stride = (uint64_t(f.Width) * uint64_t(f.Bits) + 31) / 32 * 4;
         if (stride != 0 && uint64_t(f.Height) > size / stride) return false;
         std::vector<int64_t> columns(size_t(fImage.Width));
-        for (int32_t x = 0; x < fImage.Width; ++x) columns[size_t(x)] = StretchSource(x, f.Width, fImage.Width);
+        for (int32_t x = 0; x < fImage.Width; ++x)
+            columns[size_t(x)] = StretchSource(x, f.Width, fImage.Width);
         for (int32_t y = 0; y < fImage.Height; ++y) {
             const int64_t sy = StretchSource(y, f.Height, fImage.Height);
             const uint8_t* row = bits + uint64_t(f.TopDown ? f.Height - 1 - sy : sy) * stride;
@@ -274,7 +275,8 @@ private:
     void CopyRow(int64_t row) {
         if (row < 0 || row >= fFormat.Height) return;
         const int64_t first = FirstTarget(row, fFormat.Height, fImage.Height);
-        const int64_t last = std::min<int64_t>(FirstTarget(row + 1, fFormat.Height, fImage.Height), fImage.Height);
+        const int64_t last =
+            std::min<int64_t>(FirstTarget(row + 1, fFormat.Height, fImage.Height), fImage.Height);
         for (int64_t y = first; y < last; ++y) {
             uint8_t* out = Row(int32_t(y));
             for (int32_t x = 0; x < fImage.Width; ++x) Put(out, x, fRow[size_t(x)]);

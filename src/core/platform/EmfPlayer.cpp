@@ -10,16 +10,59 @@ namespace tk3d {
 namespace {
 
 enum : uint32_t {
-    kHeader = 1, kPolyBezier = 2, kPolygon = 3, kPolyline = 4, kPolyBezierTo = 5, kPolylineTo = 6,
-    kPolyPolyline = 7, kPolyPolygon = 8, kSetWindowExt = 9, kSetWindowOrg = 10, kSetViewportExt = 11,
-    kSetViewportOrg = 12, kEof = 14, kSetMapMode = 17, kSetBkMode = 18, kSetPolyFillMode = 19,
-    kSetTextAlign = 22, kSetTextColor = 24, kSetBkColor = 25, kMoveTo = 27, kSaveDC = 33, kRestoreDC = 34,
-    kSetWorldTransform = 35, kModifyWorldTransform = 36, kSelectObject = 37, kCreatePen = 38,
-    kCreateBrush = 39, kDeleteObject = 40, kAngleArc = 41, kEllipse = 42, kRectangle = 43, kRoundRect = 44,
-    kArc = 45, kChord = 46, kPie = 47, kLineTo = 54, kArcTo = 55, kSetArcDirection = 57, kBitBlt = 76,
-    kStretchBlt = 77, kSetDIBitsToDevice = 80, kStretchDIBits = 81, kCreateFont = 82, kTextOutA = 83,
-    kTextOutW = 84, kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87, kPolyBezierTo16 = 88,
-    kPolylineTo16 = 89, kPolyPolyline16 = 90, kPolyPolygon16 = 91, kExtCreatePen = 95,
+    kHeader = 1,
+    kPolyBezier = 2,
+    kPolygon = 3,
+    kPolyline = 4,
+    kPolyBezierTo = 5,
+    kPolylineTo = 6,
+    kPolyPolyline = 7,
+    kPolyPolygon = 8,
+    kSetWindowExt = 9,
+    kSetWindowOrg = 10,
+    kSetViewportExt = 11,
+    kSetViewportOrg = 12,
+    kEof = 14,
+    kSetMapMode = 17,
+    kSetBkMode = 18,
+    kSetPolyFillMode = 19,
+    kSetTextAlign = 22,
+    kSetTextColor = 24,
+    kSetBkColor = 25,
+    kMoveTo = 27,
+    kSaveDC = 33,
+    kRestoreDC = 34,
+    kSetWorldTransform = 35,
+    kModifyWorldTransform = 36,
+    kSelectObject = 37,
+    kCreatePen = 38,
+    kCreateBrush = 39,
+    kDeleteObject = 40,
+    kAngleArc = 41,
+    kEllipse = 42,
+    kRectangle = 43,
+    kRoundRect = 44,
+    kArc = 45,
+    kChord = 46,
+    kPie = 47,
+    kLineTo = 54,
+    kArcTo = 55,
+    kSetArcDirection = 57,
+    kBitBlt = 76,
+    kStretchBlt = 77,
+    kSetDIBitsToDevice = 80,
+    kStretchDIBits = 81,
+    kCreateFont = 82,
+    kTextOutA = 83,
+    kTextOutW = 84,
+    kPolyBezier16 = 85,
+    kPolygon16 = 86,
+    kPolyline16 = 87,
+    kPolyBezierTo16 = 88,
+    kPolylineTo16 = 89,
+    kPolyPolyline16 = 90,
+    kPolyPolygon16 = 91,
+    kExtCreatePen = 95,
 };
 
 constexpr uint32_t kStockObject = 0x80000000;
@@ -66,7 +109,8 @@ bool ReadPoints(const TRecord& r, size_t at, uint32_t count, bool small, TContou
     out.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* p = r.P + at + size_t(i) * size;
-        out[i] = small ? TPointF{double(LeI16(p)), double(LeI16(p + 2))} : TPointF{double(LeI32(p)), double(LeI32(p + 4))};
+        out[i] = small ? TPointF{double(LeI16(p)), double(LeI16(p + 2))}
+                       : TPointF{double(LeI32(p)), double(LeI32(p + 4))};
     }
     return true;
 }
@@ -82,7 +126,8 @@ TContour Flatten(const TContour& path) {
         for (int k = 1; k <= kSteps; ++k) {
             const double t = double(k) / kSteps, u = 1 - t;
             const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-            out.push_back({a * p0.X + b * p1.X + c * p2.X + d * p3.X, a * p0.Y + b * p1.Y + c * p2.Y + d * p3.Y});
+            out.push_back(
+                {a * p0.X + b * p1.X + c * p2.X + d * p3.X, a * p0.Y + b * p1.Y + c * p2.Y + d * p3.Y});
         }
     }
     return out;
@@ -143,8 +188,9 @@ void TextRecord(TMetafileDC& dc, const TRecord& r, bool wide) {
     const uint32_t bytes = wide ? 2 : 1;
     if (count > r.N / bytes || !r.Block(offset, count * bytes)) return;
     const uint8_t* chars = r.At(offset);
-    dc.Text(x, y,
-            wide ? Utf16LEBytesToUtf8(chars, count) : AnsiToUtf8({reinterpret_cast<const char*>(chars), count}));
+    dc.Text(
+        x, y,
+        wide ? Utf16LEBytesToUtf8(chars, count) : AnsiToUtf8({reinterpret_cast<const char*>(chars), count}));
 }
 
 // A device-independent bitmap block given by offsets from the record's start.

@@ -23,7 +23,8 @@ bool Finite(double v) { return std::isfinite(v); }
 
 }  // namespace
 
-TMetafileDC::TMetafileDC(TRaster& raster, TPointF scale, TPointF offset, TPointF pixelsPerMm, size_t objectSlots)
+TMetafileDC::TMetafileDC(TRaster& raster, TPointF scale, TPointF offset, TPointF pixelsPerMm,
+                         size_t objectSlots)
     : fRaster(raster), fScale(scale), fOffset(offset), fPixelsPerMm(pixelsPerMm), fObjects(objectSlots) {}
 
 void TMetafileDC::SetObject(size_t slot, const TObject& object) {
@@ -186,7 +187,9 @@ void TMetafileDC::Polygons(const std::vector<TContour>& rings) {
     for (const TContour& ring : rings) Stroke(ring, true);
 }
 
-void TMetafileDC::Rectangle(double l, double t, double r, double b) { Polygons({{{l, t}, {r, t}, {r, b}, {l, b}}}); }
+void TMetafileDC::Rectangle(double l, double t, double r, double b) {
+    Polygons({{{l, t}, {r, t}, {r, b}, {l, b}}});
+}
 
 TContour TMetafileDC::EllipsePoints(double l, double t, double r, double b, double a0, double sweep) const {
     if (fRaster.Exhausted()) return {};
@@ -234,7 +237,8 @@ void TMetafileDC::Arc(TArcKind kind, double l, double t, double r, double b, dou
     const double rx = (r - l) / 2, ry = (b - t) / 2;
     if (rx == 0 || ry == 0) return;
     // Angles in the box's parameter of the rays through the two points.
-    const double a0 = std::atan2((ys - cy) / ry, (xs - cx) / rx), a1 = std::atan2((ye - cy) / ry, (xe - cx) / rx);
+    const double a0 = std::atan2((ys - cy) / ry, (xs - cx) / rx),
+                 a1 = std::atan2((ye - cy) / ry, (xe - cx) / rx);
     // Counter-clockwise as the canvas shows it (y down): decreasing
     // parameter unless the mapping mirrors one axis.
     const TPointF k = Scale();
@@ -299,8 +303,10 @@ void TMetafileDC::Bitmap(double x, double y, double w, double h, const uint8_t* 
     const double cw = std::abs(b.X - a.X), ch = std::abs(b.Y - a.Y);
     if (!Finite(cw) || !Finite(ch)) return;
     // Decoded no larger than it appears on the canvas.
-    const int32_t tw = int32_t(std::clamp(std::ceil(cw), 1.0, double(std::min(size->Width, fRaster.Width()))));
-    const int32_t th = int32_t(std::clamp(std::ceil(ch), 1.0, double(std::min(size->Height, fRaster.Height()))));
+    const int32_t tw =
+        int32_t(std::clamp(std::ceil(cw), 1.0, double(std::min(size->Width, fRaster.Width()))));
+    const int32_t th =
+        int32_t(std::clamp(std::ceil(ch), 1.0, double(std::min(size->Height, fRaster.Height()))));
     if (const std::optional<TRgbImage> image = DecodeDib(info, infoSize, bits, bitsSize, tw, th))
         fRaster.DrawImage(*image, a.X, a.Y, b.X, b.Y);
 }

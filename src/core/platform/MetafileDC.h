@@ -84,11 +84,12 @@ public:
     void RoundRect(double l, double t, double r, double b, double w, double h);
     void Ellipse(double l, double t, double r, double b);
     enum class TArcKind { Arc, Chord, Pie };
-    void Arc(TArcKind kind, double l, double t, double r, double b, double xs, double ys, double xe, double ye);
+    void Arc(TArcKind kind, double l, double t, double r, double b, double xs, double ys, double xe,
+             double ye);
     void Text(double x, double y, const std::string& utf8);
     // A device-independent bitmap stretched onto the logical rectangle.
-    void Bitmap(double x, double y, double w, double h, const uint8_t* info, size_t infoSize, const uint8_t* bits,
-                size_t bitsSize);
+    void Bitmap(double x, double y, double w, double h, const uint8_t* info, size_t infoSize,
+                const uint8_t* bits, size_t bitsSize);
 
     // Logical point to canvas pixel.
     TPointF ToCanvas(double x, double y) const;

@@ -26,7 +26,7 @@ struct TEmfHeader {
     int32_t Bounds[4] = {};  // left, top, right, bottom in device pixels (inclusive)
     int32_t Frame[4] = {};   // the same in 0.01 mm
     uint32_t HeaderSize = 0;
-    int64_t Bytes = 0;       // the whole metafile
+    int64_t Bytes = 0;  // the whole metafile
     uint32_t Records = 0;
     uint16_t Handles = 0;
     int32_t Device[2] = {};       // reference device in pixels

@@ -1,5 +1,4 @@
 #include "platform/Metafile.h"
-
 #include "platform/MetafileFormat.h"
 
 namespace tk3d {

@@ -166,7 +166,8 @@ void TRaster::StrokePolyline(const TContour& points, bool closed, double width, 
         const double len = std::hypot(b.X - a.X, b.Y - a.Y);
         if (len == 0) continue;
         const double nx = -(b.Y - a.Y) / len * r, ny = (b.X - a.X) / len * r;
-        shapes.push_back({{a.X + nx, a.Y + ny}, {b.X + nx, b.Y + ny}, {b.X - nx, b.Y - ny}, {a.X - nx, a.Y - ny}});
+        shapes.push_back(
+            {{a.X + nx, a.Y + ny}, {b.X + nx, b.Y + ny}, {b.X - nx, b.Y - ny}, {a.X - nx, a.Y - ny}});
     }
     const int corners = std::clamp(int(r * 2), 8, 32);
     for (const TPointF& p : pts) {
@@ -198,10 +199,11 @@ void TRaster::DrawMask(const std::vector<uint8_t>& mask, int32_t width, int32_t 
     // Canvas axes of the mask's x (along the text) and y (down the text).
     const double c = std::cos(angle), s = std::sin(angle);
     const TPointF ux{c, -s}, uy{s, c};
-    const TPointF corners[4] = {origin,
-                                {origin.X + ux.X * width, origin.Y + ux.Y * width},
-                                {origin.X + uy.X * height, origin.Y + uy.Y * height},
-                                {origin.X + ux.X * width + uy.X * height, origin.Y + ux.Y * width + uy.Y * height}};
+    const TPointF corners[4] = {
+        origin,
+        {origin.X + ux.X * width, origin.Y + ux.Y * width},
+        {origin.X + uy.X * height, origin.Y + uy.Y * height},
+        {origin.X + ux.X * width + uy.X * height, origin.Y + ux.Y * width + uy.Y * height}};
     double x0 = corners[0].X, x1 = x0, y0 = corners[0].Y, y1 = y0;
     for (const TPointF& p : corners) {
         x0 = std::min(x0, p.X);
@@ -209,8 +211,10 @@ void TRaster::DrawMask(const std::vector<uint8_t>& mask, int32_t width, int32_t 
         y0 = std::min(y0, p.Y);
         y1 = std::max(y1, p.Y);
     }
-    const int32_t px0 = int32_t(std::max(0.0, std::floor(x0))), px1 = int32_t(std::min(double(fWidth), std::ceil(x1)));
-    const int32_t py0 = int32_t(std::max(0.0, std::floor(y0))), py1 = int32_t(std::min(double(fHeight), std::ceil(y1)));
+    const int32_t px0 = int32_t(std::max(0.0, std::floor(x0))),
+                  px1 = int32_t(std::min(double(fWidth), std::ceil(x1)));
+    const int32_t py0 = int32_t(std::max(0.0, std::floor(y0))),
+                  py1 = int32_t(std::min(double(fHeight), std::ceil(y1)));
     if (px0 >= px1 || py0 >= py1 || !Spend(int64_t(px1 - px0) * (py1 - py0))) return;
     const TPaint paint{color};
     for (int32_t y = py0; y < py1; ++y)

@@ -45,8 +45,8 @@ public:
     void StrokePolyline(const TContour& points, bool closed, double width, TRgb8 color);
     // A top-down mask (non-zero = set) whose top-left corner lies at
     // origin, turned by `angle` radians counter-clockwise on the canvas.
-    void DrawMask(const std::vector<uint8_t>& mask, int32_t width, int32_t height, TPointF origin, double angle,
-                  TRgb8 color);
+    void DrawMask(const std::vector<uint8_t>& mask, int32_t width, int32_t height, TPointF origin,
+                  double angle, TRgb8 color);
     // An image (rows bottom-up) stretched onto the rectangle from (x0, y0)
     // to (x1, y1); x1 < x0 or y1 < y0 mirror it.
     void DrawImage(const TRgbImage& image, double x0, double y0, double x1, double y1);
