@@ -11,7 +11,7 @@
 constexpr int32_t kMaxSide = 512;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::optional<tk3d::TBmpSize> bmp = tk3d::BmpImageSize(data, size);
+    const std::optional<tk3d::TRgbSize> bmp = tk3d::BmpImageSize(data, size);
     if (!bmp || bmp->Width <= 0 || bmp->Height <= 0) return 0;
     const int32_t w = tk3d::AlignBMP(bmp->Width, kMaxSide), h = tk3d::AlignBMP(bmp->Height, kMaxSide);
     const std::optional<tk3d::TRgbImage> image = tk3d::DecodeBmp(data, size, w, h);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tk3d::MetafileLength(data, size);
-    const std::optional<tk3d::TMetafileSize> picture = tk3d::MetafilePixelSize(data, size);
+    const std::optional<tk3d::TRgbSize> picture = tk3d::MetafilePixelSize(data, size);
     if (!picture || picture->Width <= 0 || picture->Height <= 0) return 0;
     const int32_t w = tk3d::AlignBMP(picture->Width, kMaxSide), h = tk3d::AlignBMP(picture->Height, kMaxSide);
     const std::optional<tk3d::TRgbImage> image = tk3d::PlayMetafile(data, size, w, h);

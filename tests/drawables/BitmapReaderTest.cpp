@@ -79,7 +79,7 @@ TEST(BitmapReader, EveryHeaderDepthAndCompressionDecodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> bytes = Sample(c.name);
-        const std::optional<TBmpSize> size = BmpImageSize(bytes.data(), bytes.size());
+        const std::optional<TRgbSize> size = BmpImageSize(bytes.data(), bytes.size());
         ASSERT_TRUE(size);
         EXPECT_EQ(size->Width, c.width);
         EXPECT_EQ(size->Height, c.height);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 
 #include "PictureLayouts.h"
 #include "WritePictures.h"
@@ -15,54 +14,24 @@ namespace {
 using tk3dw::WEmf;
 using tk3dw::WWmf;
 
-// Record types of enhanced metafiles.
-enum : uint32_t {
-    emrPolygon16 = 86,
-    emrPolyline16 = 87,
-    emrPolyPolygon16 = 91,
-    emrSetWindowExt = 9,
-    emrSetViewportExt = 11,
-    emrSetMapMode = 17,
-    emrSetBkMode = 18,
-    emrSetTextAlign = 22,
-    emrSetTextColor = 24,
-    emrMoveTo = 27,
-    emrSaveDC = 33,
-    emrRestoreDC = 34,
-    emrSetWorld = 35,
-    emrSelectObject = 37,
-    emrCreatePen = 38,
-    emrCreateBrush = 39,
-    emrEllipse = 42,
-    emrRectangle = 43,
-    emrRoundRect = 44,
-    emrArc = 45,
-    emrPie = 47,
-    emrLineTo = 54,
-    emrStretchDIBits = 81,
-    emrCreateFont = 82,
-    emrTextOutW = 84,
-};
-constexpr int32_t kStock = int32_t(0x80000000);
+namespace emr = tk3dw::emr;
+constexpr int32_t kStock = emr::Stock;
 
 // 100 x 50 device pixels of the writer's reference device (4 pixels per
 // millimetre), so that an image of 100 x 50 pixels maps them one to one.
 WEmf Emf() { return WEmf(99, 49, 2500, 1250); }
 
 WEmf& Brush(WEmf& e, int32_t slot, uint32_t color, int32_t style = 0, int32_t hatch = 0) {
-    return e.Record(emrCreateBrush, {slot, style, int32_t(color), hatch}).Record(emrSelectObject, {slot});
+    return e.Record(emr::CreateBrush, {slot, style, int32_t(color), hatch}).Record(emr::SelectObject, {slot});
 }
 WEmf& Pen(WEmf& e, int32_t slot, uint32_t color, int32_t width, int32_t style = 0) {
-    return e.Record(emrCreatePen, {slot, style, width, 0, int32_t(color)}).Record(emrSelectObject, {slot});
+    return e.Record(emr::CreatePen, {slot, style, width, 0, int32_t(color)})
+        .Record(emr::SelectObject, {slot});
 }
 
 std::vector<int32_t> Float(std::initializer_list<float> values) {
     std::vector<int32_t> out;
-    for (float f : values) {
-        int32_t v;
-        std::memcpy(&v, &f, 4);
-        out.push_back(v);
-    }
+    for (float f : values) out.push_back(tk3dw::FloatBits(f));
     return out;
 }
 
@@ -75,6 +44,15 @@ uint32_t At(const TRgbImage& image, int32_t x, int32_t yFromTop) {
     const int32_t y = image.Height - 1 - yFromTop;
     const uint8_t* p = &image.Rgb[(size_t(y) * size_t(image.Width) + size_t(x)) * 3];
     return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+// Plays the metafile onto 100 x 50 pixels and checks the pixels.
+void ExpectPixels(const std::string& what, const std::vector<uint8_t>& metafile,
+                  const std::vector<TExpect>& pixels) {
+    SCOPED_TRACE(what);
+    const std::optional<TRgbImage> image = PlayMetafile(metafile.data(), metafile.size(), 100, 50);
+    ASSERT_TRUE(image);
+    for (const TExpect& p : pixels) EXPECT_EQ(At(*image, p.x, p.y), p.rgb) << p.x << "," << p.y;
 }
 
 constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF, kBlack = 0, kGreen = 0x00FF00;
@@ -97,7 +75,7 @@ std::vector<uint8_t> TwoByTwo() {
     w.Integer(50);
     w.Raw(info.data(), info.size());
     w.Raw(bits.data(), bits.size());
-    return Emf().RecordBytes(emrStretchDIBits, w.bytes).Finish();
+    return Emf().RecordBytes(emr::StretchDIBits, w.bytes).Finish();
 }
 
 TEST(MetafilePlayer, EnhancedRecordsDrawWhereTheyShould) {
@@ -114,105 +92,99 @@ TEST(MetafilePlayer, EnhancedRecordsDrawWhereTheyShould) {
     const Case cases[] = {
         {"rectangle with brush and pen",
          with([](WEmf& e) {
-             Brush(e, 1, kRefRed).Record(emrRectangle, {10, 10, 90, 40});
+             Brush(e, 1, kRefRed).Record(emr::Rectangle, {10, 10, 90, 40});
          }),
          {{50, 25, kRed}, {5, 5, kWhite}, {10, 25, kBlack}, {50, 10, kBlack}, {95, 45, kWhite}}},
         {"polygon, default brush white",
          with([](WEmf& e) {
              Pen(e, 1, kRefBlue, 1)
-                 .Record(emrPolygon16, {0, 0, 0, 0, 3, (10 << 16) | 10, (10 << 16) | 90, 40 << 16 | 50});
+                 .Record(emr::Polygon16, {0, 0, 0, 0, 3, (10 << 16) | 10, (10 << 16) | 90, 40 << 16 | 50});
          }),
          {{50, 12, kWhite}, {50, 10, kBlue}, {5, 5, kWhite}}},
         {"wide pen",
          with([](WEmf& e) {
-             Pen(e, 1, kRefBlue, 6).Record(emrPolyline16, {0, 0, 0, 0, 2, 25 << 16 | 10, 25 << 16 | 90});
+             Pen(e, 1, kRefBlue, 6).Record(emr::Polyline16, {0, 0, 0, 0, 2, 25 << 16 | 10, 25 << 16 | 90});
          }),
          {{50, 25, kBlue}, {50, 23, kBlue}, {50, 27, kBlue}, {50, 30, kWhite}}},
         {"ellipse",
          with([](WEmf& e) {
-             Brush(e, 1, kRefGreen).Record(emrEllipse, {10, 0, 90, 50});
+             Brush(e, 1, kRefGreen).Record(emr::Ellipse, {10, 0, 90, 50});
          }),
          {{50, 25, kGreen}, {12, 3, kWhite}, {88, 47, kWhite}}},
         {"round rectangle leaves its corners",
          with([](WEmf& e) {
-             Brush(e, 1, kRefRed).Record(emrRoundRect, {0, 0, 100, 50, 40, 40});
+             Brush(e, 1, kRefRed).Record(emr::RoundRect, {0, 0, 100, 50, 40, 40});
          }),
          {{50, 25, kRed}, {1, 1, kWhite}, {98, 48, kWhite}, {50, 2, kRed}}},
         {"pie of the upper right quarter",
          with([](WEmf& e) {
-             Brush(e, 1, kRefRed).Record(emrPie, {0, 0, 100, 50, 100, 25, 50, 0});
+             Brush(e, 1, kRefRed).Record(emr::Pie, {0, 0, 100, 50, 100, 25, 50, 0});
          }),
          {{70, 15, kRed}, {30, 15, kWhite}, {70, 35, kWhite}}},
         {"arc draws no fill",
          with([](WEmf& e) {
-             Brush(e, 1, kRefRed).Record(emrArc, {0, 0, 100, 50, 100, 25, 50, 0});
+             Brush(e, 1, kRefRed).Record(emr::Arc, {0, 0, 100, 50, 100, 25, 50, 0});
          }),
          {{70, 15, kWhite}}},
         {"move and line",
          with([](WEmf& e) {
-             e.Record(emrMoveTo, {0, 20}).Record(emrLineTo, {99, 20});
+             e.Record(emr::MoveTo, {0, 20}).Record(emr::LineTo, {99, 20});
          }),
          {{50, 20, kBlack}, {50, 22, kWhite}}},
         {"anisotropic mapping",
          with([](WEmf& e) {
-             e.Record(emrSetMapMode, {8})
-                 .Record(emrSetWindowExt, {1000, 1000})
-                 .Record(emrSetViewportExt, {100, 50});
-             Brush(e, 1, kRefRed).Record(emrRectangle, {0, 0, 500, 500});
+             e.Record(emr::SetMapMode, {8})
+                 .Record(emr::SetWindowExt, {1000, 1000})
+                 .Record(emr::SetViewportExt, {100, 50});
+             Brush(e, 1, kRefRed).Record(emr::Rectangle, {0, 0, 500, 500});
          }),
          {{20, 10, kRed}, {60, 10, kWhite}, {20, 35, kWhite}}},
         {"metric mapping turns y up",
          with([](WEmf& e) {
              // 0.1 mm units: 10 mm = 40 device pixels, drawn above the origin.
-             e.Record(emrSetMapMode, {2});
-             Brush(e, 1, kRefRed).Record(emrRectangle, {0, 0, 50, -100});
+             e.Record(emr::SetMapMode, {2});
+             Brush(e, 1, kRefRed).Record(emr::Rectangle, {0, 0, 50, -100});
          }),
          {{10, 30, kRed}, {30, 30, kWhite}, {10, 45, kWhite}}},
         {"world transform scales",
          with([](WEmf& e) {
-             e.Record(emrSetWorld, Float({2, 0, 0, 2, 0, 0}));
-             Brush(e, 1, kRefRed).Record(emrRectangle, {10, 5, 20, 15});
+             e.Record(emr::SetWorld, Float({2, 0, 0, 2, 0, 0}));
+             Brush(e, 1, kRefRed).Record(emr::Rectangle, {10, 5, 20, 15});
          }),
          {{30, 20, kRed}, {15, 8, kWhite}}},
         {"save and restore",
          with([](WEmf& e) {
-             Brush(e, 1, kRefRed).Record(emrSaveDC, {});
-             Brush(e, 2, kRefBlue).Record(emrRestoreDC, {-1}).Record(emrRectangle, {10, 10, 90, 40});
+             Brush(e, 1, kRefRed).Record(emr::SaveDC, {});
+             Brush(e, 2, kRefBlue).Record(emr::RestoreDC, {-1}).Record(emr::Rectangle, {10, 10, 90, 40});
          }),
          {{50, 25, kRed}}},
         {"stock brushes and pens",
          with([](WEmf& e) {
-             e.Record(emrSelectObject, {kStock | 5})
-                 .Record(emrSelectObject, {kStock | 8})
-                 .Record(emrRectangle, {0, 0, 50, 50});
-             e.Record(emrSelectObject, {kStock | 4}).Record(emrRectangle, {50, 0, 100, 50});
+             e.Record(emr::SelectObject, {kStock | 5})
+                 .Record(emr::SelectObject, {kStock | 8})
+                 .Record(emr::Rectangle, {0, 0, 50, 50});
+             e.Record(emr::SelectObject, {kStock | 4}).Record(emr::Rectangle, {50, 0, 100, 50});
          }),
          {{25, 25, kWhite}, {0, 25, kWhite}, {75, 25, kBlack}}},
         {"hatched brush keeps gaps",
          with([](WEmf& e) {
-             e.Record(emrSetBkMode, {1});
+             e.Record(emr::SetBkMode, {1});
              Brush(e, 1, kRefRed, 2, 0)
-                 .Record(emrSelectObject, {kStock | 8})
-                 .Record(emrRectangle, {0, 0, 100, 50});
+                 .Record(emr::SelectObject, {kStock | 8})
+                 .Record(emr::Rectangle, {0, 0, 100, 50});
          }),
          {{20, 8, kRed}, {20, 9, kWhite}}},
         {"unknown and unused slots are skipped",
          with([](WEmf& e) {
-             e.Record(999, {1, 2, 3}).Record(emrSelectObject, {77});
-             Brush(e, 1, kRefRed).Record(emrRectangle, {10, 10, 90, 40});
+             e.Record(999, {1, 2, 3}).Record(emr::SelectObject, {77});
+             Brush(e, 1, kRefRed).Record(emr::Rectangle, {10, 10, 90, 40});
          }),
          {{50, 25, kRed}}},
         {"bitmap stretched onto its rectangle",
          TwoByTwo(),
          {{25, 12, kBlue}, {75, 12, kWhite}, {25, 37, kRed}, {75, 37, kGreen}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::optional<TRgbImage> image = PlayMetafile(c.emf.data(), c.emf.size(), 100, 50);
-        ASSERT_TRUE(image);
-        for (const TExpect& p : c.pixels)
-            EXPECT_EQ(At(*image, p.x, p.y), p.rgb) << std::hex << p.x << "," << std::dec << p.y;
-    }
+    for (const Case& c : cases) ExpectPixels(c.what, c.emf, c.pixels);
 }
 
 // 100 x 50 units at 96 per inch: an image of 100 x 50 pixels maps them one
@@ -295,12 +267,7 @@ TEST(MetafilePlayer, WindowsRecordsDrawWhereTheyShould) {
          with([](WWmf& m) { m.RecordBytes(0x0F43, WmfDib()); }),
          {{25, 12, kBlue}, {75, 12, kWhite}, {25, 37, kRed}, {75, 37, kGreen}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::optional<TRgbImage> image = PlayMetafile(c.wmf.data(), c.wmf.size(), 100, 50);
-        ASSERT_TRUE(image);
-        for (const TExpect& p : c.pixels) EXPECT_EQ(At(*image, p.x, p.y), p.rgb) << p.x << "," << p.y;
-    }
+    for (const Case& c : cases) ExpectPixels(c.what, c.wmf, c.pixels);
 }
 
 TEST(MetafilePlayer, WindowsTextStandsAtItsPosition) {
@@ -330,7 +297,7 @@ TEST(MetafilePlayer, WindowsTextStandsAtItsPosition) {
 
 TEST(MetafilePlayer, RichSamplesPlay) {
     for (const auto& bytes : {tk3dw::StationPlanMetafile(), tk3dw::SignMetafile()}) {
-        const std::optional<TMetafileSize> size = MetafilePixelSize(bytes.data(), bytes.size());
+        const std::optional<TRgbSize> size = MetafilePixelSize(bytes.data(), bytes.size());
         ASSERT_TRUE(size);
         const std::optional<TRgbImage> image = PlayMetafile(bytes.data(), bytes.size(), 256, 128);
         ASSERT_TRUE(image);
@@ -341,33 +308,18 @@ TEST(MetafilePlayer, RichSamplesPlay) {
     }
 }
 
-// A wide text string of UTF-16 units after the text record's fields.
-std::vector<uint8_t> TextRecord(int32_t x, int32_t y, const std::u16string& text) {
-    tk3dw::TLayoutWriter w;
-    // Bounds, mode, scales, reference, length, offset, options, clip, spacing.
-    for (int32_t v : {0, 0, 0, 0, 1, 0, 0, x, y, int32_t(text.size()), 8 + 68, 0, 0, 0, 0, 0, 0})
-        w.Integer(v);
-    for (char16_t c : text) w.Word(c);
-    return w.bytes;
-}
-
-std::vector<uint8_t> FontRecord(int32_t slot, int32_t height, int32_t escapement = 0) {
-    tk3dw::TLayoutWriter w;
-    w.Integer(slot);
-    for (int32_t v : {height, 0, escapement, escapement, 400}) w.Integer(v);
-    w.Zeros(8);
-    w.WideChars("Arial", 32);
-    return w.bytes;
+std::vector<uint8_t> FontRecord(int32_t slot, int32_t height) {
+    return tk3dw::EmfFontRecord(slot, height, 400, "Arial");
 }
 
 TEST(MetafilePlayer, TextIsDrawnAtItsReferencePointWithItsAlignment) {
     const std::vector<uint8_t> emf = Emf()
-                                         .RecordBytes(emrCreateFont, FontRecord(1, -30))
-                                         .Record(emrSelectObject, {1})
-                                         .Record(emrSetTextColor, {int32_t(kRefBlue)})
-                                         .Record(emrSetBkMode, {1})
-                                         .Record(emrSetTextAlign, {24})  // left, baseline
-                                         .RecordBytes(emrTextOutW, TextRecord(10, 40, u"MM"))
+                                         .RecordBytes(emr::CreateFont, FontRecord(1, -30))
+                                         .Record(emr::SelectObject, {1})
+                                         .Record(emr::SetTextColor, {int32_t(kRefBlue)})
+                                         .Record(emr::SetBkMode, {1})
+                                         .Record(emr::SetTextAlign, {24})  // left, baseline
+                                         .RecordBytes(emr::TextOutW, tk3dw::EmfTextRecord(10, 40, "MM"))
                                          .Finish();
     const std::optional<TRgbImage> image = PlayMetafile(emf.data(), emf.size(), 100, 50);
     ASSERT_TRUE(image);
@@ -398,7 +350,7 @@ TEST(MetafilePlayer, PlaceableMetafileMapsItsBoxOntoTheImage) {
                                          .Record(0x020C, {250, 500})            // window extent: y, x
                                          .Record(0x0213, {10, 499})             // line to x 499, y 10
                                          .Finish();
-    std::optional<TMetafileSize> size = MetafilePixelSize(wmf.data(), wmf.size());
+    std::optional<TRgbSize> size = MetafilePixelSize(wmf.data(), wmf.size());
     ASSERT_TRUE(size);
     EXPECT_EQ(size->Width, 96);
     EXPECT_EQ(size->Height, 48);
@@ -413,7 +365,7 @@ TEST(MetafilePlayer, PlaceableMetafileMapsItsBoxOntoTheImage) {
 
 TEST(MetafilePlayer, SizesComeFromTheFrameOrTheBox) {
     const std::vector<uint8_t> emf = WEmf(0, 0, 2540, 1270).Finish();  // 25.4 x 12.7 mm
-    const std::optional<TMetafileSize> size = MetafilePixelSize(emf.data(), emf.size());
+    const std::optional<TRgbSize> size = MetafilePixelSize(emf.data(), emf.size());
     ASSERT_TRUE(size);
     EXPECT_EQ(size->Width, 96);
     EXPECT_EQ(size->Height, 48);
@@ -435,7 +387,7 @@ TEST(MetafilePlayer, LyingCountsAndSizesEndPlayingCleanly) {
         return e.Finish();
     };
     std::vector<uint8_t> longer = emf([](WEmf& e) {
-        Brush(e, 1, kRefRed).Record(emrRectangle, {0, 0, 100, 50});
+        Brush(e, 1, kRefRed).Record(emr::Rectangle, {0, 0, 100, 50});
     });
     longer[48] = 0xFF;  // the header claims far more bytes than there are
     longer[49] = 0xFF;
@@ -443,36 +395,36 @@ TEST(MetafilePlayer, LyingCountsAndSizesEndPlayingCleanly) {
     cut.resize(cut.size() - 30);  // the last records cut off
     const Case cases[] = {
         {"point count beyond the record", emf([](WEmf& e) {
-             e.Record(emrPolyline16, {0, 0, 0, 0, 0x7FFFFFFF, 1, 2});
+             e.Record(emr::Polyline16, {0, 0, 0, 0, 0x7FFFFFFF, 1, 2});
          })},
         {"polygon counts beyond the points", emf([](WEmf& e) {
-             e.Record(emrPolyPolygon16, {0, 0, 0, 0, 2, 3, 100, 100, 1, 2, 3});
+             e.Record(emr::PolyPolygon16, {0, 0, 0, 0, 2, 3, 100, 100, 1, 2, 3});
          })},
         {"text beyond the record", emf([](WEmf& e) {
-             e.Record(emrTextOutW, {0, 0, 0, 0, 1, 0, 0, 5, 5, 1000000, 84, 0, 0, 0, 0, 0, 0});
+             e.Record(emr::TextOutW, {0, 0, 0, 0, 1, 0, 0, 5, 5, 1000000, 84, 0, 0, 0, 0, 0, 0});
          })},
         {"bitmap block beyond the record", emf([](WEmf& e) {
-             e.Record(emrStretchDIBits, {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 80, 1000, 80, 1000, 0, 0, 100, 50});
+             e.Record(emr::StretchDIBits, {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 80, 1000, 80, 1000, 0, 0, 100, 50});
          })},
         {"huge font", emf([](WEmf& e) {
-             e.RecordBytes(emrCreateFont, FontRecord(1, -2000000000))
-                 .Record(emrSelectObject, {1})
-                 .RecordBytes(emrTextOutW, TextRecord(10, 40, u"W"));
+             e.RecordBytes(emr::CreateFont, FontRecord(1, -2000000000))
+                 .Record(emr::SelectObject, {1})
+                 .RecordBytes(emr::TextOutW, tk3dw::EmfTextRecord(10, 40, "W"));
          })},
         {"degenerate mapping", emf([](WEmf& e) {
-             e.Record(emrSetMapMode, {8})
-                 .Record(emrSetWindowExt, {0, 0})
-                 .Record(emrSetWorld, Float({0, 0, 0, 0, 0, 0}));
-             e.Record(emrEllipse, {0, 0, 100, 50})
-                 .Record(emrRectangle, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+             e.Record(emr::SetMapMode, {8})
+                 .Record(emr::SetWindowExt, {0, 0})
+                 .Record(emr::SetWorld, Float({0, 0, 0, 0, 0, 0}));
+             e.Record(emr::Ellipse, {0, 0, 100, 50})
+                 .Record(emr::Rectangle, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
          })},
         {"restore without save",
-         emf([](WEmf& e) { e.Record(emrRestoreDC, {-5}).Record(emrRestoreDC, {3}); })},
+         emf([](WEmf& e) { e.Record(emr::RestoreDC, {-5}).Record(emr::RestoreDC, {3}); })},
         {"header longer than the bytes", longer},
         {"records cut off", cut},
         {"record size beyond the end",
          [] {
-             std::vector<uint8_t> b = Emf().Record(emrRectangle, {0, 0, 10, 10}).Finish();
+             std::vector<uint8_t> b = Emf().Record(emr::Rectangle, {0, 0, 10, 10}).Finish();
              b[88 + 4] = 0xF0;
              return b;
          }()},
@@ -493,7 +445,7 @@ TEST(MetafilePlayer, LyingCountsAndSizesEndPlayingCleanly) {
 TEST(MetafilePlayer, ManyLargeFillsStopAtTheBudget) {
     WEmf e = Emf();
     Brush(e, 1, kRefRed);
-    for (int i = 0; i < 20000; ++i) e.Record(emrEllipse, {-100000, -100000, 100000, 100000});
+    for (int i = 0; i < 20000; ++i) e.Record(emr::Ellipse, {-100000, -100000, 100000, 100000});
     const std::vector<uint8_t> bytes = e.Finish();
     const auto start = std::chrono::steady_clock::now();
     const std::optional<TRgbImage> image = PlayMetafile(bytes.data(), bytes.size(), 2048, 2048);

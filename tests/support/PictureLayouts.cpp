@@ -172,72 +172,7 @@ std::vector<uint8_t> RunLengthRows(int32_t w, int32_t h,
     return out;
 }
 
-// Record types of enhanced metafiles and functions of Windows metafiles.
-enum : uint32_t {
-    emrPolyBezier16 = 85,
-    emrPolygon16 = 86,
-    emrPolyline16 = 87,
-    emrPolylineTo16 = 89,
-    emrPolyPolygon16 = 91,
-    emrSetWindowExt = 9,
-    emrSetWindowOrg = 10,
-    emrSetViewportExt = 11,
-    emrSetMapMode = 17,
-    emrSetBkMode = 18,
-    emrSetPolyFillMode = 19,
-    emrSetTextAlign = 22,
-    emrSetTextColor = 24,
-    emrSetBkColor = 25,
-    emrMoveTo = 27,
-    emrSaveDC = 33,
-    emrRestoreDC = 34,
-    emrModifyWorld = 36,
-    emrSelectObject = 37,
-    emrCreatePen = 38,
-    emrCreateBrush = 39,
-    emrDeleteObject = 40,
-    emrEllipse = 42,
-    emrRectangle = 43,
-    emrRoundRect = 44,
-    emrArc = 45,
-    emrChord = 46,
-    emrPie = 47,
-    emrLineTo = 54,
-    emrStretchDIBits = 81,
-    emrCreateFont = 82,
-    emrTextOutW = 84,
-    emrExtCreatePen = 95,
-};
-constexpr int32_t kNullPen = int32_t(0x80000008);
-
-int32_t FloatBits(float f) {
-    int32_t v;
-    static_assert(sizeof v == sizeof f);
-    __builtin_memcpy(&v, &f, 4);
-    return v;
-}
-
-int32_t Pair(int16_t x, int16_t y) { return int32_t(uint16_t(x)) | (int32_t(uint16_t(y)) << 16); }
-
-std::vector<uint8_t> FontRecord(int32_t slot, int32_t height, int32_t weight, std::string_view face,
-                                int32_t escapement = 0) {
-    TLayoutWriter w;
-    w.Integer(slot);
-    for (int32_t v : {height, 0, escapement, escapement, weight}) w.Integer(v);
-    w.Zeros(8);
-    w.WideChars(face, 32);
-    return w.bytes;
-}
-
-std::vector<uint8_t> TextRecord(int32_t x, int32_t y, std::string_view utf8) {
-    const std::u16string text = ToUtf16(utf8);
-    TLayoutWriter w;
-    // Bounds, mode, scales, reference, length, offset, options, clip, spacing.
-    for (int32_t v : {0, 0, 0, 0, 1, 0, 0, x, y, int32_t(text.size()), 8 + 68, 0, 0, 0, 0, 0, 0})
-        w.Integer(v);
-    for (char16_t c : text) w.Word(c);
-    return w.bytes;
-}
+constexpr int32_t kNullPen = emr::Stock | 8;
 
 // A small bitmap stretched onto a rectangle: the station's emblem.
 std::vector<uint8_t> EmblemRecord(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -273,61 +208,64 @@ std::vector<uint8_t> LandscapeBitmap(int32_t width, int32_t height) {
 std::vector<uint8_t> StationPlanMetafile() {
     // 200 x 120 mm; logical units of 0.1 mm through an anisotropic mapping.
     WEmf e(799, 479, 20000, 12000);
-    e.Record(emrSetMapMode, {8}).Record(emrSetWindowOrg, {0, 0}).Record(emrSetWindowExt, {2000, 1200});
-    e.Record(emrSetViewportExt, {800, 480});
+    e.Record(emr::SetMapMode, {8}).Record(emr::SetWindowOrg, {0, 0}).Record(emr::SetWindowExt, {2000, 1200});
+    e.Record(emr::SetViewportExt, {800, 480});
     // Meadow, then a field hatched over it.
-    e.Record(emrCreateBrush, {1, 0, 0x0090C8A0, 0})
-        .Record(emrSelectObject, {1})
-        .Record(emrSelectObject, {kNullPen});
-    e.Record(emrRectangle, {0, 0, 2000, 1200});
-    e.Record(emrSetBkMode, {1}).Record(emrCreateBrush, {2, 2, 0x00307050, 3}).Record(emrSelectObject, {2});
-    e.Record(emrRectangle, {1450, 60, 1950, 380});
+    e.Record(emr::CreateBrush, {1, 0, 0x0090C8A0, 0})
+        .Record(emr::SelectObject, {1})
+        .Record(emr::SelectObject, {kNullPen});
+    e.Record(emr::Rectangle, {0, 0, 2000, 1200});
+    e.Record(emr::SetBkMode, {1})
+        .Record(emr::CreateBrush, {2, 2, 0x00307050, 3})
+        .Record(emr::SelectObject, {2});
+    e.Record(emr::Rectangle, {1450, 60, 1950, 380});
     // The road: a wide pen along a curve and on to the station square.
-    e.Record(emrExtCreatePen, {3, 0, 0, 0, 0, 0x10000, 50, 0, 0x00808080, 0, 0}).Record(emrSelectObject, {3});
-    e.Record(emrPolyBezier16,
+    e.Record(emr::ExtCreatePen, {3, 0, 0, 0, 0, 0x10000, 50, 0, 0x00808080, 0, 0})
+        .Record(emr::SelectObject, {3});
+    e.Record(emr::PolyBezier16,
              {0, 0, 0, 0, 4, Pair(0, 1100), Pair(500, 1150), Pair(700, 700), Pair(1000, 760)});
-    e.Record(emrMoveTo, {1000, 760})
-        .Record(emrPolylineTo16, {0, 0, 0, 0, 2, Pair(1300, 760), Pair(1300, 980)});
+    e.Record(emr::MoveTo, {1000, 760})
+        .Record(emr::PolylineTo16, {0, 0, 0, 0, 2, Pair(1300, 760), Pair(1300, 980)});
     // Tracks and platform.
-    e.Record(emrCreatePen, {4, 0, 8, 0, 0x00303030}).Record(emrSelectObject, {4});
-    e.Record(emrPolyline16, {0, 0, 0, 0, 2, Pair(0, 450), Pair(2000, 450)});
-    e.Record(emrMoveTo, {0, 560}).Record(emrLineTo, {2000, 560});
-    e.Record(emrCreateBrush, {5, 0, 0x00B0B0B0, 0}).Record(emrSelectObject, {5});
-    e.Record(emrRoundRect, {300, 475, 1700, 535, 40, 40});
+    e.Record(emr::CreatePen, {4, 0, 8, 0, 0x00303030}).Record(emr::SelectObject, {4});
+    e.Record(emr::Polyline16, {0, 0, 0, 0, 2, Pair(0, 450), Pair(2000, 450)});
+    e.Record(emr::MoveTo, {0, 560}).Record(emr::LineTo, {2000, 560});
+    e.Record(emr::CreateBrush, {5, 0, 0x00B0B0B0, 0}).Record(emr::SelectObject, {5});
+    e.Record(emr::RoundRect, {300, 475, 1700, 535, 40, 40});
     // The station building with a courtyard, filled by the even-odd rule.
-    e.Record(emrSetPolyFillMode, {1})
-        .Record(emrCreateBrush, {6, 0, 0x004060B0, 0})
-        .Record(emrSelectObject, {6});
-    e.Record(emrPolyPolygon16,
+    e.Record(emr::SetPolyFillMode, {1})
+        .Record(emr::CreateBrush, {6, 0, 0x004060B0, 0})
+        .Record(emr::SelectObject, {6});
+    e.Record(emr::PolyPolygon16,
              {0, 0, 0, 0, 2, 8, 4, 4, Pair(700, 600), Pair(1300, 600), Pair(1300, 720), Pair(700, 720),
               Pair(940, 630), Pair(1060, 630), Pair(1060, 690), Pair(940, 690)});
     // Goods shed roof.
-    e.Record(emrPolygon16, {0, 0, 0, 0, 3, Pair(250, 260), Pair(550, 260), Pair(400, 180)});
-    e.Record(emrDeleteObject, {6});
+    e.Record(emr::Polygon16, {0, 0, 0, 0, 3, Pair(250, 260), Pair(550, 260), Pair(400, 180)});
+    e.Record(emr::DeleteObject, {6});
     // Pond, trees, a turntable pit, a path and a bandstand.
-    e.Record(emrCreateBrush, {7, 0, 0x00E0A050, 0}).Record(emrSelectObject, {7});
-    e.Record(emrEllipse, {150, 800, 550, 1050});
-    e.Record(emrCreateBrush, {8, 0, 0x00208020, 0}).Record(emrSelectObject, {8});
+    e.Record(emr::CreateBrush, {7, 0, 0x00E0A050, 0}).Record(emr::SelectObject, {7});
+    e.Record(emr::Ellipse, {150, 800, 550, 1050});
+    e.Record(emr::CreateBrush, {8, 0, 0x00208020, 0}).Record(emr::SelectObject, {8});
     for (int32_t i = 0; i < 5; ++i)
-        e.Record(emrEllipse, {1500 + 90 * i, 850 + 40 * (i % 2), 1580 + 90 * i, 930 + 40 * (i % 2)});
-    e.Record(emrCreateBrush, {9, 0, 0x0060A0E0, 0}).Record(emrSelectObject, {9});
-    e.Record(emrPie, {1700, 500, 1900, 700, 1900, 600, 1800, 500});
-    e.Record(emrChord, {1150, 820, 1350, 1020, 1350, 920, 1150, 920});
-    e.Record(emrSelectObject, {4}).Record(emrArc, {600, 850, 1000, 1150, 1000, 1000, 600, 1000});
+        e.Record(emr::Ellipse, {1500 + 90 * i, 850 + 40 * (i % 2), 1580 + 90 * i, 930 + 40 * (i % 2)});
+    e.Record(emr::CreateBrush, {9, 0, 0x0060A0E0, 0}).Record(emr::SelectObject, {9});
+    e.Record(emr::Pie, {1700, 500, 1900, 700, 1900, 600, 1800, 500});
+    e.Record(emr::Chord, {1150, 820, 1350, 1020, 1350, 920, 1150, 920});
+    e.Record(emr::SelectObject, {4}).Record(emr::Arc, {600, 850, 1000, 1150, 1000, 1000, 600, 1000});
     // An emblem and the station's name: centred on its baseline, and a
     // label turned along the track in a saved and restored state.
-    e.RecordBytes(emrStretchDIBits, EmblemRecord(240, 80, 40, 40));
-    e.RecordBytes(emrCreateFont, FontRecord(10, -90, 700, "Arial")).Record(emrSelectObject, {10});
-    e.Record(emrSetTextColor, {0x00102030}).Record(emrSetTextAlign, {24 | 6});
-    e.RecordBytes(emrTextOutW, TextRecord(1000, 820, "Bahnhof Neustadt"));
-    e.Record(emrSaveDC, {});
-    e.Record(emrModifyWorld, {FloatBits(0.866f), FloatBits(-0.5f), FloatBits(0.5f), FloatBits(0.866f),
-                              FloatBits(200), FloatBits(300), 2});
-    e.RecordBytes(emrCreateFont, FontRecord(11, -40, 400, "Times New Roman", 300))
-        .Record(emrSelectObject, {11});
-    e.Record(emrSetBkMode, {2}).Record(emrSetBkColor, {0x00FFFFFF}).Record(emrSetTextAlign, {0});
-    e.RecordBytes(emrTextOutW, TextRecord(0, 0, "Güterschuppen"));
-    e.Record(emrRestoreDC, {-1});
+    e.RecordBytes(emr::StretchDIBits, EmblemRecord(240, 80, 40, 40));
+    e.RecordBytes(emr::CreateFont, EmfFontRecord(10, -90, 700, "Arial")).Record(emr::SelectObject, {10});
+    e.Record(emr::SetTextColor, {0x00102030}).Record(emr::SetTextAlign, {24 | 6});
+    e.RecordBytes(emr::TextOutW, EmfTextRecord(1000, 820, "Bahnhof Neustadt"));
+    e.Record(emr::SaveDC, {});
+    e.Record(emr::ModifyWorld, {FloatBits(0.866f), FloatBits(-0.5f), FloatBits(0.5f), FloatBits(0.866f),
+                                FloatBits(200), FloatBits(300), 2});
+    e.RecordBytes(emr::CreateFont, EmfFontRecord(11, -40, 400, "Times New Roman", 300))
+        .Record(emr::SelectObject, {11});
+    e.Record(emr::SetBkMode, {2}).Record(emr::SetBkColor, {0x00FFFFFF}).Record(emr::SetTextAlign, {0});
+    e.RecordBytes(emr::TextOutW, EmfTextRecord(0, 0, "Güterschuppen"));
+    e.Record(emr::RestoreDC, {-1});
     return e.Finish();
 }
 

@@ -115,6 +115,35 @@ std::vector<uint8_t> BmpFile(const WBmp& b) {
     return w.bytes;
 }
 
+int32_t FloatBits(float f) {
+    int32_t v;
+    static_assert(sizeof v == sizeof f);
+    __builtin_memcpy(&v, &f, 4);
+    return v;
+}
+
+int32_t Pair(int16_t x, int16_t y) { return int32_t(uint16_t(x)) | (int32_t(uint16_t(y)) << 16); }
+
+std::vector<uint8_t> EmfFontRecord(int32_t slot, int32_t height, int32_t weight, std::string_view face,
+                                   int32_t escapement) {
+    TLayoutWriter w;
+    w.Integer(slot);
+    for (int32_t v : {height, 0, escapement, escapement, weight}) w.Integer(v);
+    w.Zeros(8);
+    w.WideChars(face, 32);
+    return w.bytes;
+}
+
+std::vector<uint8_t> EmfTextRecord(int32_t x, int32_t y, std::string_view utf8) {
+    const std::u16string text = ToUtf16(utf8);
+    TLayoutWriter w;
+    // Bounds, mode, scales, reference, length, offset, options, clip, spacing.
+    for (int32_t v : {0, 0, 0, 0, 1, 0, 0, x, y, int32_t(text.size()), 8 + 68, 0, 0, 0, 0, 0, 0})
+        w.Integer(v);
+    for (char16_t c : text) w.Word(c);
+    return w.bytes;
+}
+
 WEmf::WEmf(int32_t boundsRight, int32_t boundsBottom, int32_t frameRight, int32_t frameBottom) {
     fW.Cardinal(1);   // header record
     fW.Cardinal(88);  // its size

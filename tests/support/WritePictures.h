@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "LayoutWriter.h"
@@ -58,6 +59,58 @@ std::vector<uint8_t> BmpFile(const WBmp& b);
 // records carry it, and the pixel rows.
 std::vector<uint8_t> DibInfo(const WBmp& b);
 std::vector<uint8_t> DibPixels(const WBmp& b);
+
+// Record types of enhanced metafiles.
+namespace emr {
+enum : uint32_t {
+    SetWindowExt = 9,
+    SetWindowOrg = 10,
+    SetViewportExt = 11,
+    SetMapMode = 17,
+    SetBkMode = 18,
+    SetPolyFillMode = 19,
+    SetTextAlign = 22,
+    SetTextColor = 24,
+    SetBkColor = 25,
+    MoveTo = 27,
+    SaveDC = 33,
+    RestoreDC = 34,
+    SetWorld = 35,
+    ModifyWorld = 36,
+    SelectObject = 37,
+    CreatePen = 38,
+    CreateBrush = 39,
+    DeleteObject = 40,
+    Ellipse = 42,
+    Rectangle = 43,
+    RoundRect = 44,
+    Arc = 45,
+    Chord = 46,
+    Pie = 47,
+    LineTo = 54,
+    StretchDIBits = 81,
+    CreateFont = 82,
+    TextOutW = 84,
+    PolyBezier16 = 85,
+    Polygon16 = 86,
+    Polyline16 = 87,
+    PolylineTo16 = 89,
+    PolyPolygon16 = 91,
+    ExtCreatePen = 95,
+};
+// Stock objects are selected by their number with the high bit set.
+constexpr int32_t Stock = int32_t(0x80000000);
+}  // namespace emr
+
+// The bits of a single as an Integer parameter.
+int32_t FloatBits(float f);
+// Two 16-bit coordinates in one Integer parameter.
+int32_t Pair(int16_t x, int16_t y);
+// Parameters of a font record (wide logical font) and of a wide text
+// record (reference point, then the text after the record's fields).
+std::vector<uint8_t> EmfFontRecord(int32_t slot, int32_t height, int32_t weight, std::string_view face,
+                                   int32_t escapement = 0);
+std::vector<uint8_t> EmfTextRecord(int32_t x, int32_t y, std::string_view utf8);
 
 // An enhanced metafile built record by record: the header record first,
 // the end-of-file record last.

@@ -40,15 +40,6 @@ void TOLERailObject::Load(TCLStream& stream) {
     if (!stream.Is32BitFile) throw EReadError();
 }
 
-std::shared_ptr<const TGLImage> TPictureTexture::Get(int32_t maxSide, const TDecoder& decode) {
-    std::lock_guard<std::mutex> lock(fMutex);
-    if (maxSide != fMaxSide) {
-        fImage = decode(maxSide);
-        fMaxSide = maxSide;
-    }
-    return fImage;
-}
-
 void TBitmapRailObject::Load(TCLStream& stream) {
     TInflatable::Load(stream);
     const int32_t nameLength = stream.ReadInteger();

@@ -3,12 +3,13 @@
 // metafiles, with the picture laid on as a texture.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "objects/RailObject.h"
+#include "platform/RgbImage.h"
 
 namespace tk3d {
 
@@ -48,13 +49,23 @@ public:
     uint8_t ObjectKind() const override { return okOleObject; }
 };
 
-// The texture image a picture decoded for one largest texture side. It is
-// made on first use, so reopening scenes (display switches, layers) costs
-// nothing, and may be asked for by several scenes at once.
-class TPictureTexture {
+// A picture laid on as a texture. The texture image is decoded once for
+// a largest texture side, on first use, so reopening scenes (display
+// switches, layers) costs nothing; several scenes may ask at once.
+class TTexturedPicture : public TInflatable {
 public:
-    using TDecoder = std::function<std::shared_ptr<const TGLImage>(int32_t maxSide)>;
-    std::shared_ptr<const TGLImage> Get(int32_t maxSide, const TDecoder& decode);
+    // The frame, then the picture on its rectangle.
+    void PaintGL(GL& gl) override;
+    // The picture at the texture size for maxSide (sides rounded down to
+    // powers of two); null when the stored data are no picture our readers
+    // accept.
+    std::shared_ptr<const TGLImage> TextureImage(int32_t maxSide);
+
+protected:
+    // The stored picture's size in pixels; none when it cannot be read.
+    virtual std::optional<TRgbSize> PictureSize() const = 0;
+    // The stored picture stretched onto an image of width x height.
+    virtual std::optional<TRgbImage> Decode(int32_t width, int32_t height) const = 0;
 
 private:
     std::mutex fMutex;
@@ -62,7 +73,7 @@ private:
     std::shared_ptr<const TGLImage> fImage;
 };
 
-class TBitmapRailObject : public TInflatable {
+class TBitmapRailObject : public TTexturedPicture {
 public:
     // The stored name's bytes, uninterpreted.
     std::vector<uint8_t> Name;
@@ -71,29 +82,25 @@ public:
 
     void Load(TCLStream& stream) override;
     uint8_t ObjectKind() const override { return okBitmap; }
-    void PaintGL(GL& gl) override;
-    // The bitmap at the texture size for maxSide; null when the stored
-    // data are no bitmap this reader accepts.
-    std::shared_ptr<const TGLImage> TextureImage(int32_t maxSide);
 
-private:
-    TPictureTexture fTexture;
+protected:
+    std::optional<TRgbSize> PictureSize() const override;
+    std::optional<TRgbImage> Decode(int32_t width, int32_t height) const override;
 };
 
-class TMetafileRailObject : public TInflatable {
+class TMetafileRailObject : public TTexturedPicture {
 public:
     // An enhanced metafile or a placeable Windows metafile as stored.
     std::vector<uint8_t> Metafile;
 
     void Load(TCLStream& stream) override;
     uint8_t ObjectKind() const override { return okMetafile; }
-    void PaintGL(GL& gl) override;
-    // The metafile played onto an image of the texture size for maxSide;
-    // null when the stored data are no metafile the player accepts.
-    std::shared_ptr<const TGLImage> TextureImage(int32_t maxSide);
 
-private:
-    TPictureTexture fTexture;
+protected:
+    // As a screen shows it; the metafile is played straight at the
+    // texture's size.
+    std::optional<TRgbSize> PictureSize() const override;
+    std::optional<TRgbImage> Decode(int32_t width, int32_t height) const override;
 };
 
 }  // namespace tk3d

@@ -69,38 +69,42 @@ void TInflatable::DrawTexture(GL& gl, const std::shared_ptr<const TGLImage>& ima
     if (name != 0) gl.DeleteTexture(name);
 }
 
-std::shared_ptr<const TGLImage> TBitmapRailObject::TextureImage(int32_t maxSide) {
-    return fTexture.Get(maxSide, [this](int32_t side) -> std::shared_ptr<const TGLImage> {
-        // The empty bitmap of an empty stored block.
-        if (BitmapFile.empty()) return std::make_shared<TGLImage>();
-        const std::optional<TBmpSize> size = BmpImageSize(BitmapFile.data(), BitmapFile.size());
-        if (!size) return nullptr;
-        if (size->Width == 0 || size->Height == 0) return std::make_shared<TGLImage>();
-        return ToGLImage(DecodeBmp(BitmapFile.data(), BitmapFile.size(), AlignBMP(size->Width, side),
-                                   AlignBMP(size->Height, side)));
-    });
+std::shared_ptr<const TGLImage> TTexturedPicture::TextureImage(int32_t maxSide) {
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (maxSide == fMaxSide) return fImage;
+    const std::optional<TRgbSize> size = PictureSize();
+    if (!size)
+        fImage = nullptr;
+    else if (size->Width == 0 || size->Height == 0)
+        fImage = std::make_shared<TGLImage>();
+    else
+        fImage = ToGLImage(Decode(AlignBMP(size->Width, maxSide), AlignBMP(size->Height, maxSide)));
+    fMaxSide = maxSide;
+    return fImage;
 }
 
-void TBitmapRailObject::PaintGL(GL& gl) {
+void TTexturedPicture::PaintGL(GL& gl) {
     if (!IsVisible()) return;
     TInflatable::PaintGL(gl);
     DrawTexture(gl, TextureImage(gl.MaxTextureSize));
 }
 
-std::shared_ptr<const TGLImage> TMetafileRailObject::TextureImage(int32_t maxSide) {
-    return fTexture.Get(maxSide, [this](int32_t side) -> std::shared_ptr<const TGLImage> {
-        const std::optional<TMetafileSize> size = MetafilePixelSize(Metafile.data(), Metafile.size());
-        if (!size) return nullptr;
-        if (size->Width == 0 || size->Height == 0) return std::make_shared<TGLImage>();
-        // Played straight at the texture's size.
-        return ToGLImage(PlayMetafile(Metafile.data(), Metafile.size(), AlignBMP(size->Width, side),
-                                      AlignBMP(size->Height, side)));
-    });
+std::optional<TRgbSize> TBitmapRailObject::PictureSize() const {
+    // An empty stored block is an empty bitmap.
+    if (BitmapFile.empty()) return TRgbSize{};
+    return BmpImageSize(BitmapFile.data(), BitmapFile.size());
 }
 
-void TMetafileRailObject::PaintGL(GL& gl) {
-    TInflatable::PaintGL(gl);
-    DrawTexture(gl, TextureImage(gl.MaxTextureSize));
+std::optional<TRgbImage> TBitmapRailObject::Decode(int32_t width, int32_t height) const {
+    return DecodeBmp(BitmapFile.data(), BitmapFile.size(), width, height);
+}
+
+std::optional<TRgbSize> TMetafileRailObject::PictureSize() const {
+    return MetafilePixelSize(Metafile.data(), Metafile.size());
+}
+
+std::optional<TRgbImage> TMetafileRailObject::Decode(int32_t width, int32_t height) const {
+    return PlayMetafile(Metafile.data(), Metafile.size(), width, height);
 }
 
 }  // namespace tk3d

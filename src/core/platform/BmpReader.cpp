@@ -294,7 +294,7 @@ std::optional<TRgbImage> Decode(const TDibFormat& f, const uint8_t* bits, size_t
     return decoder.Take();
 }
 
-TBmpSize SizeOf(const TDibFormat& f) { return {int32_t(f.Width), int32_t(f.Height)}; }
+TRgbSize SizeOf(const TDibFormat& f) { return {int32_t(f.Width), int32_t(f.Height)}; }
 
 // The information block and the pixel bits of a bitmap file.
 struct TFileParts {
@@ -317,7 +317,7 @@ std::optional<TFileParts> ParseFile(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-std::optional<TBmpSize> BmpImageSize(const uint8_t* data, size_t size) {
+std::optional<TRgbSize> BmpImageSize(const uint8_t* data, size_t size) {
     const std::optional<TFileParts> parts = ParseFile(data, size);
     if (!parts) return std::nullopt;
     return SizeOf(parts->Format);
@@ -329,7 +329,7 @@ std::optional<TRgbImage> DecodeBmp(const uint8_t* data, size_t size, int32_t wid
     return Decode(parts->Format, parts->Bits, parts->BitsSize, width, height);
 }
 
-std::optional<TBmpSize> DibImageSize(const uint8_t* info, size_t infoSize) {
+std::optional<TRgbSize> DibImageSize(const uint8_t* info, size_t infoSize) {
     const std::optional<TDibFormat> f = ParseInfo(info, infoSize);
     if (!f) return std::nullopt;
     return SizeOf(*f);

@@ -14,14 +14,9 @@
 
 namespace tk3d {
 
-struct TBmpSize {
-    int32_t Width = 0;
-    int32_t Height = 0;  // positive, also for top-down rows
-};
-
-// The pixel size of a bitmap file, or none when it is no bitmap this
+// The pixel size of a bitmap file (positive, also for top-down rows), or none when it is no bitmap this
 // reader accepts.
-std::optional<TBmpSize> BmpImageSize(const uint8_t* data, size_t size);
+std::optional<TRgbSize> BmpImageSize(const uint8_t* data, size_t size);
 
 // The bitmap file stretched (nearest pixel) to width x height, rows from the
 // bottom up; none when it is no bitmap this reader accepts or its pixel
@@ -30,7 +25,7 @@ std::optional<TRgbImage> DecodeBmp(const uint8_t* data, size_t size, int32_t wid
 
 // The same for a device-independent bitmap: its information block (header,
 // masks, colour table) and its pixel bits given apart.
-std::optional<TBmpSize> DibImageSize(const uint8_t* info, size_t infoSize);
+std::optional<TRgbSize> DibImageSize(const uint8_t* info, size_t infoSize);
 // Bytes of the information block (header, masks, colour table) when the
 // pixel bits follow it directly.
 std::optional<size_t> DibInfoLength(const uint8_t* info, size_t infoSize);

@@ -18,15 +18,10 @@ inline constexpr size_t kMetafileLengthProbe = 128;
 // the bytes start no metafile of either kind or the header does not fit.
 int64_t MetafileLength(const uint8_t* data, size_t size);
 
-struct TMetafileSize {
-    int32_t Width = 0;  // pixels of a 96-dpi screen
-    int32_t Height = 0;
-};
-
-// The picture's size as a screen shows it: an enhanced metafile's frame,
+// The picture's size in pixels as a screen of 96 pixels per inch shows it: an enhanced metafile's frame,
 // a placeable metafile's bounding box. None when the bytes start no
 // metafile of either kind.
-std::optional<TMetafileSize> MetafilePixelSize(const uint8_t* data, size_t size);
+std::optional<TRgbSize> MetafilePixelSize(const uint8_t* data, size_t size);
 
 // The metafile played onto a white image of width x height pixels that its
 // picture fills; records beyond the bytes given (or the metafile's own

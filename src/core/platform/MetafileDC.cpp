@@ -297,7 +297,7 @@ void TMetafileDC::Text(double x, double y, const std::string& utf8) {
 void TMetafileDC::Bitmap(double x, double y, double w, double h, const uint8_t* info, size_t infoSize,
                          const uint8_t* bits, size_t bitsSize) {
     if (fRaster.Exhausted() || fRaster.Width() == 0 || fRaster.Height() == 0) return;
-    const std::optional<TBmpSize> size = DibImageSize(info, infoSize);
+    const std::optional<TRgbSize> size = DibImageSize(info, infoSize);
     if (!size || size->Width == 0 || size->Height == 0) return;
     const TPointF a = ToCanvas(x, y), b = ToCanvas(x + w, y + h);
     const double cw = std::abs(b.X - a.X), ch = std::abs(b.Y - a.Y);

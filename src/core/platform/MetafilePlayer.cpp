@@ -25,17 +25,17 @@ TPointF DevicePixelsPerMm(const TEmfHeader& h) {
 
 }  // namespace
 
-std::optional<TMetafileSize> MetafilePixelSize(const uint8_t* data, size_t size) {
+std::optional<TRgbSize> MetafilePixelSize(const uint8_t* data, size_t size) {
     // Frames in 0.01 mm, boxes in units per inch, both to screen pixels.
     if (const auto emf = ReadEmfHeader(data, size)) {
         const double k = kScreenPixelsPerInch / (100 * kMmPerInch);
-        return TMetafileSize{Pixels((double(emf->Frame[2]) - emf->Frame[0]) * k),
+        return TRgbSize{Pixels((double(emf->Frame[2]) - emf->Frame[0]) * k),
                              Pixels((double(emf->Frame[3]) - emf->Frame[1]) * k)};
     }
     if (const auto wmf = ReadPlaceableHeader(data, size)) {
-        if (wmf->Inch == 0) return TMetafileSize{};
+        if (wmf->Inch == 0) return TRgbSize{};
         const double k = kScreenPixelsPerInch / wmf->Inch;
-        return TMetafileSize{Pixels((double(wmf->Box[2]) - wmf->Box[0]) * k),
+        return TRgbSize{Pixels((double(wmf->Box[2]) - wmf->Box[0]) * k),
                              Pixels((double(wmf->Box[3]) - wmf->Box[1]) * k)};
     }
     return std::nullopt;

@@ -5,6 +5,12 @@
 
 namespace tk3d {
 
+// A picture's size in pixels.
+struct TRgbSize {
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+
 struct TRgbImage {
     int32_t Width = 0;
     int32_t Height = 0;
