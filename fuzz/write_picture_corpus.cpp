@@ -1,6 +1,6 @@
 // Writes the seed corpora of the picture fuzzers: the sample bitmaps and
-// metafiles of the tests, one file each, into the two folders named on the
-// command line.
+// metafiles of the tests and the generator's pictures, one file each, into
+// the two folders named on the command line.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -9,9 +9,9 @@
 
 namespace {
 
-bool WriteAll(const std::vector<tk3dw::WNamedBytes>& files, const std::string& folder, const char* suffix) {
+bool WriteAll(const std::vector<tk3dw::WNamedBytes>& files, const std::string& folder) {
     for (const tk3dw::WNamedBytes& f : files) {
-        const std::string path = folder + "/" + f.name + suffix;
+        const std::string path = folder + "/" + f.name;
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(f.bytes.data()), std::streamsize(f.bytes.size()));
         if (!out) {
@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s BITMAP_FOLDER METAFILE_FOLDER\n", argv[0]);
         return 2;
     }
-    return WriteAll(tk3dw::SampleBitmaps(), argv[1], ".bmp") &&
-                   WriteAll(tk3dw::SampleMetafiles(), argv[2], ".emf")
-               ? 0
-               : 1;
+    std::vector<tk3dw::WNamedBytes> bitmaps = tk3dw::SampleBitmaps(), metafiles = tk3dw::SampleMetafiles();
+    bitmaps.push_back({"landscape", tk3dw::LandscapeBitmap(60, 40)});
+    metafiles.push_back({"emf-station-plan", tk3dw::StationPlanMetafile()});
+    metafiles.push_back({"wmf-sign", tk3dw::SignMetafile()});
+    return WriteAll(bitmaps, argv[1]) && WriteAll(metafiles, argv[2]) ? 0 : 1;
 }
