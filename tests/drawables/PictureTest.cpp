@@ -217,6 +217,24 @@ TEST_F(PictureTest, TextureIsCutToTheLargestSideAndDecodedOncePerSide) {
     EXPECT_EQ(o->TextureImage(2048)->Width, 256);
 }
 
+TEST_F(PictureTest, TexturesShrinkToWhatTheRecordingMayStillTake) {
+    auto a = Read<TBitmapRailObject>(Picture(WPicture::Bitmap, PlainBitmap(300, 200)));
+    auto b = Read<TBitmapRailObject>(Picture(WPicture::Bitmap, PlainBitmap(300, 200)));
+    auto c = Read<TBitmapRailObject>(Picture(WPicture::Bitmap, PlainBitmap(300, 200)));
+    GL gl;
+    gl.TextureBytesLeft = 3 * 256 * 128 + 3 * 64 * 32;
+    for (TBitmapRailObject* o : {a.get(), b.get(), c.get()}) o->PaintGL(gl);
+    EXPECT_EQ(gl.TextureBytesLeft, 0);
+    const TCompiledScene scene = CompileScene(gl.TakeList());
+    ASSERT_EQ(scene.Textures.size(), 2u);
+    EXPECT_EQ(scene.Textures[0].Image->Width, 256);
+    EXPECT_EQ(scene.Textures[1].Image->Width, 64);
+    EXPECT_EQ(scene.Textures[1].Image->Height, 32);
+    // The third has no room left: its frame only.
+    EXPECT_EQ(scene.LineCount(), 12);
+    EXPECT_EQ(scene.TriangleCount(), 4);
+}
+
 TEST_F(PictureTest, EmptyBitmapDrawsTheRectangleInTheColourAndMakesNoTexture) {
     for (const auto& data : {std::vector<uint8_t>{}, PlainBitmap(0, 0)}) {
         const TGLList list = Record(*Read<TBitmapRailObject>(Picture(WPicture::Bitmap, data)));

@@ -2,6 +2,7 @@
 // position, drawn flat at its height as a line frame and, for bitmaps and
 // metafiles, with the picture laid on as a texture.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -57,9 +58,13 @@ public:
     // The frame, then the picture on its rectangle.
     void PaintGL(GL& gl) override;
     // The picture at the texture size for maxSide (sides rounded down to
-    // powers of two); null when the stored data are no picture our readers
-    // accept.
-    std::shared_ptr<const TGLImage> TextureImage(int32_t maxSide);
+    // powers of two), halved until its RGB bytes fit maxBytes; null when
+    // the stored data are no picture our readers accept or not even one
+    // pixel fits.
+    std::shared_ptr<const TGLImage> TextureImage(int32_t maxSide, int64_t maxBytes = INT64_MAX);
+    // The largest texture side a picture takes, whatever GL allows: a
+    // texture of 4096 x 4096 pixels already takes 48 MB.
+    static constexpr int32_t kLargestTexture = 4096;
 
 protected:
     // The stored picture's size in pixels; none when it cannot be read.
@@ -69,8 +74,11 @@ protected:
 
 private:
     std::mutex fMutex;
-    int32_t fMaxSide = -1;
+    // The image last decoded, and its size.
     std::shared_ptr<const TGLImage> fImage;
+    bool fDecoded = false;
+    int32_t fWidth = 0;
+    int32_t fHeight = 0;
 };
 
 class TBitmapRailObject : public TTexturedPicture {

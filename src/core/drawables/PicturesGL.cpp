@@ -1,5 +1,6 @@
 // The 3D drawing of pictures: a frame at the height and the picture as a
 // texture on its rectangle.
+#include <algorithm>
 #include <cmath>
 
 #include "drawables/Pictures.h"
@@ -69,24 +70,33 @@ void TInflatable::DrawTexture(GL& gl, const std::shared_ptr<const TGLImage>& ima
     if (name != 0) gl.DeleteTexture(name);
 }
 
-std::shared_ptr<const TGLImage> TTexturedPicture::TextureImage(int32_t maxSide) {
+std::shared_ptr<const TGLImage> TTexturedPicture::TextureImage(int32_t maxSide, int64_t maxBytes) {
     std::lock_guard<std::mutex> lock(fMutex);
-    if (maxSide == fMaxSide) return fImage;
     const std::optional<TRgbSize> size = PictureSize();
-    if (!size)
-        fImage = nullptr;
-    else if (size->Width == 0 || size->Height == 0)
-        fImage = std::make_shared<TGLImage>();
-    else
-        fImage = ToGLImage(Decode(AlignBMP(size->Width, maxSide), AlignBMP(size->Height, maxSide)));
-    fMaxSide = maxSide;
+    if (!size) return nullptr;
+    if (size->Width == 0 || size->Height == 0) return std::make_shared<TGLImage>();
+    int32_t w = AlignBMP(size->Width, maxSide), h = AlignBMP(size->Height, maxSide);
+    while (3 * int64_t(w) * h > maxBytes && (w > 1 || h > 1)) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    if (3 * int64_t(w) * h > maxBytes) return nullptr;
+    if (!fDecoded || w != fWidth || h != fHeight) {
+        fImage = ToGLImage(Decode(w, h));
+        fDecoded = true;
+        fWidth = w;
+        fHeight = h;
+    }
     return fImage;
 }
 
 void TTexturedPicture::PaintGL(GL& gl) {
     if (!IsVisible()) return;
     TInflatable::PaintGL(gl);
-    DrawTexture(gl, TextureImage(gl.MaxTextureSize));
+    const std::shared_ptr<const TGLImage> image =
+        TextureImage(std::min(gl.MaxTextureSize, kLargestTexture), gl.TextureBytesLeft);
+    if (image) gl.TextureBytesLeft -= int64_t(image->Rgb.size());
+    DrawTexture(gl, image);
 }
 
 std::optional<TRgbSize> TBitmapRailObject::PictureSize() const {

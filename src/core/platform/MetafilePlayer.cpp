@@ -45,7 +45,7 @@ std::optional<TRgbImage> PlayMetafile(const uint8_t* data, size_t size, int32_t 
     if (width <= 0 || height <= 0) return std::nullopt;
     // Drawing may cost as much as filling the image a few times over, so
     // that a metafile of many large shapes ends in bounded time.
-    TRaster raster(width, height, {255, 255, 255}, 16 * int64_t(width) * height + (int64_t(1) << 20));
+    TRaster raster(width, height, {255, 255, 255}, 8 * int64_t(width) * height + (int64_t(1) << 20));
     if (const auto emf = ReadEmfHeader(data, size)) {
         // The frame (0.01 mm) in device pixels fills the image.
         const TPointF ppm = DevicePixelsPerMm(*emf);
