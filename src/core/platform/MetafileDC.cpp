@@ -21,6 +21,12 @@ constexpr double kMmPerUnit[] = {0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
 
 bool Finite(double v) { return std::isfinite(v); }
 
+// One per thread, kept: it keeps the faces it opened for the next texts.
+TTextRasterizer& TextRasterizer() {
+    thread_local TTextRasterizer rasterizer;
+    return rasterizer;
+}
+
 }  // namespace
 
 TMetafileDC::TMetafileDC(TRaster& raster, TPointF scale, TPointF offset, TPointF pixelsPerMm,
@@ -270,7 +276,7 @@ void TMetafileDC::Text(double x, double y, const std::string& utf8) {
     if (!Finite(height) || std::abs(height) < 1) return;
     font.lfHeight = int32_t(std::clamp(std::nearbyint(height), -double(TTextRasterizer::kMaxCellHeight),
                                        double(TTextRasterizer::kMaxCellHeight)));
-    const TTextBitmap text = fText.Render(font, utf8);
+    const TTextBitmap text = TextRasterizer().Render(font, utf8);
     if (text.Width <= 0 || text.Height <= 0) return;
     const double angle = font.lfEscapement / 10.0 * M_PI / 180;
     const TPointF ux{std::cos(angle), -std::sin(angle)}, uy{std::sin(angle), std::cos(angle)};

@@ -107,7 +107,6 @@ private:
     TPointF fScale, fOffset, fPixelsPerMm;
     std::vector<TObject> fObjects;
     std::vector<TState> fSaved;
-    TTextRasterizer fText;
 };
 
 }  // namespace tk3d

@@ -157,38 +157,43 @@ void TRaster::StrokePolyline(const TContour& points, bool closed, double width, 
         for (size_t i = 1; i < pts.size(); ++i) ThinLine(pts[i - 1], pts[i], color);
         return;
     }
-    // Wide pens: each segment a rectangle, each corner a round join, all
-    // filled together so that overlaps draw once.
+    // Wide pens: each segment a rectangle, each corner a round join. The
+    // pen is opaque, so pieces may be filled in batches (keeping the memory
+    // of a long polyline small); each piece is wound the same way so that
+    // the winding rule unites the pieces of a batch.
     const double r = std::min(width, 2 * kFar) / 2;
+    const int corners = std::clamp(int(r * 2), 8, 32);
+    constexpr size_t kBatch = 1024;
     std::vector<TContour> shapes;
-    for (size_t i = 1; i < pts.size(); ++i) {
-        const TPointF a = pts[i - 1], b = pts[i];
+    auto add = [&](TContour shape) {
+        double area = 0;
+        for (size_t i = 0; i < shape.size(); ++i) {
+            const TPointF& a = shape[i];
+            const TPointF& b = shape[(i + 1) % shape.size()];
+            area += a.X * b.Y - b.X * a.Y;
+        }
+        if (area < 0) std::reverse(shape.begin(), shape.end());
+        shapes.push_back(std::move(shape));
+        if (shapes.size() < kBatch) return;
+        FillPolygons(shapes, true, TPaint{color});
+        shapes.clear();
+    };
+    for (size_t i = 0; i < pts.size() && !Exhausted(); ++i) {
+        const TPointF b = pts[i];
+        TContour round;
+        for (int k = 0; k < corners; ++k) {
+            const double angle = 2 * M_PI * k / corners;
+            round.push_back({b.X + r * std::cos(angle), b.Y + r * std::sin(angle)});
+        }
+        add(std::move(round));
+        if (i == 0) continue;
+        const TPointF a = pts[i - 1];
         const double len = std::hypot(b.X - a.X, b.Y - a.Y);
         if (len == 0) continue;
         const double nx = -(b.Y - a.Y) / len * r, ny = (b.X - a.X) / len * r;
-        shapes.push_back(
-            {{a.X + nx, a.Y + ny}, {b.X + nx, b.Y + ny}, {b.X - nx, b.Y - ny}, {a.X - nx, a.Y - ny}});
+        add({{a.X + nx, a.Y + ny}, {b.X + nx, b.Y + ny}, {b.X - nx, b.Y - ny}, {a.X - nx, a.Y - ny}});
     }
-    const int corners = std::clamp(int(r * 2), 8, 32);
-    for (const TPointF& p : pts) {
-        TContour round;
-        for (int k = 0; k < corners; ++k) {
-            const double a = 2 * M_PI * k / corners;
-            round.push_back({p.X + r * std::cos(a), p.Y + r * std::sin(a)});
-        }
-        shapes.push_back(std::move(round));
-    }
-    // Each shape is wound the same way, so the winding rule unites them.
-    for (TContour& s : shapes) {
-        double area = 0;
-        for (size_t i = 0; i < s.size(); ++i) {
-            const TPointF& a = s[i];
-            const TPointF& b = s[(i + 1) % s.size()];
-            area += a.X * b.Y - b.X * a.Y;
-        }
-        if (area < 0) std::reverse(s.begin(), s.end());
-    }
-    FillPolygons(shapes, true, TPaint{color});
+    if (!shapes.empty()) FillPolygons(shapes, true, TPaint{color});
 }
 
 void TRaster::DrawMask(const std::vector<uint8_t>& mask, int32_t width, int32_t height, TPointF origin,
