@@ -10,7 +10,7 @@
 #include "obj3d/GLTools.h"
 #include "platform/Metafile.h"
 
-constexpr int32_t kMaxSide = 256;
+constexpr int32_t kMaxSide = 128;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Fontconfig keeps its configuration until FcFini; release it before

@@ -276,6 +276,9 @@ void TMetafileDC::Text(double x, double y, const std::string& utf8) {
     if (!Finite(height) || std::abs(height) < 1) return;
     font.lfHeight = int32_t(std::clamp(std::nearbyint(height), -double(TTextRasterizer::kMaxCellHeight),
                                        double(TTextRasterizer::kMaxCellHeight)));
+    // Rendering costs about the area of the text's cells.
+    const double cells = std::abs(height) * std::abs(height) * double(utf8.size());
+    if (!fRaster.Spend(int64_t(std::min(cells, 1e15)))) return;
     const TTextBitmap text = TextRasterizer().Render(font, utf8);
     if (text.Width <= 0 || text.Height <= 0) return;
     const double angle = font.lfEscapement / 10.0 * M_PI / 180;

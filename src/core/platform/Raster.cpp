@@ -1,6 +1,7 @@
 #include "platform/Raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tk3d {
@@ -20,6 +21,9 @@ struct TEdge {
     double X, Slope;     // x at Top, dx/dy
     int Dir;             // +1 downward, -1 upward
 };
+
+// What sorting n items costs, in the budget's units.
+int64_t SortCost(size_t n) { return int64_t(n) * std::bit_width(n); }
 
 bool HatchSet(int hatch, int32_t x, int32_t y) {
     const int32_t hx = x & 7, hy = y & 7;
@@ -80,7 +84,7 @@ void TRaster::FillPolygons(const std::vector<TContour>& contours, bool winding, 
             edges.push_back(e);
         }
     }
-    if (!Spend(int64_t(edges.size())) || edges.empty()) return;
+    if (!Spend(SortCost(edges.size())) || edges.empty()) return;
     std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.Top < b.Top; });
     double top = edges.front().Top, bottom = top;
     for (const TEdge& e : edges) bottom = std::max(bottom, e.Bottom);
@@ -97,8 +101,9 @@ void TRaster::FillPolygons(const std::vector<TContour>& contours, bool winding, 
         crossings.clear();
         for (const TEdge* e : active)
             if (e->Top <= cy) crossings.emplace_back(e->X + (cy - e->Top) * e->Slope, e->Dir);
+        // Every row costs its active edges and their sorting.
+        if (!Spend(int64_t(active.size()) + SortCost(crossings.size()))) return;
         std::sort(crossings.begin(), crossings.end());
-        if (!Spend(int64_t(crossings.size()))) return;
         int count = 0;
         for (size_t i = 0; i + 1 < crossings.size(); ++i) {
             count += winding ? crossings[i].second : 1;

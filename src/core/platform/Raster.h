@@ -37,6 +37,9 @@ public:
     int32_t Height() const { return fHeight; }
     TRgb8 Pixel(int32_t x, int32_t y) const;
     bool Exhausted() const { return fBudget <= 0; }
+    // Takes work done for the canvas elsewhere (rendering text) from the
+    // budget; false once it is spent.
+    bool Spend(int64_t cost);
 
     // Pixels whose centres lie inside the contours.
     void FillPolygons(const std::vector<TContour>& contours, bool winding, const TPaint& paint);
@@ -57,7 +60,6 @@ public:
 private:
     void Put(int32_t x, int32_t y, const TPaint& paint);
     void ThinLine(TPointF a, TPointF b, TRgb8 color);
-    bool Spend(int64_t cost);
 
     int32_t fWidth;
     int32_t fHeight;
