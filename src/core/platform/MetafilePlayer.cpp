@@ -30,13 +30,13 @@ std::optional<TRgbSize> MetafilePixelSize(const uint8_t* data, size_t size) {
     if (const auto emf = ReadEmfHeader(data, size)) {
         const double k = kScreenPixelsPerInch / (100 * kMmPerInch);
         return TRgbSize{Pixels((double(emf->Frame[2]) - emf->Frame[0]) * k),
-                             Pixels((double(emf->Frame[3]) - emf->Frame[1]) * k)};
+                        Pixels((double(emf->Frame[3]) - emf->Frame[1]) * k)};
     }
     if (const auto wmf = ReadPlaceableHeader(data, size)) {
         if (wmf->Inch == 0) return TRgbSize{};
         const double k = kScreenPixelsPerInch / wmf->Inch;
         return TRgbSize{Pixels((double(wmf->Box[2]) - wmf->Box[0]) * k),
-                             Pixels((double(wmf->Box[3]) - wmf->Box[1]) * k)};
+                        Pixels((double(wmf->Box[3]) - wmf->Box[1]) * k)};
     }
     return std::nullopt;
 }

@@ -183,13 +183,15 @@ void TRaster::StrokePolyline(const TContour& points, bool closed, double width, 
         FillPolygons(shapes, true, TPaint{color});
         shapes.clear();
     };
+    TContour circle;
+    for (int k = 0; k < corners; ++k) {
+        const double angle = 2 * M_PI * k / corners;
+        circle.push_back({r * std::cos(angle), r * std::sin(angle)});
+    }
     for (size_t i = 0; i < pts.size() && !Exhausted(); ++i) {
         const TPointF b = pts[i];
-        TContour round;
-        for (int k = 0; k < corners; ++k) {
-            const double angle = 2 * M_PI * k / corners;
-            round.push_back({b.X + r * std::cos(angle), b.Y + r * std::sin(angle)});
-        }
+        TContour round = circle;
+        for (TPointF& p : round) p = {b.X + p.X, b.Y + p.Y};
         add(std::move(round));
         if (i == 0) continue;
         const TPointF a = pts[i - 1];
