@@ -32,8 +32,7 @@ std::atomic<bool> gCounting{false};
 std::atomic<int64_t> gAllocated{0};
 
 void CountAllocation(const volatile void*, size_t size) {
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocated.fetch_add(int64_t(size), std::memory_order_relaxed);
+    if (gCounting.load(std::memory_order_relaxed)) gAllocated.fetch_add(int64_t(size), std::memory_order_relaxed);
 }
 void IgnoreFree(const volatile void*) {}
 
