@@ -9,6 +9,7 @@
 #include "ArticleLayout.h"
 #include "DrawableLayouts.h"
 #include "HostileRecipes.h"
+#include "PictureLayouts.h"
 #include "RepresentativeLayouts.h"
 #include "TrackLayout.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     for (tk3dw::WNamedLayout& layout : tk3dw::HostileRecipeLayouts()) layouts.push_back(std::move(layout));
     for (tk3dw::WNamedLayout& layout : tk3dw::ArticleSeedLayouts()) layouts.push_back(std::move(layout));
     for (tk3dw::WNamedLayout& layout : tk3dw::DrawableSeedLayouts()) layouts.push_back(std::move(layout));
+    for (tk3dw::WNamedLayout& layout : tk3dw::PictureLayouts()) layouts.push_back(std::move(layout));
     for (const tk3dw::WNamedLayout& layout : layouts) {
         const std::string path = std::string(argv[1]) + "/" + layout.name + ".tkl";
         std::ofstream out(path, std::ios::binary);

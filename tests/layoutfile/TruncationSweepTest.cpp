@@ -14,6 +14,7 @@
 #include "FlexLayout.h"
 #include "ArticleLayout.h"
 #include "DrawableLayouts.h"
+#include "PictureLayouts.h"
 #include "RepresentativeLayouts.h"
 #include "TrackLayout.h"
 #include "layoutfile/Errors.h"
@@ -98,6 +99,7 @@ std::vector<tk3dw::WNamedLayout> Fixtures() {
     for (tk3dw::WNamedLayout& f : tk3dw::FlexSeedLayouts()) all.push_back(std::move(f));
     for (tk3dw::WNamedLayout& f : tk3dw::ArticleSeedLayouts()) all.push_back(std::move(f));
     for (tk3dw::WNamedLayout& f : tk3dw::DrawableSeedLayouts()) all.push_back(std::move(f));
+    for (tk3dw::WNamedLayout& f : tk3dw::PictureLayouts()) all.push_back(std::move(f));
     return all;
 }
 
@@ -152,8 +154,8 @@ TEST_F(HostileInput, EveryCutFailsWithTheReadError) {
 // Overwriting any one byte of the richest layout with an extreme value may
 // give a document or any of the system's errors, but nothing else. (The
 // track pieces have their own overwrite sweep beside their tests.)
-TEST_F(HostileInput, EveryOverwrittenByteEndsCleanly) {
-    const tk3dw::WNamedLayout f = tk3dw::RichLayout();
+void SweepOverwrites(const tk3dw::WNamedLayout& f) {
+    SCOPED_TRACE(f.name);
     std::map<std::string, int> seen;
     for (uint8_t value : {uint8_t(0xFF), uint8_t(0x7F), uint8_t(0x00)}) {
         int failures = 0;
@@ -173,6 +175,12 @@ TEST_F(HostileInput, EveryOverwrittenByteEndsCleanly) {
     // The sweep must reach past the reader's first checks into documents.
     EXPECT_GT(seen["document"], 0);
     EXPECT_GT(seen[kReadError], 0);
+}
+
+TEST_F(HostileInput, EveryOverwrittenByteEndsCleanly) { SweepOverwrites(tk3dw::RichLayout()); }
+
+TEST_F(HostileInput, EveryOverwrittenPictureByteEndsCleanly) {
+    for (const tk3dw::WNamedLayout& f : tk3dw::PictureLayouts()) SweepOverwrites(f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace tk3d::gen {
 const char* const kGenUsage =
     "Usage:\n"
     "  tk3d-gen demo -o FILE.tkl\n"
+    "  tk3d-gen pictures -o FILE.tkl   (a picture of each kind)\n"
     "  tk3d-gen random -o FILE.tkl [--pieces N] [--seed N] [--curves S] [--turnouts S]\n"
     "                  [--crossings S] [--slopes S] [--layers N] [--labels S] [--blocks S]\n"
     "                  [--flex S] [--no-ties] [--no-ballast] [--articles N] [--catenary]\n"
@@ -42,6 +43,8 @@ std::string ParseGenArguments(int argc, char** argv, TGenArguments& out) {
         out.Command = TGenArguments::TCommand::Demo;
     else if (command == "random")
         out.Command = TGenArguments::TCommand::Random;
+    else if (command == "pictures")
+        out.Command = TGenArguments::TCommand::Pictures;
     else
         return "unknown command " + std::string(command);
 

@@ -7,7 +7,7 @@
 namespace tk3d::gen {
 
 struct TGenArguments {
-    enum class TCommand { Demo, Random } Command = TCommand::Random;
+    enum class TCommand { Demo, Random, Pictures } Command = TCommand::Random;
     std::string Output;
     TRandomLayoutParams Random;
 };

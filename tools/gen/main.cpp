@@ -8,6 +8,7 @@
 
 #include "DemoLayout.h"
 #include "GenArguments.h"
+#include "PictureLayout.h"
 #include "RandomLayout.h"
 
 int main(int argc, char** argv) {
@@ -23,8 +24,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::vector<uint8_t> bytes =
-            args.Command == TGenArguments::TCommand::Demo ? DemoLayoutFile() : RandomLayoutFile(args.Random);
+        const std::vector<uint8_t> bytes = args.Command == TGenArguments::TCommand::Demo ? DemoLayoutFile()
+                                           : args.Command == TGenArguments::TCommand::Pictures
+                                               ? PicturesLayoutFile()
+                                               : RandomLayoutFile(args.Random);
         std::ofstream out(args.Output, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         out.close();

@@ -5,6 +5,7 @@
 #include "FlexPieces.h"
 #include "DemoArticles.h"
 #include "DemoExtras.h"
+#include "PictureLayout.h"
 
 namespace tk3d::gen {
 
@@ -235,6 +236,7 @@ std::vector<uint8_t> DemoLayoutFile() {
     TCatenaryObjects catenary = OvalCatenary(kWest, kSouth, kStraights, kOuterRadius);
     drawings.Objects.insert(drawings.Objects.end(), catenary.Masts.begin(), catenary.Masts.end());
     for (auto& article : DemoArticles()) drawings.Objects.push_back(std::move(article));
+    for (auto& picture : DemoPictures()) drawings.Objects.push_back(std::move(picture));
     return PlanFile(plan, look, drawings.Objects, [&](tk3dw::WDocument& d) {
         d.fonts = drawings.Fonts;
         d.catenary = catenary.Wires;

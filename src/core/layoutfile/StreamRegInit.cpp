@@ -5,6 +5,7 @@
 #include "flex/FlexClasses.h"
 #include "catenary/RegisterCatenary.h"
 #include "drawables/RegisterDrawables.h"
+#include "drawables/Pictures.h"
 #include "landscape/FillAreas.h"
 #include "layoutfile/ClassRegistry.h"
 #include "layoutfile/Collections.h"
@@ -41,6 +42,9 @@ void RegisterAllStreamClasses() {
         RegisterStreamClass<TFuellPolygon>(10022, "TFuellPolygon");
         RegisterStreamClass<TNoFreeCollection>(10023, "TNoFreeCollection");
         RegisterStreamClass<TFuellKreis>(10024, "TFuellKreis");
+        RegisterStreamClass<TOLERailObject>(10027, "TOLERailObject");
+        RegisterStreamClass<TBitmapRailObject>(10028, "TBitmapRailObject");
+        RegisterStreamClass<TMetafileRailObject>(10029, "TMetafileRailObject");
         RegisterStreamClass<TRampe>(10032, "TRampe");
         RegisterStreamClass<TTrackState>(10037, "TTrackState");
         RegisterStreamClass<TTurntable>(10039, "TTurntable");

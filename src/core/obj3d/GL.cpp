@@ -27,9 +27,11 @@ void GL::RasterText(const TFPoint& pos, const TLogFontW& pixelFont, std::string 
     Add(TGLOp::RasterText, uint32_t(fList.fTexts.size() - 1));
 }
 
-void GL::TexImage2D(TGLImage image) {
-    if (fStopped) return;
-    fList.fImages.push_back(std::make_shared<const TGLImage>(std::move(image)));
+void GL::TexImage2D(TGLImage image) { TexImage2D(std::make_shared<const TGLImage>(std::move(image))); }
+
+void GL::TexImage2D(std::shared_ptr<const TGLImage> image) {
+    if (fStopped || !image) return;
+    fList.fImages.push_back(std::move(image));
     Add(TGLOp::TexImage, uint32_t(fList.fImages.size() - 1));
 }
 

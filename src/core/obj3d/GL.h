@@ -116,6 +116,10 @@ public:
     // The largest texture side the target GL accepts (hosts with a context
     // set it from GL_MAX_TEXTURE_SIZE before recording).
     int32_t MaxTextureSize = 2048;
+    // Texture memory (bytes of RGB images) the recording may still take:
+    // pictures whose textures would pass it take smaller ones, so that a
+    // file of many large pictures cannot ask for gigabytes.
+    int64_t TextureBytesLeft = int64_t(256) << 20;
 
     void Begin(uint32_t mode) { Add(TGLOp::Begin, mode); }
     void End() { Add(TGLOp::End); }
@@ -158,6 +162,8 @@ public:
     uint32_t GenTexture() { return ++fLastTexture; }
     void BindTexture(uint32_t name) { Add(TGLOp::BindTexture, name); }
     void TexImage2D(TGLImage image);
+    // The same image shared, not copied (an image kept for later scenes).
+    void TexImage2D(std::shared_ptr<const TGLImage> image);
     void TexParameteri(uint32_t pname, uint32_t value) { Add(TGLOp::TexParameter, value, uint16_t(pname)); }
     void TexEnvMode(uint32_t mode) { Add(TGLOp::TexEnv, mode); }
     void DeleteTexture(uint32_t name) { Add(TGLOp::DeleteTexture, name); }

@@ -109,6 +109,19 @@ void BitmapToTexture(GL& gl, const TGLImage& image, uint32_t& textureName) {
     gl.TexImage2D(std::move(tex));
 }
 
+void BitmapToTexture(GL& gl, const std::shared_ptr<const TGLImage>& image, uint32_t& textureName) {
+    if (!image || image->Width <= 0 || image->Height <= 0) return;
+    if (AlignBMP(image->Width, gl.MaxTextureSize) != image->Width ||
+        AlignBMP(image->Height, gl.MaxTextureSize) != image->Height ||
+        image->Rgb.size() != size_t(image->Width) * size_t(image->Height) * 3) {
+        BitmapToTexture(gl, *image, textureName);
+        return;
+    }
+    textureName = gl.GenTexture();
+    gl.BindTexture(textureName);
+    gl.TexImage2D(image);
+}
+
 TRect ProjectBoxToWindow(const TRect& rect, int32_t z1, int32_t z2, const TMatrix4& modelView,
                          const TMatrix4& projection, const std::array<int32_t, 4>& viewport) {
     TRect out{INT32_MAX, INT32_MAX, -2147483646, -2147483646};

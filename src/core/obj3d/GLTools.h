@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "obj3d/GL.h"
@@ -46,6 +47,9 @@ int32_t AlignBMP(int32_t size, int32_t maxTextureSize);
 // as a new texture bound to GL_TEXTURE_2D. An empty image does nothing and
 // leaves textureName unchanged.
 void BitmapToTexture(GL& gl, const TGLImage& image, uint32_t& textureName);
+// The same for an image that may already have the texture's size: such an
+// image is shared with the recording, not copied.
+void BitmapToTexture(GL& gl, const std::shared_ptr<const TGLImage>& image, uint32_t& textureName);
 
 // Window rectangle (Y top-down) of the eight corners of rect at heights z1
 // and z2 under the given matrices and viewport (x, y, width, height).

@@ -104,6 +104,7 @@ TTextBitmap TTextRasterizer::Render(const TLogFontW& font, const std::string& ut
     }
     out.Width = pen;
     out.Height = std::clamp(ascent + descent, 0, kMaxCellHeight);
+    out.Ascent = std::clamp(ascent, 0, out.Height);
     out.Mask.assign(size_t(out.Width) * size_t(out.Height), 0);
     for (const TPlaced& p : placed) {
         if (FT_Load_Char(face, p.Code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)

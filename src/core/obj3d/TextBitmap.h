@@ -17,6 +17,7 @@ namespace tk3d {
 struct TTextBitmap {
     int32_t Width = 0;
     int32_t Height = 0;
+    int32_t Ascent = 0;  // rows above the baseline
     std::vector<uint8_t> Mask;
 };
 
