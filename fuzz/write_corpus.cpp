@@ -8,6 +8,7 @@
 #include "HostileRecipes.h"
 #include "RepresentativeLayouts.h"
 #include "TrackLayout.h"
+#include "WriteModules.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     }
     std::vector<tk3dw::WNamedLayout> layouts = tk3dw::RepresentativeLayouts();
     for (tk3dw::WNamedLayout& layout : tk3dw::TrackSeedLayouts()) layouts.push_back(std::move(layout));
+    for (tk3dw::WNamedLayout& layout : tk3dw::ModuleSeedLayouts()) layouts.push_back(std::move(layout));
     for (tk3dw::WNamedLayout& layout : tk3dw::HostileRecipeLayouts()) layouts.push_back(std::move(layout));
     for (const tk3dw::WNamedLayout& layout : layouts) {
         const std::string path = std::string(argv[1]) + "/" + layout.name + ".tkl";

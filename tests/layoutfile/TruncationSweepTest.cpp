@@ -13,6 +13,7 @@
 
 #include "RepresentativeLayouts.h"
 #include "TrackLayout.h"
+#include "WriteModules.h"
 #include "layoutfile/Errors.h"
 #include "layoutfile/FileHeader.h"
 #include "layoutfile/GlobalState.h"
@@ -92,6 +93,7 @@ constexpr const char* kLoadOnly = "tracks-oval";
 std::vector<tk3dw::WNamedLayout> Fixtures() {
     std::vector<tk3dw::WNamedLayout> all = tk3dw::RepresentativeLayouts();
     for (tk3dw::WNamedLayout& f : tk3dw::TrackSeedLayouts()) all.push_back(std::move(f));
+    for (tk3dw::WNamedLayout& f : tk3dw::ModuleSeedLayouts()) all.push_back(std::move(f));
     return all;
 }
 

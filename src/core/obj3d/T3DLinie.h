@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "layoutfile/Streamable.h"
+#include "platform/WinTypes.h"
 
 namespace tk3d {
 
@@ -19,6 +20,8 @@ public:
     virtual void ReleaseGL() {}
     // Highest and lowest Z in whole millimetres, relative to the owner's base.
     virtual void GetZRange(int32_t& top, int32_t& bottom) = 0;
+    // The colour of the first vertex that carries one of its own.
+    virtual bool FirstOwnColor(TColorRef& color) const { return false; }
 };
 
 }  // namespace tk3d
