@@ -12,10 +12,13 @@ const char* const kGenUsage =
     "  tk3d-gen random -o FILE.tkl [--pieces N] [--seed N] [--curves S] [--turnouts S]\n"
     "                  [--crossings S] [--slopes S] [--layers N] [--labels S] [--blocks S]\n"
     "                  [--no-ties] [--no-ballast]\n"
+    "  tk3d-gen terrain -o FILE.tkl [--points N] [--grid] [--seed N]\n"
     "Shares S lie between 0 and 1; curves, turnouts and crossings are shares of all\n"
     "pieces (the rest are straights), slopes of the straights and curves, labels of\n"
     "all pieces, blocks of the runs of track. Defaults: 500 pieces, seed 1, curves\n"
     "0.35, turnouts 0.08, crossings 0.02, slopes 0.1, 1 layer, labels 0.2, blocks 0.\n"
+    "terrain writes one baseboard with N terrain points (default 10000), scattered\n"
+    "at random or on a rectangular grid.\n"
     "The same arguments always write the same bytes.\n";
 
 namespace {
@@ -37,11 +40,14 @@ std::string ParseGenArguments(int argc, char** argv, TGenArguments& out) {
         out.Command = TGenArguments::TCommand::Demo;
     else if (command == "random")
         out.Command = TGenArguments::TCommand::Random;
+    else if (command == "terrain")
+        out.Command = TGenArguments::TCommand::Terrain;
     else
         return "unknown command " + std::string(command);
 
     TRandomLayoutParams& p = out.Random;
     const bool random = out.Command == TGenArguments::TCommand::Random;
+    const bool terrain = out.Command == TGenArguments::TCommand::Terrain;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -52,7 +58,12 @@ std::string ParseGenArguments(int argc, char** argv, TGenArguments& out) {
             ok = hasValue && !value.empty();
         } else if (random && a == "--pieces") {
             ok = ParseNumber(value, p.Pieces);
-        } else if (random && a == "--seed") {
+        } else if (terrain && a == "--points") {
+            ok = ParseNumber(value, out.TerrainPoints) && out.TerrainPoints >= 3 && out.TerrainPoints <= 20000000;
+        } else if (terrain && a == "--grid") {
+            out.TerrainGrid = true;
+            continue;
+        } else if ((random || terrain) && a == "--seed") {
             ok = ParseNumber(value, p.Seed);
         } else if (random && a == "--layers") {
             ok = ParseNumber(value, p.Layers);

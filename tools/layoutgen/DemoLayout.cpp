@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Baseboards.h"
+
 namespace tk3d::gen {
 
 namespace {
@@ -31,6 +33,8 @@ constexpr double kTurntableRadius = 150;
 constexpr int kTurntableTracks = 24;
 
 constexpr TTurnoutShape kTurnout;
+// The baseboards reach this far beyond the track.
+constexpr double kBoardMargin = 350;
 
 tk3dw::WTrackStyle MainStyle() {
     tk3dw::WTrackStyle s;
@@ -205,7 +209,10 @@ TTrackPlan DemoPlan() {
 
 std::vector<uint8_t> DemoLayoutFile() {
     const TPlanLook look{.ShowTies = true, .ShowBallast = true, .Layers = 1, .LayerNames = {{0, "Gleise"}}};
-    return PlanFile(DemoPlan(), look);
+    // The layout stands on baseboards whose ground rises into hills away
+    // from the track.
+    const TTrackPlan plan = DemoPlan();
+    return PlanFile(plan, look, Baseboards(PlanBoards(plan, kBoardMargin, 1)));
 }
 
 }  // namespace tk3d::gen

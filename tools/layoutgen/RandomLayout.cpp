@@ -1,5 +1,7 @@
 #include "RandomLayout.h"
 
+#include "Baseboards.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -23,6 +25,8 @@ constexpr double kCurveRadii[] = {360, 420, 500, 600};
 constexpr double kCurveSweeps[] = {15 * kDegree, 30 * kDegree};
 constexpr double kCrossingAngles[] = {15 * kDegree, 30 * kDegree};
 constexpr TTurnoutShape kTurnout;
+// The baseboards reach this far beyond the track.
+constexpr double kBoardMargin = 200;
 
 bool IsShare(double v) { return v >= 0 && v <= 1; }
 
@@ -155,7 +159,7 @@ std::vector<uint8_t> RandomLayoutFile(const TRandomLayoutParams& params) {
     look.ShowBallast = params.ShowBallast;
     look.Layers = params.Layers;
     for (int32_t n = 0; n < params.Layers; ++n) look.LayerNames[n] = "Ebene " + std::to_string(n);
-    return PlanFile(plan, look);
+    return PlanFile(plan, look, Baseboards(PlanBoards(plan, kBoardMargin, params.Seed)));
 }
 
 }  // namespace tk3d::gen

@@ -19,7 +19,9 @@ namespace {
 constexpr double kSuperScale = 100;
 // Circles that would go into more grid cells than this are checked for
 // every point instead.
-constexpr int64_t kMaxCellsPerCircle = 256;
+constexpr int64_t kMaxCellsPerCircle = 1024;
+// Points a new triangle must outlive before it is put into the grid.
+constexpr int32_t kSettleSteps = 3;
 // Edge lists up to this length are cancelled pairwise, longer ones by hash.
 constexpr size_t kPairwiseEdges = 256;
 
@@ -99,27 +101,41 @@ public:
             fWide.push_back(ref);
             return;
         }
-        // Conservative: the clipped extent is widened well beyond the
-        // rounding of the circle's own arithmetic.
-        const double rr = c.r + 1e-6 * c.r + 1;
+        // Conservative: the test squares a distance that may exceed the
+        // radius by a few units in the last place, and the half widths
+        // below come from the difference of two large squares.
+        const double rr = c.r * (1 + 1e-12) + 1e-3;
         auto halfWidth = [rr](double centre, double lo, double hi, double& out) {
             const double d = centre < lo ? lo - centre : (centre > hi ? centre - hi : 0);
             if (d > rr) return false;
-            out = std::sqrt(std::max(0.0, rr * rr - d * d)) + 1e-6 * rr + 1;
+            out = std::sqrt(std::max(0.0, rr * rr - d * d)) + 3e-8 * rr + 1e-3;
             return true;
         };
-        double hx, hy;
-        if (!halfWidth(c.cy, fY0, fY1, hx) || !halfWidth(c.cx, fX0, fX1, hy)) return;  // never reached
-        const double ax = std::max(c.cx - hx, fX0), bx = std::min(c.cx + hx, fX1);
+        double hy;
+        if (!halfWidth(c.cx, fX0, fX1, hy)) return;  // never reached by a point
         const double ay = std::max(c.cy - hy, fY0), by = std::min(c.cy + hy, fY1);
-        if (ax > bx || ay > by) return;
-        const int32_t ix0 = CellX(ax), ix1 = CellX(bx), iy0 = CellY(ay), iy1 = CellY(by);
-        if (int64_t(ix1 - ix0 + 1) * (iy1 - iy0 + 1) > kMaxCellsPerCircle) {
+        if (ay > by) return;
+        // Row by row, the cells the disc reaches: a long thin cap along a
+        // slanted edge covers a band of cells, not its bounding box.
+        const int32_t iy0 = CellY(ay), iy1 = CellY(by);
+        fRows.clear();
+        int64_t cells = 0;
+        for (int32_t iy = iy0; iy <= iy1; ++iy) {
+            const double lo = fY0 + iy * fCellH, hi = lo + fCellH;
+            double hx;
+            if (!halfWidth(c.cy, lo, hi, hx)) continue;
+            const double ax = std::max(c.cx - hx, fX0), bx = std::min(c.cx + hx, fX1);
+            if (ax > bx) continue;
+            fRows.push_back({iy, CellX(ax), CellX(bx)});
+            cells += fRows.back().x1 - fRows.back().x0 + 1;
+        }
+        if (cells > kMaxCellsPerCircle) {
             fWide.push_back(ref);
             return;
         }
-        for (int32_t iy = iy0; iy <= iy1; ++iy)
-            for (int32_t ix = ix0; ix <= ix1; ++ix) fCells[size_t(iy) * size_t(fNX) + size_t(ix)].push_back(ref);
+        for (const TRow& row : fRows)
+            for (int32_t ix = row.x0; ix <= row.x1; ++ix)
+                fCells[size_t(row.y) * size_t(fNX) + size_t(ix)].push_back(ref);
     }
 
     // Calls keep(ref) for the candidates of (x, y); those it answers false
@@ -146,6 +162,10 @@ private:
     double fCellW = 1, fCellH = 1;
     std::vector<std::vector<TRef>> fCells;
     std::vector<TRef> fWide;
+    struct TRow {
+        int32_t y, x0, x1;
+    };
+    std::vector<TRow> fRows;
 };
 
 struct TTri {
@@ -226,6 +246,15 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
     std::vector<int32_t> freeIds;
     std::vector<int32_t> slots{0};  // slot -> record; slot 0 unused
     TCircleGrid grid(xmin, ymin, xmax, ymax, n);
+    // New triangles wait here before they enter the grid: most of those at
+    // the sweep's front, whose circles reach far into the empty part, are
+    // gone again after a point or two.
+    struct TRecent {
+        TRef ref;
+        int32_t born;
+    };
+    std::vector<TRecent> recent;
+    int32_t step = 0;
     recs.reserve(size_t(n) * 2 + 16);
     slots.reserve(size_t(n) * 2 + 16);
 
@@ -254,7 +283,7 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
             if (!lastPoint) throw ECoincident();
             return;
         }
-        grid.Insert({id, t.gen}, t.circle);
+        recent.push_back({{id, t.gen}, step});
     };
     append(n + 1, n + 2, n + 3, n == 0);
 
@@ -263,8 +292,10 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
     std::vector<TEdge> edges;
     for (int32_t i = 1; i <= n; ++i) {
         const double px = xs[size_t(i)], py = ys[size_t(i)];
+        step = i;
         doomed.clear();
-        grid.Query(px, py, [&](const TRef& ref) {
+        // Whether a candidate stays a candidate for later points.
+        auto visit = [&](const TRef& ref) {
             TTri& t = recs[size_t(ref.id)];
             if (!t.alive || t.gen != ref.gen) return false;
             // Complete: no later point (they come by ascending X) reaches it.
@@ -274,7 +305,17 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
                 doomed.push_back(ref.id);
             }
             return true;
-        });
+        };
+        size_t kept = 0;
+        for (const TRecent& r : recent) {
+            if (!visit(r.ref)) continue;
+            if (recs[size_t(r.ref.id)].doomed || i - r.born < kSettleSteps)
+                recent[kept++] = r;
+            else
+                grid.Insert(r.ref, recs[size_t(r.ref.id)].circle);
+        }
+        recent.resize(kept);
+        grid.Query(px, py, visit);
 
         // Replay the classic loop: it visits slots upwards and fills the
         // slot of a deleted triangle with the last one, which it visits next.
