@@ -1,8 +1,9 @@
 // Incremental Delaunay insertion into a super-triangle, making exactly the
 // decisions of the classic slot-by-slot method (which triangle goes where,
-// which edges survive, in which order) without its scans: the triangles
-// whose circle may hold a new point come from a grid of circle extents, and
-// the slot moves of the classic deletion loop are replayed for those alone.
+// which edges survive, in which order) without its scans. The triangles
+// whose circle holds a new point are found from the triangle that contains
+// it, through their neighbours; the slot moves of the classic deletion
+// loop are then replayed for those alone.
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -17,13 +18,11 @@ namespace {
 // The super-triangle is this many times the Part-sized one (which spans
 // twice the extent): a smaller one leaves triangles along the hull out.
 constexpr double kSuperScale = 100;
-// Circles that would go into more grid cells than this are checked for
-// every point instead.
-constexpr int64_t kMaxCellsPerCircle = 1024;
-// Points a new triangle must outlive before it is put into the grid.
-constexpr int32_t kSettleSteps = 3;
-// Edge lists up to this length are cancelled pairwise, longer ones by hash.
-constexpr size_t kPairwiseEdges = 256;
+// Edge lists up to this length are cancelled pairwise, longer ones sorted.
+constexpr size_t kPairwiseEdges = 24;
+// A circle this close to holding the point still leads the search on, so
+// that rounding in the test cannot cut the region of deleted triangles.
+constexpr double kNearRelative = 1e-9;
 
 class ECoincident : public ETk3dError {
 public:
@@ -75,104 +74,15 @@ bool InCircle(const TCircle& c, double px, double py) {
     return dx * dx + dy * dy <= c.r * c.r;
 }
 
-// A reference to a triangle record that may since have been reused.
-struct TRef {
-    int32_t id;
-    uint32_t gen;
-};
-
-// Buckets of circles by the cells of the points' bounding box they can
-// reach; the query for a point sees every live circle that may hold it.
-class TCircleGrid {
-public:
-    TCircleGrid(double x0, double y0, double x1, double y1, int32_t n) : fX0(x0 - 1), fY0(y0 - 1), fX1(x1 + 1), fY1(y1 + 1) {
-        const double w = fX1 - fX0, h = fY1 - fY0;
-        const double cells = std::clamp(double(n) / 2, 1.0, 4e6);
-        const double side = std::sqrt(w * h / cells);
-        fNX = int32_t(std::clamp(std::floor(w / side), 1.0, 4096.0));
-        fNY = int32_t(std::clamp(std::floor(h / side), 1.0, 4096.0));
-        fCellW = w / fNX;
-        fCellH = h / fNY;
-        fCells.resize(size_t(fNX) * size_t(fNY));
-    }
-
-    void Insert(const TRef& ref, const TCircle& c) {
-        if (!std::isfinite(c.cx) || !std::isfinite(c.cy) || !std::isfinite(c.r)) {
-            fWide.push_back(ref);
-            return;
-        }
-        // Conservative: the test squares a distance that may exceed the
-        // radius by a few units in the last place, and the half widths
-        // below come from the difference of two large squares.
-        const double rr = c.r * (1 + 1e-12) + 1e-3;
-        auto halfWidth = [rr](double centre, double lo, double hi, double& out) {
-            const double d = centre < lo ? lo - centre : (centre > hi ? centre - hi : 0);
-            if (d > rr) return false;
-            out = std::sqrt(std::max(0.0, rr * rr - d * d)) + 3e-8 * rr + 1e-3;
-            return true;
-        };
-        double hy;
-        if (!halfWidth(c.cx, fX0, fX1, hy)) return;  // never reached by a point
-        const double ay = std::max(c.cy - hy, fY0), by = std::min(c.cy + hy, fY1);
-        if (ay > by) return;
-        // Row by row, the cells the disc reaches: a long thin cap along a
-        // slanted edge covers a band of cells, not its bounding box.
-        const int32_t iy0 = CellY(ay), iy1 = CellY(by);
-        fRows.clear();
-        int64_t cells = 0;
-        for (int32_t iy = iy0; iy <= iy1; ++iy) {
-            const double lo = fY0 + iy * fCellH, hi = lo + fCellH;
-            double hx;
-            if (!halfWidth(c.cy, lo, hi, hx)) continue;
-            const double ax = std::max(c.cx - hx, fX0), bx = std::min(c.cx + hx, fX1);
-            if (ax > bx) continue;
-            fRows.push_back({iy, CellX(ax), CellX(bx)});
-            cells += fRows.back().x1 - fRows.back().x0 + 1;
-        }
-        if (cells > kMaxCellsPerCircle) {
-            fWide.push_back(ref);
-            return;
-        }
-        for (const TRow& row : fRows)
-            for (int32_t ix = row.x0; ix <= row.x1; ++ix)
-                fCells[size_t(row.y) * size_t(fNX) + size_t(ix)].push_back(ref);
-    }
-
-    // Calls keep(ref) for the candidates of (x, y); those it answers false
-    // for are dropped from the grid.
-    template <class F>
-    void Query(double x, double y, F keep) {
-        Filter(fCells[size_t(CellY(y)) * size_t(fNX) + size_t(CellX(x))], keep);
-        Filter(fWide, keep);
-    }
-
-private:
-    template <class F>
-    static void Filter(std::vector<TRef>& list, F& keep) {
-        size_t out = 0;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (keep(list[i])) list[out++] = list[i];
-        list.resize(out);
-    }
-    int32_t CellX(double x) const { return int32_t(std::clamp(std::floor((x - fX0) / fCellW), 0.0, double(fNX - 1))); }
-    int32_t CellY(double y) const { return int32_t(std::clamp(std::floor((y - fY0) / fCellH), 0.0, double(fNY - 1))); }
-
-    double fX0, fY0, fX1, fY1;
-    int32_t fNX = 1, fNY = 1;
-    double fCellW = 1, fCellH = 1;
-    std::vector<std::vector<TRef>> fCells;
-    std::vector<TRef> fWide;
-    struct TRow {
-        int32_t y, x0, x1;
-    };
-    std::vector<TRow> fRows;
-};
-
 struct TTri {
-    int32_t v[3];
+    int32_t v[3] = {};
+    // The triangle across edge k (v[k] to v[k + 1]), or -1.
+    int32_t nb[3] = {-1, -1, -1};
     TCircle circle;
     int32_t slot = 0;
-    uint32_t gen = 0;
+    int32_t seen = 0;    // the point that last looked at it
+    int32_t cavity = 0;  // the point whose circle test deleted it
+    bool known = false;
     bool alive = false;
     bool doomed = false;
 };
@@ -180,6 +90,7 @@ struct TTri {
 struct TEdge {
     int32_t a;
     int32_t b;
+    int32_t outer;  // the triangle on the other side
 };
 
 // Removes every pair (a, b), (b, a): each edge with the first later
@@ -193,8 +104,8 @@ void CancelSharedEdges(std::vector<TEdge>& edges) {
             for (size_t k = j + 1; k < n; ++k) {
                 if (removed(edges[k])) continue;
                 if (edges[j].a == edges[k].b && edges[j].b == edges[k].a) {
-                    edges[j] = {0, 0};
-                    edges[k] = {0, 0};
+                    edges[j] = {0, 0, -1};
+                    edges[k] = {0, 0, -1};
                     break;
                 }
             }
@@ -202,21 +113,88 @@ void CancelSharedEdges(std::vector<TEdge>& edges) {
         return;
     }
     // In list order, each edge meets the earliest unmatched reverse before
-    // it: the same pairs as above.
-    auto key = [](int32_t a, int32_t b) { return (uint64_t(uint32_t(a)) << 32) | uint32_t(b); };
-    std::unordered_map<uint64_t, std::vector<size_t>> open;
-    for (size_t k = 0; k < n; ++k) {
-        auto it = open.find(key(edges[k].b, edges[k].a));
-        if (it != open.end() && !it->second.empty()) {
-            const size_t j = it->second.front();
-            it->second.erase(it->second.begin());
-            edges[j] = {0, 0};
-            edges[k] = {0, 0};
-        } else {
-            open[key(edges[k].a, edges[k].b)].push_back(k);
+    // it: the same pairs as above. Edges between the same two points are
+    // brought together by sorting, which keeps their list order.
+    auto pairKey = [](const TEdge& e) {
+        const int32_t lo = std::min(e.a, e.b), hi = std::max(e.a, e.b);
+        return (uint64_t(uint32_t(lo)) << 32) | uint32_t(hi);
+    };
+    std::vector<std::pair<uint64_t, uint32_t>> order(n);
+    for (size_t k = 0; k < n; ++k) order[k] = {pairKey(edges[k]), uint32_t(k)};
+    std::sort(order.begin(), order.end());
+    std::vector<size_t> open[2];
+    for (size_t g = 0; g < n;) {
+        size_t end = g + 1;
+        while (end < n && order[end].first == order[g].first) ++end;
+        if (end - g > 1) {
+            open[0].clear();
+            open[1].clear();
+            size_t heads[2] = {0, 0};
+            for (size_t q = g; q < end; ++q) {
+                const size_t k = order[q].second;
+                const int dir = edges[k].a < edges[k].b ? 0 : 1;
+                if (heads[1 - dir] < open[1 - dir].size()) {
+                    const size_t j = open[1 - dir][heads[1 - dir]++];
+                    edges[j] = {0, 0, -1};
+                    edges[k] = {0, 0, -1};
+                } else {
+                    open[dir].push_back(k);
+                }
+            }
         }
+        g = end;
     }
 }
+
+// The points as exact integers (the super vertices lie beyond 32 bits).
+struct TPoints {
+    std::vector<int64_t> x, y;
+    // > 0 when c lies left of a -> b.
+    __int128 Orient(int32_t a, int32_t b, int64_t cx, int64_t cy) const {
+        return __int128(x[size_t(b)] - x[size_t(a)]) * (cy - y[size_t(a)]) -
+               __int128(y[size_t(b)] - y[size_t(a)]) * (cx - x[size_t(a)]);
+    }
+};
+
+// A hint per cell of the points' bounds: the last point inserted there, to
+// start the search for the next point from one of its triangles.
+class THintGrid {
+public:
+    THintGrid(double x0, double y0, double x1, double y1, int32_t n) : fX0(x0), fY0(y0) {
+        const double w = std::max(1.0, x1 - x0), h = std::max(1.0, y1 - y0);
+        const double side = std::sqrt(w * h / std::clamp(double(n) / 4, 1.0, 4e6));
+        fNX = int32_t(std::clamp(std::ceil(w / side), 1.0, 2048.0));
+        fNY = int32_t(std::clamp(std::ceil(h / side), 1.0, 2048.0));
+        fCellW = w / fNX;
+        fCellH = h / fNY;
+        fHints.assign(size_t(fNX) * size_t(fNY), -1);
+    }
+    int32_t& At(double x, double y) { return fHints[Index(CellX(x), CellY(y))]; }
+    // The hint nearest to (x, y) for which usable(id) holds, within a few
+    // cells; -1 when there is none.
+    template <class F>
+    int32_t Near(double x, double y, F usable) const {
+        const int32_t cx = CellX(x), cy = CellY(y);
+        for (int32_t r = 0; r <= kSearchCells; ++r)
+            for (int32_t iy = std::max(0, cy - r); iy <= std::min(fNY - 1, cy + r); ++iy)
+                for (int32_t ix = std::max(0, cx - r); ix <= std::min(fNX - 1, cx + r); ++ix) {
+                    if (std::max(std::abs(ix - cx), std::abs(iy - cy)) != r) continue;
+                    const int32_t id = fHints[Index(ix, iy)];
+                    if (id >= 0 && usable(id)) return id;
+                }
+        return -1;
+    }
+
+private:
+    static constexpr int32_t kSearchCells = 4;
+    int32_t CellX(double x) const { return int32_t(std::clamp(std::floor((x - fX0) / fCellW), 0.0, double(fNX - 1))); }
+    int32_t CellY(double y) const { return int32_t(std::clamp(std::floor((y - fY0) / fCellH), 0.0, double(fNY - 1))); }
+    size_t Index(int32_t ix, int32_t iy) const { return size_t(iy) * size_t(fNX) + size_t(ix); }
+
+    double fX0, fY0, fCellW = 1, fCellH = 1;
+    int32_t fNX = 1, fNY = 1;
+    std::vector<int32_t> fHints;
+};
 
 }  // namespace
 
@@ -241,20 +219,19 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
     ys[size_t(n) + 2] = std::nearbyint(ymid + 2 * d);
     xs[size_t(n) + 3] = std::nearbyint(xmid + 2 * d);
     ys[size_t(n) + 3] = std::nearbyint(ymid - d);
+    TPoints pts;
+    pts.x.resize(xs.size());
+    pts.y.resize(ys.size());
+    for (size_t i = 1; i < xs.size(); ++i) {
+        pts.x[i] = int64_t(xs[i]);
+        pts.y[i] = int64_t(ys[i]);
+    }
 
     std::vector<TTri> recs;
     std::vector<int32_t> freeIds;
     std::vector<int32_t> slots{0};  // slot -> record; slot 0 unused
-    TCircleGrid grid(xmin, ymin, xmax, ymax, n);
-    // New triangles wait here before they enter the grid: most of those at
-    // the sweep's front, whose circles reach far into the empty part, are
-    // gone again after a point or two.
-    struct TRecent {
-        TRef ref;
-        int32_t born;
-    };
-    std::vector<TRecent> recent;
-    int32_t step = 0;
+    THintGrid hints(xmin, ymin, xmax, ymax, n);
+    std::vector<int32_t> vertexTri(size_t(n) + 4, -1);
     recs.reserve(size_t(n) * 2 + 16);
     slots.reserve(size_t(n) * 2 + 16);
 
@@ -270,52 +247,91 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
             recs.emplace_back();
         }
         TTri& t = recs[size_t(id)];
+        t = TTri{};
         t.v[0] = a;
         t.v[1] = b;
         t.v[2] = c;
         t.alive = true;
-        t.doomed = false;
         t.slot = int32_t(slots.size());
         slots.push_back(id);
-        const bool known = CircleThrough(xs[size_t(a)], ys[size_t(a)], xs[size_t(b)], ys[size_t(b)],
-                                         xs[size_t(c)], ys[size_t(c)], t.circle);
-        if (!known) {
-            if (!lastPoint) throw ECoincident();
-            return;
-        }
-        recent.push_back({{id, t.gen}, step});
+        t.known = CircleThrough(xs[size_t(a)], ys[size_t(a)], xs[size_t(b)], ys[size_t(b)], xs[size_t(c)],
+                                ys[size_t(c)], t.circle);
+        if (!t.known && !lastPoint) throw ECoincident();
+        return id;
     };
-    append(n + 1, n + 2, n + 3, n == 0);
+    int32_t last = append(n + 1, n + 2, n + 3, n == 0);
 
+    // The triangle that holds (px, py), walking from `from` towards it.
+    auto locate = [&](int32_t from, int64_t px, int64_t py) {
+        int32_t t = from;
+        const size_t limit = 64 + 4 * recs.size();
+        for (size_t steps = 0; steps < limit; ++steps) {
+            const TTri& tr = recs[size_t(t)];
+            const __int128 own = pts.Orient(tr.v[0], tr.v[1], pts.x[size_t(tr.v[2])], pts.y[size_t(tr.v[2])]);
+            int32_t next = -1;
+            for (int k = 0; k < 3 && next < 0; ++k) {
+                const __int128 side = pts.Orient(tr.v[k], tr.v[(k + 1) % 3], px, py);
+                if ((own > 0 && side < 0) || (own < 0 && side > 0)) next = tr.nb[k];
+            }
+            if (next < 0) return t;
+            t = next;
+        }
+        return t;
+    };
+
+    std::vector<int32_t> stack;
     std::vector<int32_t> doomed;
     std::vector<int32_t> doomedSlots;
     std::vector<TEdge> edges;
+    // Per vertex: the new triangle of the current point whose side towards
+    // the cavity starts, or ends, there.
+    std::vector<std::pair<int32_t, int32_t>> startsAt(size_t(n) + 4, {0, -1}), endsAt(size_t(n) + 4, {0, -1});
     for (int32_t i = 1; i <= n; ++i) {
         const double px = xs[size_t(i)], py = ys[size_t(i)];
-        step = i;
-        doomed.clear();
-        // Whether a candidate stays a candidate for later points.
-        auto visit = [&](const TRef& ref) {
-            TTri& t = recs[size_t(ref.id)];
-            if (!t.alive || t.gen != ref.gen) return false;
-            // Complete: no later point (they come by ascending X) reaches it.
-            if (t.circle.cx + t.circle.r < px) return false;
-            if (!t.doomed && InCircle(t.circle, px, py)) {
-                t.doomed = true;
-                doomed.push_back(ref.id);
-            }
-            return true;
+        // A triangle around a point inserted nearby.
+        auto around = [&](int32_t vertex) {
+            const int32_t id = vertexTri[size_t(vertex)];
+            if (id < 0) return -1;
+            const TTri& t = recs[size_t(id)];
+            return t.alive && (t.v[0] == vertex || t.v[1] == vertex || t.v[2] == vertex) ? id : -1;
         };
-        size_t kept = 0;
-        for (const TRecent& r : recent) {
-            if (!visit(r.ref)) continue;
-            if (recs[size_t(r.ref.id)].doomed || i - r.born < kSettleSteps)
-                recent[kept++] = r;
-            else
-                grid.Insert(r.ref, recs[size_t(r.ref.id)].circle);
+        const int32_t near = hints.Near(px, py, [&](int32_t vertex) { return around(vertex) >= 0; });
+        const int32_t start = near >= 0 ? around(near) : last;
+        const int32_t seed = locate(start, pts.x[size_t(i)], pts.y[size_t(i)]);
+
+        // Every triangle whose circle holds the point, as the classic test
+        // decides it, found through neighbours from the one that holds it.
+        doomed.clear();
+        stack.assign(1, seed);
+        recs[size_t(seed)].seen = i;
+        while (!stack.empty()) {
+            const int32_t id = stack.back();
+            stack.pop_back();
+            TTri& t = recs[size_t(id)];
+            if (!t.alive) continue;
+            bool onward = id == seed;
+            if (t.known) {
+                // Complete triangles (their circle ends left of the point)
+                // are no longer tested.
+                const bool complete = t.circle.cx + t.circle.r < px;
+                const double dx = px - t.circle.cx, dy = py - t.circle.cy;
+                const double dist = dx * dx + dy * dy, rr = t.circle.r * t.circle.r;
+                if (!complete && dist <= rr) {
+                    t.doomed = true;
+                    t.cavity = i;
+                    doomed.push_back(id);
+                    onward = true;
+                } else if (dist <= rr * (1 + kNearRelative) + kNearRelative) {
+                    onward = true;
+                }
+            }
+            if (!onward) continue;
+            for (int32_t next : t.nb)
+                if (next >= 0 && recs[size_t(next)].seen != i) {
+                    recs[size_t(next)].seen = i;
+                    stack.push_back(next);
+                }
         }
-        recent.resize(kept);
-        grid.Query(px, py, visit);
 
         // Replay the classic loop: it visits slots upwards and fills the
         // slot of a deleted triangle with the last one, which it visits next.
@@ -332,12 +348,9 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
             }
             const int32_t id = slots[size_t(s)];
             TTri& t = recs[size_t(id)];
-            edges.push_back({t.v[0], t.v[1]});
-            edges.push_back({t.v[1], t.v[2]});
-            edges.push_back({t.v[2], t.v[0]});
+            for (int e = 0; e < 3; ++e) edges.push_back({t.v[e], t.v[(e + 1) % 3], t.nb[e]});
             t.alive = false;
             t.doomed = false;
-            ++t.gen;
             freeIds.push_back(id);
             const int32_t moved = slots[size_t(top)];
             slots.pop_back();
@@ -350,9 +363,50 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
             if (!recs[size_t(moved)].doomed) ++k;
         }
 
-        CancelSharedEdges(edges);
-        for (const TEdge& e : edges)
-            if (e.a != 0 || e.b != 0) append(e.a, e.b, i, i == n);
+        // Sides shared by two deleted triangles cancel. When every such side
+        // is known from both neighbours, that is all the pairs there are;
+        // otherwise the pairs are sought among the sides themselves.
+        bool paired = true;
+        for (const TEdge& e : edges) {
+            if (e.outer < 0 || recs[size_t(e.outer)].cavity != i || recs[size_t(e.outer)].alive) continue;
+            const TTri& o = recs[size_t(e.outer)];
+            bool reverse = false;
+            for (int k = 0; k < 3; ++k) reverse = reverse || (o.v[k] == e.b && o.v[(k + 1) % 3] == e.a);
+            paired = paired && reverse;
+        }
+        if (paired) {
+            for (TEdge& e : edges)
+                if (e.outer >= 0 && recs[size_t(e.outer)].cavity == i && !recs[size_t(e.outer)].alive) e = {0, 0, -1};
+        } else {
+            CancelSharedEdges(edges);
+        }
+        for (const TEdge& e : edges) {
+            if (e.a == 0 && e.b == 0) continue;
+            const int32_t id = append(e.a, e.b, i, i == n);
+            last = id;
+            vertexTri[size_t(e.a)] = vertexTri[size_t(e.b)] = vertexTri[size_t(i)] = id;
+            // Across (a, b): the triangle that was there, now facing this one.
+            if (e.outer >= 0 && recs[size_t(e.outer)].alive) {
+                TTri& o = recs[size_t(e.outer)];
+                for (int k = 0; k < 3; ++k)
+                    if (o.v[k] == e.b && o.v[(k + 1) % 3] == e.a) {
+                        o.nb[k] = id;
+                        recs[size_t(id)].nb[0] = e.outer;
+                    }
+            }
+            startsAt[size_t(e.a)] = {i, id};
+            endsAt[size_t(e.b)] = {i, id};
+        }
+        // The new triangles' sides through the point join them pairwise:
+        // (b, i) of the one on (a, b) with (i, b) of the one on (b, c).
+        for (size_t k = size_t(slots.size()) - 1; k > 0; --k) {
+            const int32_t id = slots[k];
+            TTri& t = recs[size_t(id)];
+            if (t.v[2] != i) break;
+            if (startsAt[size_t(t.v[1])].first == i) t.nb[1] = startsAt[size_t(t.v[1])].second;
+            if (endsAt[size_t(t.v[0])].first == i) t.nb[2] = endsAt[size_t(t.v[0])].second;
+        }
+        hints.At(px, py) = i;
     }
 
     int32_t count = int32_t(slots.size()) - 1;
@@ -370,10 +424,10 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
         ++j;
         dTriangle& t = tris[size_t(j)];
         if (t.V0 > n || t.V1 > n || t.V2 > n) {
-            const dTriangle& last = tris[size_t(count)];
-            t.V0 = last.V0;
-            t.V1 = last.V1;
-            t.V2 = last.V2;
+            const dTriangle& lastTri = tris[size_t(count)];
+            t.V0 = lastTri.V0;
+            t.V1 = lastTri.V1;
+            t.V2 = lastTri.V2;
             --j;
             --count;
         }
