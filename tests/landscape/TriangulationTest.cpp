@@ -102,6 +102,26 @@ TEST(Triangulation, FastPathMakesTheLiteralMethodsDecisions) {
     EXPECT_GE(cases, 300);
 }
 
+// Larger sets, where the deleted regions are found far from where the
+// search for each point starts.
+TEST(Triangulation, LargeSetsMakeTheSameDecisions) {
+    std::mt19937 rng(99);
+    for (int k = 0; k < 3; ++k) {
+        std::vector<dVertex> pts;
+        std::uniform_int_distribution<int> c(0, k == 0 ? 3000 : 100000000);
+        for (int i = 0; i < 3000; ++i) pts.push_back({c(rng), c(rng), i % 50, 0});
+        std::sort(pts.begin(), pts.end(), [](const dVertex& a, const dVertex& b) { return std::pair(a.X, a.Y) < std::pair(b.X, b.Y); });
+        pts.erase(std::unique(pts.begin(), pts.end(), [](const dVertex& a, const dVertex& b) { return a.X == b.X && a.Y == b.Y; }), pts.end());
+        ExpectSameAsLiteral(Shuffled(pts, rng), "large random " + std::to_string(k));
+    }
+    ExpectSameAsLiteral(Shuffled(Grid(45, 40, 25), rng), "large grid");
+    std::vector<dVertex> board{dVertex{}, {0, 0, 0, 0}, {4000, 0, 0, 0}, {4000, 2500, 0, 0}, {0, 2500, 0, 0}};
+    for (int i = 0; i < 1500; ++i) board.push_back({1 + int(rng() % 3999), 1 + int(rng() % 2499), int(rng() % 200), 0});
+    std::sort(board.begin() + 5, board.end(), [](const dVertex& a, const dVertex& b) { return std::pair(a.X, a.Y) < std::pair(b.X, b.Y); });
+    board.erase(std::unique(board.begin() + 5, board.end(), [](const dVertex& a, const dVertex& b) { return a.X == b.X && a.Y == b.Y; }), board.end());
+    ExpectSameAsLiteral(board, "large board");
+}
+
 // Sum of the triangles' plan areas.
 double PlanArea(const TDelaunay& t) {
     double sum = 0;
