@@ -6,7 +6,6 @@
 // loop are then replayed for those alone.
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "landscape/Delaunay.h"
 #include "layoutfile/Errors.h"
