@@ -21,7 +21,7 @@ constexpr double kSuperScale = 100;
 constexpr size_t kPairwiseEdges = 24;
 // A circle this close to holding the point still leads the search on, so
 // that rounding in the test cannot cut the region of deleted triangles.
-constexpr double kNearRelative = 1e-9;
+constexpr double kNearRelative = 1e-14;
 
 class ECoincident : public ETk3dError {
 public:

@@ -149,11 +149,12 @@ void ConvertOldDocument(TRailList& document, int32_t documentVersion, TOldLandsc
                                    -std::abs(double(GlobalSettings.BoardDepth())));
     }
     // The terrain goes to the modules also when they came from an outline:
-    // otherwise the document's landscape would be lost.
-    for (int i = 0; old && i < document.Count(); ++i) {
+    // otherwise the document's landscape would be lost. Every module is
+    // built here, before any drawing needs it.
+    for (int i = 0; i < document.Count(); ++i) {
         if (auto* m = dynamic_cast<TRailModule*>(document.Items(i))) {
-            m->TakeTerrain(old->terrain);
-            m->fTerrain->Build();
+            if (old) m->TakeTerrain(old->terrain);
+            if (!m->fTerrain->fBuilt) m->fTerrain->Build();
         }
     }
 }

@@ -181,6 +181,13 @@ void TRailModule::TakeTerrain(const TDelaunay& terrain) {
     }
 }
 
+std::string TerrainBuildError(const TRailList& document) {
+    for (int i = 0; i < document.Count(); ++i)
+        if (auto* m = dynamic_cast<TRailModule*>(document.Items(i)); m && !m->fTerrain->fBuildError.empty())
+            return m->fTerrain->fBuildError;
+    return {};
+}
+
 bool PointOnOrInPolygon(const TPointArrayClass& polygon, const TPoint& p) {
     const std::vector<TPoint>& pts = polygon.Items();
     for (size_t i = 1; i < pts.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "landscape/Delaunay.h"
@@ -103,6 +104,10 @@ private:
     std::optional<TPointArrayClass> fOutline;
     std::optional<TPointArrayClass> fLayoutOutline;
 };
+
+// Why the first module whose terrain could not be triangulated has none;
+// empty when every terrain was built.
+std::string TerrainBuildError(const TRailList& document);
 
 // Whether p lies inside the closed polygon or on one of its edges.
 bool PointOnOrInPolygon(const TPointArrayClass& polygon, const TPoint& p);
