@@ -12,6 +12,7 @@
 #include "PictureLayouts.h"
 #include "RepresentativeLayouts.h"
 #include "TrackLayout.h"
+#include "WriteModules.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     std::vector<tk3dw::WNamedLayout> layouts = tk3dw::RepresentativeLayouts();
     for (tk3dw::WNamedLayout& layout : tk3dw::TrackSeedLayouts()) layouts.push_back(std::move(layout));
     for (tk3dw::WNamedLayout& layout : tk3dw::FlexSeedLayouts()) layouts.push_back(std::move(layout));
+    for (tk3dw::WNamedLayout& layout : tk3dw::ModuleSeedLayouts()) layouts.push_back(std::move(layout));
     for (tk3dw::WNamedLayout& layout : tk3dw::HostileRecipeLayouts()) layouts.push_back(std::move(layout));
     for (tk3dw::WNamedLayout& layout : tk3dw::ArticleSeedLayouts()) layouts.push_back(std::move(layout));
     for (tk3dw::WNamedLayout& layout : tk3dw::DrawableSeedLayouts()) layouts.push_back(std::move(layout));

@@ -9,7 +9,7 @@ namespace {
 
 int Usage() {
     std::cerr << "Usage:\n"
-                 "  tk3d-cli info FILE.tkl\n"
+                 "  tk3d-cli info FILE.tkl [--terrain]\n"
 #ifdef TK3D_CLI_RENDER
                  "  tk3d-cli render FILE.tkl -o OUT.png [--size WxH] [--rot X,Y,Z] [--zoom N]\n"
                  "                 [--ties] [--landscape|--no-landscape] [--cross]\n"

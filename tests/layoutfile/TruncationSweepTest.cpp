@@ -17,6 +17,7 @@
 #include "PictureLayouts.h"
 #include "RepresentativeLayouts.h"
 #include "TrackLayout.h"
+#include "WriteModules.h"
 #include "layoutfile/Errors.h"
 #include "layoutfile/FileHeader.h"
 #include "layoutfile/GlobalState.h"
@@ -100,6 +101,7 @@ std::vector<tk3dw::WNamedLayout> Fixtures() {
     for (tk3dw::WNamedLayout& f : tk3dw::ArticleSeedLayouts()) all.push_back(std::move(f));
     for (tk3dw::WNamedLayout& f : tk3dw::DrawableSeedLayouts()) all.push_back(std::move(f));
     for (tk3dw::WNamedLayout& f : tk3dw::PictureLayouts()) all.push_back(std::move(f));
+    for (tk3dw::WNamedLayout& f : tk3dw::ModuleSeedLayouts()) all.push_back(std::move(f));
     return all;
 }
 

@@ -346,6 +346,20 @@ void WriteDocument(TLayoutWriter& w, const WDocument& d, const WFormat& f) {
             w.Zeros(15 - n);
         }
     }
+    if (v >= 2 && v <= 8) {
+        if (d.landscape) {
+            d.landscape(w);
+        } else if (v == 8) {
+            w.Integer(1);  // terrain version, not sorted, no vertices
+            w.Byte(0);
+            w.Integer(1);
+        } else {
+            w.Integer(0);  // leading value, grid version, no lines
+            w.Integer(1);
+            w.Integer(0);
+            w.Integer(0);
+        }
+    }
     if (v > 2 && d.printer) {
         const WPrinter& p = *d.printer;
         if (f.ansi) {

@@ -191,6 +191,9 @@ struct WDocument {
     std::optional<WPrinter> printer;
     std::optional<std::vector<int32_t>> rectangles;  // versions 7 and 8: 4 Integers each
     std::optional<int32_t> marker;
+    // Versions 2 to 8: the old landscape after the currency; none writes an
+    // empty one (a terrain in version 8, a grid before).
+    std::function<void(TLayoutWriter&)> landscape;
 };
 
 // The object-list part (collection, fonts, catenary) of a TTKObjectList.

@@ -76,7 +76,8 @@ TEST_F(GenCommand, EveryGeneratedFileOpens) {
     for (const auto& c : cases) {
         const tk3dtest::JValue doc = GenerateAndInfo(c.args, "layout.tkl");
         if (c.objects >= 0) {
-            EXPECT_EQ(doc["objects"].Num(), c.objects) << c.name;
+            // The pieces, and the baseboards they stand on.
+            EXPECT_EQ(doc["objects"].Num() - doc["classes"]["TRailModule"].Num(), c.objects) << c.name;
         }
         EXPECT_GT(doc["classes"]["TSchiene"].Num(), 0) << c.name;
     }
@@ -116,5 +117,26 @@ TEST_F(GenCommand, RefusesArgumentsItCannotUse) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("tk3d-gen random"), std::string::npos);
 }
+
+TEST_F(GenCommand, TerrainFilesHoldOneBoardOfThatManyPoints) {
+    for (const bool grid : {false, true}) {
+        const std::string file = (fDir / "terrain.tkl").string();
+        std::vector<std::string> args = {"terrain", "--points", "400", "-o", file};
+        if (grid) args.push_back("--grid");
+        ASSERT_EQ(Run(TK3D_GEN_PATH, args).exitCode, 0);
+        const TRun info = Run(TK3D_CLI_PATH, {"info", file, "--terrain"});
+        ASSERT_EQ(info.exitCode, 0) << info.err;
+        const tk3dtest::JValue modules = tk3dtest::ParseJson(info.out)["modules"];
+        ASSERT_EQ(modules.Size(), 1u);
+        const tk3dtest::JValue& m = modules[0];
+        EXPECT_EQ(m["terrainVertices"].Num(), 400) << grid;
+        // A board covered edge to edge: 2n - 2 - h triangles, all drawn.
+        EXPECT_GT(m["triangles"].Num(), 700);
+        EXPECT_EQ(m["drawnTriangles"].Num(), m["triangles"].Num());
+        EXPECT_EQ(m["terrain"].Size(), size_t(m["triangles"].Num()));
+        EXPECT_EQ(m["terrain"][0].Size(), 3u);
+    }
+}
+
 
 }  // namespace

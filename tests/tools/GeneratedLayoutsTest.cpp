@@ -16,6 +16,7 @@
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
+#include "tracks/Module.h"
 #include "tracks/Schiene.h"
 #include "tracks/Turntables.h"
 
@@ -107,8 +108,26 @@ TEST_F(GeneratedLayouts, DemoShowsStationTurnoutsBranchAndTurntable) {
     EXPECT_GT(ballasted, 100);
     int32_t top = 0, bottom = 0;
     doc->GetHeightRange(top, bottom);
-    EXPECT_EQ(bottom, 0);
+    EXPECT_LE(bottom, 0);
     EXPECT_EQ(top, 90 + 270 + 12);  // the helix's level and the buffer stop on it
+    // The layout stands on baseboards whose terrain covers them edge to edge.
+    int modules = 0;
+    for (int i = 0; i < doc->Count(); ++i) {
+        auto* m = dynamic_cast<TRailModule*>(doc->Items(i));
+        if (!m) continue;
+        ++modules;
+        const TDelaunay& t = *m->fTerrain;
+        const std::vector<TPoint>& c = m->Outline().Items();
+        double area = 0;
+        for (int32_t k = 1; k <= t.fTriangleCount; ++k) {
+            const dTriangle& tr = t.fTriangles[size_t(k)];
+            const dVertex &a = t.Vertex(tr.V0), &b = t.Vertex(tr.V1), &d = t.Vertex(tr.V2);
+            area += std::fabs(double(b.X - a.X) * (d.Y - a.Y) - double(d.X - a.X) * (b.Y - a.Y)) / 2;
+        }
+        EXPECT_DOUBLE_EQ(area, double(c[2].X - c[0].X) * (c[2].Y - c[0].Y));
+        EXPECT_EQ(m->Shapes.Count(), 24u);  // four walls
+    }
+    EXPECT_GE(modules, 1);
 }
 
 TEST_F(GeneratedLayouts, DemoArticlesAreModelsOfEveryPrimitiveFamily) {
@@ -141,7 +160,7 @@ TEST_F(GeneratedLayouts, RandomTrackIsJoinedWhereItMeets) {
     params.Slopes = 0.5;
     params.Blocks = 0.2;
     const auto doc = Load(RandomLayoutFile(params));
-    ASSERT_EQ(doc->Count(), params.Pieces);
+    ASSERT_EQ(Pieces(*doc).size(), size_t(params.Pieces));
     const TJoints joints = CheckJoints(*doc);
     // Runs of 40 pieces, each joined to the one before.
     EXPECT_EQ(joints.Joined, 2 * (params.Pieces - params.Pieces / 40));

@@ -14,6 +14,7 @@ const char* const kGenUsage =
     "                  [--crossings S] [--slopes S] [--layers N] [--labels S] [--blocks S]\n"
     "                  [--flex S] [--no-ties] [--no-ballast] [--articles N] [--catenary]\n"
     "                  [--drawings]\n"
+    "  tk3d-gen terrain -o FILE.tkl [--points N] [--grid] [--seed N]\n"
     "Shares S lie between 0 and 1; curves, turnouts, crossings and flex (fixed flex,\n"
     "Bezier flex and transition curves) are shares of all pieces (the rest are\n"
     "straights), slopes of the straights, curves and flex, labels of all pieces,\n"
@@ -22,6 +23,8 @@ const char* const kGenUsage =
     "--articles adds N articles with 3D models of 20 to 50 primitives (default 0).\n"
     "--catenary hangs an overhead line along every run of track; --drawings adds a\n"
     "title with placeholders, dimensions, a ruler and a column of shapes.\n"
+    "terrain writes one baseboard with N terrain points (default 10000), scattered\n"
+    "at random or on a rectangular grid.\n"
     "The same arguments always write the same bytes.\n";
 
 namespace {
@@ -45,11 +48,14 @@ std::string ParseGenArguments(int argc, char** argv, TGenArguments& out) {
         out.Command = TGenArguments::TCommand::Random;
     else if (command == "pictures")
         out.Command = TGenArguments::TCommand::Pictures;
+    else if (command == "terrain")
+        out.Command = TGenArguments::TCommand::Terrain;
     else
         return "unknown command " + std::string(command);
 
     TRandomLayoutParams& p = out.Random;
     const bool random = out.Command == TGenArguments::TCommand::Random;
+    const bool terrain = out.Command == TGenArguments::TCommand::Terrain;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -60,7 +66,12 @@ std::string ParseGenArguments(int argc, char** argv, TGenArguments& out) {
             ok = hasValue && !value.empty();
         } else if (random && a == "--pieces") {
             ok = ParseNumber(value, p.Pieces);
-        } else if (random && a == "--seed") {
+        } else if (terrain && a == "--points") {
+            ok = ParseNumber(value, out.TerrainPoints) && out.TerrainPoints >= 3 && out.TerrainPoints <= 20000000;
+        } else if (terrain && a == "--grid") {
+            out.TerrainGrid = true;
+            continue;
+        } else if ((random || terrain) && a == "--seed") {
             ok = ParseNumber(value, p.Seed);
         } else if (random && a == "--layers") {
             ok = ParseNumber(value, p.Layers);

@@ -7,9 +7,12 @@
 namespace tk3d::gen {
 
 struct TGenArguments {
-    enum class TCommand { Demo, Random, Pictures } Command = TCommand::Random;
+    enum class TCommand { Demo, Random, Pictures, Terrain } Command = TCommand::Random;
     std::string Output;
     TRandomLayoutParams Random;
+    // terrain: one module with this many terrain points.
+    int32_t TerrainPoints = 10000;
+    bool TerrainGrid = false;
 };
 
 // Empty when the arguments are sound, else what is wrong with them.

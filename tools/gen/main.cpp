@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "Baseboards.h"
 #include "DemoLayout.h"
 #include "GenArguments.h"
 #include "PictureLayout.h"
@@ -24,10 +25,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::vector<uint8_t> bytes = args.Command == TGenArguments::TCommand::Demo ? DemoLayoutFile()
-                                           : args.Command == TGenArguments::TCommand::Pictures
-                                               ? PicturesLayoutFile()
-                                               : RandomLayoutFile(args.Random);
+        std::vector<uint8_t> bytes;
+        if (args.Command == TGenArguments::TCommand::Demo)
+            bytes = DemoLayoutFile();
+        else if (args.Command == TGenArguments::TCommand::Pictures)
+            bytes = PicturesLayoutFile();
+        else if (args.Command == TGenArguments::TCommand::Terrain)
+            bytes = TerrainLayoutFile(args.TerrainPoints, args.TerrainGrid, args.Random.Seed);
+        else
+            bytes = RandomLayoutFile(args.Random);
         std::ofstream out(args.Output, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         out.close();

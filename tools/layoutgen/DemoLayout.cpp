@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Baseboards.h"
 #include "FlexPieces.h"
 #include "DemoArticles.h"
 #include "DemoExtras.h"
@@ -36,6 +37,8 @@ constexpr double kTurntableRadius = 150;
 constexpr int kTurntableTracks = 24;
 
 constexpr TTurnoutShape kTurnout;
+// The baseboards reach this far beyond the track.
+constexpr double kBoardMargin = 350;
 
 tk3dw::WTrackStyle MainStyle() {
     tk3dw::WTrackStyle s;
@@ -213,6 +216,9 @@ std::vector<uint8_t> DemoLayoutFile() {
     const TPlanLook look{.ShowTies = true, .ShowBallast = true, .Layers = 1, .LayerNames = {{0, "Gleise"}}};
     const TTrackPlan plan = DemoPlan();
     TDrawingObjects drawings = PlanDrawings(PlanExtent(plan));
+    // The layout stands on baseboards whose ground rises into hills away
+    // from the track.
+    drawings.Objects = Baseboards(PlanBoards(plan, kBoardMargin, 1));
     // A pond and a field inside the oval, the station building beyond the
     // station track, the station's name, and the upper level's height.
     const double insideX = kWest + 1500, insideY = kSouth + kOuterRadius + 300;

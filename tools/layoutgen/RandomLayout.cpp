@@ -1,6 +1,7 @@
 #include "RandomLayout.h"
 
 #include "ArticleModels.h"
+#include "Baseboards.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -29,6 +30,8 @@ constexpr double kCurveRadii[] = {360, 420, 500, 600};
 constexpr double kCurveSweeps[] = {15 * kDegree, 30 * kDegree};
 constexpr double kCrossingAngles[] = {15 * kDegree, 30 * kDegree};
 constexpr TTurnoutShape kTurnout;
+// The baseboards reach this far beyond the track.
+constexpr double kBoardMargin = 200;
 
 bool IsShare(double v) { return v >= 0 && v <= 1; }
 
@@ -170,6 +173,10 @@ std::vector<uint8_t> RandomLayoutFile(const TRandomLayoutParams& params) {
     for (int32_t n = 0; n < params.Layers; ++n) look.LayerNames[n] = "Ebene " + std::to_string(n);
     TDrawingObjects drawings;
     if (params.Drawings) drawings = PlanDrawings(PlanExtent(plan));
+    {
+        std::vector<tk3dw::WObjectWriter> boards = Baseboards(PlanBoards(plan, kBoardMargin, params.Seed));
+        drawings.Objects.insert(drawings.Objects.begin(), boards.begin(), boards.end());
+    }
     TCatenaryObjects catenary;
     if (params.Catenary) {
         // A mast at the start of every piece of a run, on the left.

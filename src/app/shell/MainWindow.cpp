@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "controls/ExtEdit.h"
 #include "layoutfile/GlobalState.h"
@@ -29,6 +30,7 @@
 #include "shell/RotationSlider.h"
 #include "shell/ViewerSettings.h"
 #include "shell/WindowPlacement.h"
+#include "tracks/Module.h"
 
 namespace tk3d {
 
@@ -155,6 +157,9 @@ void TTKL3DForm::OpenFile(const QString& name) {
         TBusyScope busy;
         fView->SetDocument(fDocument.get());
         Repaint();
+        // A terrain that could not be triangulated stays empty; say so once.
+        if (const std::string terrain = TerrainBuildError(*fDocument); !terrain.empty())
+            ShowErrorBox(this, std::runtime_error(terrain));
     }
     // Also after a failure: the caption and buttons must not show the file
     // that was closed.

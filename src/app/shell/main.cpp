@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "SurfaceFormat.h"
+#include "landscape/HeightColors.h"
 #include "platform/AllocatorTuning.h"
 #include "shell/AboutBox.h"
 #include "shell/Help.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(":/icons/tk3d.svg"));
     tk3d::ResolveHelpFile();
+    // The planner's terrain colours, read once; the viewer changes nothing
+    // in them and so writes nothing back at exit.
+    tk3d::HeightColors();
     if (!tk3d::CheckLanguage()) {
         tk3d::ShowMessageBox(nullptr, tk3d::TMessageIcon::Error, tk3d::ApplicationTitle(),
                              tk3d::VersionMismatchText());

@@ -2,6 +2,7 @@
 // reader's message on stderr and exit code 1.
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "Commands.h"
 #include "InfoSections.h"
@@ -24,8 +25,13 @@ void WriteFormatJson(TJsonWriter& json, const TLayoutFormat& format) {
 }  // namespace
 
 int RunInfo(int argc, char** argv) {
+    bool withTerrain = false;
+    if (argc == 2 && std::string_view(argv[1]) == "--terrain") {
+        withTerrain = true;
+        --argc;
+    }
     if (argc != 1) {
-        std::cerr << "Usage: tk3d-cli info FILE.tkl\n";
+        std::cerr << "Usage: tk3d-cli info FILE.tkl [--terrain]\n";
         return 2;
     }
     const std::string fileName = argv[0];
@@ -42,6 +48,7 @@ int RunInfo(int argc, char** argv) {
         WriteLayersJson(json);
         WriteDocumentJson(json, *doc);
         WriteSceneJson(json, *doc);
+        WriteModulesJson(json, *doc, withTerrain);
         json.EndObject();
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';

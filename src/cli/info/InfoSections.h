@@ -18,5 +18,8 @@ void WriteLayersJson(TJsonWriter& json);
 void WriteDocumentJson(TJsonWriter& json, const TRailList& doc);
 // "scene": counts of the compiled scene (triangles, lines, points, texts) and its box.
 void WriteSceneJson(TJsonWriter& json, TRailList& doc);
+// "modules": outline, track positions and terrain figures of every module;
+// with triangles, each terrain triangle as three (x, y, height) triples.
+void WriteModulesJson(TJsonWriter& json, const TRailList& doc, bool withTriangles);
 
 }  // namespace tk3d::cli

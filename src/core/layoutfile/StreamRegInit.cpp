@@ -16,6 +16,7 @@
 #include "tracks/ConnectionPoints.h"
 #include "tracks/FillPoints.h"
 #include "tracks/Lines.h"
+#include "tracks/Module.h"
 #include "tracks/RailLines.h"
 #include "tracks/Schiene.h"
 #include "tracks/Turntables.h"
@@ -49,6 +50,7 @@ void RegisterAllStreamClasses() {
         RegisterStreamClass<TTrackState>(10037, "TTrackState");
         RegisterStreamClass<TTurntable>(10039, "TTurntable");
         RegisterStreamClass<TPlatform>(10040, "TPlatform");
+        RegisterStreamClass<TRailModule>(10049, "TRailModule");
         RegisterStreamClass<TRailList>(11000, "TRailList");
         RegisterStreamClass<TStateList>(11002, "TStateList");
         RegisterStreamClass<TLineList>(11003, "TLineList");

@@ -22,6 +22,8 @@ public:
     bool Empty() const { return fItems.empty(); }
     T3DLinie& Item(size_t i) const { return *fItems[i]; }
     void Add(std::unique_ptr<T3DLinie> item) { fItems.push_back(std::move(item)); }
+    void InsertFront(std::unique_ptr<T3DLinie> item) { fItems.insert(fItems.begin(), std::move(item)); }
+    void Clear() { fItems.clear(); }
 
     void PrepareAll();
     void DrawAll(GL& gl) const {
