@@ -13,7 +13,7 @@ void WriteTerrain(TLayoutWriter& w, const WTerrain& t) {
     w.Integer(t.vertexEnd.value_or(end));
     if (end <= 1) return;
     w.Zeros(16);  // the empty slot 0
-    for (const WVertex& v : t.vertices) {
+    for (const WTerrainVertex& v : t.vertices) {
         w.Integer(v.x);
         w.Integer(v.y);
         w.Integer(v.z);
@@ -71,7 +71,7 @@ WObjectWriter ModuleWriter(WModule m) {
 }
 
 WModule PolygonModule(const std::vector<std::pair<double, double>>& corners, double x, double y, uint16_t version,
-                      std::vector<WVertex> extra) {
+                      std::vector<WTerrainVertex> extra) {
     WModule m;
     m.version = version;
     m.x = x;
@@ -83,7 +83,7 @@ WModule PolygonModule(const std::vector<std::pair<double, double>>& corners, dou
         m.lines.push_back({.kind = WLine::Straight, .x1 = a.first, .y1 = a.second, .x2 = b.first, .y2 = b.second});
     }
     for (const auto& c : corners) m.terrain.vertices.push_back({int32_t(c.first), int32_t(c.second), 0, 0x8000});
-    for (const WVertex& v : extra) m.terrain.vertices.push_back(v);
+    for (const WTerrainVertex& v : extra) m.terrain.vertices.push_back(v);
     return m;
 }
 

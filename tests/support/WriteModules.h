@@ -16,7 +16,7 @@ namespace ids {
 constexpr int16_t RailModule = 10049;
 }  // namespace ids
 
-struct WVertex {
+struct WTerrainVertex {
     int32_t x = 0, y = 0, z = 0;
     uint32_t color = 0x8000;
 };
@@ -26,7 +26,7 @@ struct WVertex {
 struct WTerrain {
     int32_t version = 1;
     bool sorted = false;
-    std::vector<WVertex> vertices;
+    std::vector<WTerrainVertex> vertices;
     // Stored in place of the real vertex end (hostile files).
     std::optional<int32_t> vertexEnd;
 };
@@ -57,7 +57,7 @@ WObjectWriter ModuleWriter(WModule m);
 // (relative to its position) and whose terrain holds the corners at height
 // 0 and the extra points.
 WModule PolygonModule(const std::vector<std::pair<double, double>>& corners, double x, double y,
-                      uint16_t version = 41007, std::vector<WVertex> extra = {});
+                      uint16_t version = 41007, std::vector<WTerrainVertex> extra = {});
 
 struct WHeightData {
     int32_t height = 0;
