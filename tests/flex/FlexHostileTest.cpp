@@ -15,6 +15,7 @@
 #include "flex/FlexGleis.h"
 #include "flex/Uebog.h"
 #include "flex/Wendel.h"
+#include "layoutfile/HostileLoad.h"
 #include "layoutfile/Errors.h"
 #include "obj3d/DocumentScene.h"
 #include "obj3d/GL.h"
@@ -26,48 +27,12 @@ using namespace flextest;
 using tk3dw::WFlex;
 using tk3dw::WXY;
 
-struct TOutcome {
-    std::optional<std::string> error;  // none for a document
-    std::string unexpected;            // anything but the system's errors
-};
-
-TOutcome LoadAndDraw(std::vector<uint8_t> bytes) {
-    TOutcome out;
-    try {
-        auto doc = LoadLayoutFromMemory(std::move(bytes), "flex.tkl");
-        DocumentExtent(*doc);
-        GlobalSettings.SetShowTies(true);
-        GlobalSettings.SetShowBallast(true);
-        CompileDocument(*doc, true, 2048, size_t(64) << 20);
-    } catch (const ETk3dError& e) {
-        out.error = e.what();
-    } catch (const std::exception& e) {
-        out.unexpected = std::string(typeid(e).name()) + ": " + e.what();
-    }
-    return out;
-}
-
 // The file of current flex objects: the old layouts are cut in the
 // truncation sweep and seed the fuzzer, but overwriting every byte of them
 // too would take minutes.
 TEST_F(FlexTest, OverwrittenBytesOfTheCurrentFlexSeedEndCleanly) {
-    for (const tk3dw::WNamedLayout& f : tk3dw::FlexSeedLayouts()) {
-        if (f.name != "flex-current") continue;
-        int failures = 0;
-        for (size_t at = 0; at < f.bytes.size() && failures < 5; ++at) {
-            // Extremes of either sign, alternating to keep the sweep short.
-            const uint8_t value = at % 2 ? 0xFF : 0x7F;
-            std::vector<uint8_t> bytes = f.bytes;
-            if (bytes[at] == value) continue;
-            bytes[at] = value;
-            ResetGlobalState();
-            const TOutcome o = LoadAndDraw(std::move(bytes));
-            if (!o.unexpected.empty()) {
-                ++failures;
-                ADD_FAILURE() << "byte " << at << " := " << int(value) << ": " << o.unexpected;
-            }
-        }
-    }
+    for (const tk3dw::WNamedLayout& f : tk3dw::FlexSeedLayouts())
+        if (f.name == "flex-current") hostiletest::SweepOverwrittenBytes(f.bytes, size_t(64) << 20);
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

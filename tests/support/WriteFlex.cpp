@@ -8,14 +8,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void WriteClearanceList(TLayoutWriter& w, const std::vector<std::pair<int32_t, int32_t>>& points) {
-    w.Integer(int32_t(points.size()));
-    for (const auto& [x, y] : points) {
-        w.Integer(x);
-        w.Integer(y);
-    }
-}
-
 void WriteBaseSection(TLayoutWriter& w, const WFlex& t, const WFormat& f) {
     const bool sectionEnd = t.version > 41001;
     const size_t end = sectionEnd ? w.BeginEnd64() : 0;
@@ -58,8 +50,8 @@ void WriteFixedSection(TLayoutWriter& w, const WFlex& t) {
             w.Bool(t.keepOutline);
         }
         if (v > 2591 || (v >= 2590 && t.clearanceAt2590)) {
-            WriteClearanceList(w, t.clearance1);
-            WriteClearanceList(w, t.clearance2);
+            WriteClearance(w, t.clearance1);
+            WriteClearance(w, t.clearance2);
         }
         if (v > 2593) w.Byte(t.cacheFlags);
     }

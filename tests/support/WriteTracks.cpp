@@ -57,14 +57,6 @@ void WriteCoordinates(TLayoutWriter& w, const std::array<int32_t, 8>& c, bool wi
     }
 }
 
-void WriteClearance(TLayoutWriter& w, const std::vector<std::pair<int32_t, int32_t>>& points) {
-    w.Integer(int32_t(points.size()));
-    for (const auto& [x, y] : points) {
-        w.Integer(x);
-        w.Integer(y);
-    }
-}
-
 void WriteTrackSection(TLayoutWriter& w, const WTrack& t, const WFormat& f) {
     const int v = t.version;
     const bool sectionEnd = v > 41001;
@@ -170,6 +162,14 @@ WRailLine TurningRail(double x, double y, double angle, double radius, double sw
 }
 
 }  // namespace
+
+void WriteClearance(TLayoutWriter& w, const std::vector<std::pair<int32_t, int32_t>>& points) {
+    w.Integer(int32_t(points.size()));
+    for (const auto& [x, y] : points) {
+        w.Integer(x);
+        w.Integer(y);
+    }
+}
 
 void WritePoint(TLayoutWriter& w, const WPoint& p, const WFormat& f) {
     const size_t frame = w.BeginFrame(ids::AnschlussPunkt, f.is32);

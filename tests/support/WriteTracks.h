@@ -28,6 +28,9 @@ constexpr int16_t StateList = 11002;
 constexpr int16_t LineList = 11003;
 }  // namespace ids
 
+// A clearance outline: a count, then X and Y of every point (32-bit).
+void WriteClearance(TLayoutWriter& w, const std::vector<std::pair<int32_t, int32_t>>& points);
+
 // A connection point in the layout of its version (11 is current).
 struct WPoint {
     uint16_t version = 11;

@@ -159,6 +159,7 @@ TEST_F(GeneratedLayouts, RandomTrackIsJoinedWhereItMeets) {
     params.Crossings = 0.05;
     params.Slopes = 0.5;
     params.Blocks = 0.2;
+    params.Flex = 0.2;
     const auto doc = Load(RandomLayoutFile(params));
     ASSERT_EQ(Pieces(*doc).size(), size_t(params.Pieces));
     const TJoints joints = CheckJoints(*doc);
@@ -235,16 +236,12 @@ TEST_F(GeneratedLayouts, RandomLayoutsFollowTheirParameters) {
     for (int32_t layer : layers) EXPECT_TRUE(GlobalSettings.VisibleLayers().Contains(layer));
 }
 
-// Flex pieces of every kind join the runs like sectional pieces.
-TEST_F(GeneratedLayouts, RandomFlexJoinsTheRuns) {
+// The flex share is spread over the three kinds of flex.
+TEST_F(GeneratedLayouts, RandomFlexOfEveryKind) {
     TRandomLayoutParams params;
     params.Pieces = 1200;
     params.Flex = 0.4;
-    params.Slopes = 0.3;
     const auto doc = Load(RandomLayoutFile(params));
-    ASSERT_EQ(doc->Count(), params.Pieces);
-    const TJoints joints = CheckJoints(*doc);
-    EXPECT_EQ(joints.Joined, 2 * (params.Pieces - params.Pieces / 40));
     std::map<uint8_t, int> kinds;
     for (const TSchiene* piece : Pieces(*doc))
         if (piece->IsFlex()) ++kinds[dynamic_cast<const TVorbildUeBog*>(piece) ? 0 : piece->ObjectKind()];

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "TrackLayout.h"
+#include "layoutfile/HostileLoad.h"
 #include "layoutfile/Errors.h"
 #include "layoutfile/FileHeader.h"
 #include "layoutfile/GlobalState.h"
@@ -17,26 +18,8 @@
 namespace tk3d {
 namespace {
 
-struct TOutcome {
-    std::optional<std::string> error;  // none for a document
-    std::string unexpected;            // anything but the system's errors
-};
-
-TOutcome LoadAndDraw(std::vector<uint8_t> bytes) {
-    TOutcome out;
-    try {
-        auto doc = LoadLayoutFromMemory(std::move(bytes), "tracks.tkl");
-        DocumentExtent(*doc);
-        GlobalSettings.SetShowTies(true);
-        GlobalSettings.SetShowBallast(true);
-        CompileDocument(*doc, true);
-    } catch (const ETk3dError& e) {
-        out.error = e.what();
-    } catch (const std::exception& e) {
-        out.unexpected = std::string(typeid(e).name()) + ": " + e.what();
-    }
-    return out;
-}
+using hostiletest::LoadAndDraw;
+using hostiletest::TOutcome;
 
 class TrackHostileInput : public testing::Test {
 protected:
@@ -77,20 +60,7 @@ TEST_F(TrackHostileInput, OverwrittenBytesEndCleanly) {
     for (const tk3dw::WNamedLayout& f : tk3dw::TrackSeedLayouts()) {
         if (f.name == "tracks-oval") continue;
         SCOPED_TRACE(f.name);
-        int failures = 0;
-        for (size_t at = 0; at < f.bytes.size() && failures < 5; ++at) {
-            // Extremes of either sign, alternating to keep the sweep short.
-            const uint8_t value = at % 2 ? 0xFF : 0x7F;
-            std::vector<uint8_t> bytes = f.bytes;
-            if (bytes[at] == value) continue;
-            bytes[at] = value;
-            ResetGlobalState();
-            const TOutcome o = LoadAndDraw(std::move(bytes));
-            if (!o.unexpected.empty()) {
-                ++failures;
-                ADD_FAILURE() << "byte " << at << " := " << int(value) << ": " << o.unexpected;
-            }
-        }
+        hostiletest::SweepOverwrittenBytes(f.bytes);
     }
 }
 

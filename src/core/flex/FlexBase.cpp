@@ -17,6 +17,13 @@ void TFlexBase::Load(TCLStream& stream) {
     if (section) section->Finish();
 }
 
+uint16_t TFlexBase::PeekVersion(TCLStream& stream) {
+    const int64_t at = stream.Position();
+    const uint16_t v = stream.ReadWord();
+    stream.SetPosition(at);
+    return v;
+}
+
 bool TFlexBase::EnsureTrackState() {
     if (fStates && fStates->Count() > 0) return true;
     // Every flex joins its first point to its second; a piece with fewer

@@ -27,6 +27,11 @@ public:
     virtual double RightEdgeLength() const = 0;
     virtual bool SteigungEditable() const { return false; }
     virtual bool CanCut() const { return false; }
+
+protected:
+    // The object version at the start of an object's data, which stays
+    // unread: classes whose old forms leave out a base section look first.
+    static uint16_t PeekVersion(TCLStream& stream);
 };
 
 // The straight flex: no fields of its own.

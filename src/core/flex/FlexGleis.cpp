@@ -94,13 +94,6 @@ private:
     TExtPoint fLast;
 };
 
-uint16_t PeekVersion(TCLStream& stream) {
-    const int64_t at = stream.Position();
-    const uint16_t v = stream.ReadWord();
-    stream.SetPosition(at);
-    return v;
-}
-
 }  // namespace
 
 std::vector<TExtPoint> BezierPolyline(const std::array<TExtPoint, 4>& controls) {

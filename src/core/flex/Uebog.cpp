@@ -27,13 +27,6 @@ double Finite(double x) {
     return x;
 }
 
-uint16_t PeekVersion(TCLStream& stream) {
-    const int64_t at = stream.Position();
-    const uint16_t v = stream.ReadWord();
-    stream.SetPosition(at);
-    return v;
-}
-
 // The curve in its own frame: constant, end abscissa and ordinate.
 struct TCurveShape {
     double k = 0;
