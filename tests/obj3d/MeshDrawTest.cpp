@@ -174,27 +174,14 @@ TEST(MeshDraw, BentCylinderRingsFollowTheArc) {
 }
 
 TEST(MeshDraw, HeightRangesOfMeshes) {
-    struct Case {
-        const char* name;
-        tk3dw::WShape shape;
-        int32_t top, bottom;
-    };
-    const Case cases[] = {
+    ExpectRanges({
         {"dome", tk3dw::PartialSphere(Centre(0, 0, 5, 0), {.azimuth = 6.3, .elevation = kHalfPi, .radius = 20, .stacks = 4, .slices = 8}), 25, 5},
         {"dome upside down",
          tk3dw::PartialSphere(Centre(0, 0, 5, 0), {.azimuth = 6.3, .elevation = kHalfPi, .radius = 20, .stacks = 4, .slices = 8, .turn = {180, 0, 0}}),
          5, -15},
         {"pipe", tk3dw::PipeSegment(Centre(0, 0, 2, 0), {.base = 10, .top = 10, .height = 30, .segments = 8, .sweep = 360, .turn = {90, 0, 0}, .baseY = 10}, 3, 0, 0, 0, 0), 15, -11},
         {"bend", tk3dw::BentCylinder(Centre(0, 0, 0, 0), {.base = 5, .top = 5, .segments = 8, .sweep = kHalfPi}, 4, 40), 45, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto s = ReadShape(c.shape);
-        int32_t top = 0, bottom = 0;
-        s->GetZRange(top, bottom);
-        EXPECT_EQ(top, c.top);
-        EXPECT_EQ(bottom, c.bottom);
-    }
+    });
 }
 
 TEST(MeshDraw, IdenticalPrimitivesShareTheirMesh) {

@@ -122,7 +122,7 @@ TEST_F(PrimitiveRead, NumbersThatAreNotNumbersStandAtZero) {
     EXPECT_EQ(sphere->Radius, 0);
     // A depth that is not a number would never equal itself.
     auto text = ReadAs<T3DText>(Text3D(Centre(0, 0, 0, 1), {.text = "x", .depth = nan}));
-    EXPECT_TRUE(text->Font.SameFont(text->Font));
+    EXPECT_EQ(text->Font.FontKey(), text->Font.FontKey());
 }
 
 TEST_F(PrimitiveRead, ContoursOutsideTheListAreDropped) {

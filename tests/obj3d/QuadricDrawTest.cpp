@@ -138,12 +138,7 @@ TEST(QuadricDraw, EllipsesStretchTheDiskAlongY) {
 }
 
 TEST(QuadricDraw, ExtentsOfTurnedShapes) {
-    struct Case {
-        const char* name;
-        tk3dw::WShape shape;
-        int32_t top, bottom;
-    };
-    const Case cases[] = {
+    ExpectRanges({
         {"disk turned about Z", tk3dw::Disk(Centre(0, 0, 5, 0), {0, 0, 70}, 0, 10, 8), 5, 5},
         {"disk on edge", tk3dw::Disk(Centre(0, 0, 5, 0), {90, 0, 0}, 0, 10, 8), 15, -5},
         // Turned downwards the extent keeps its size, not its sign.
@@ -155,15 +150,7 @@ TEST(QuadricDraw, ExtentsOfTurnedShapes) {
         {"cylinder", tk3dw::Cylinder(Centre(0, 0, 5, 0), {}, 15, 10, 40, 8, 1), 45, 5},
         {"cylinder upside down", tk3dw::Cylinder(Centre(0, 0, 50, 0), {180, 0, 0}, 15, 10, 40, 8, 1), 50, 10},
         {"elliptic cylinder", tk3dw::EllipticCylinder(Centre(0, 0, 0, 0), {}, 15, 10, 40, 8, 1, 5), 40, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto s = ReadShape(c.shape);
-        int32_t top = 0, bottom = 0;
-        s->GetZRange(top, bottom);
-        EXPECT_EQ(top, c.top);
-        EXPECT_EQ(bottom, c.bottom);
-    }
+    });
 }
 
 TEST(QuadricDraw, IdenticalShapesAreRecordedOnce) {

@@ -1,6 +1,8 @@
 // Reading recordings back in tests: the primitives between Begin and End
 // with the normal current at each vertex, following called lists.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <vector>
 
@@ -101,6 +103,24 @@ inline std::vector<TTriangle> Triangles(const tk3d::TCompiledScene& s, bool cull
         }
     }
     return out;
+}
+
+// A primitive and the height range it must report.
+struct TRangeCase {
+    const char* name;
+    tk3dw::WShape shape;
+    int32_t top, bottom;
+};
+
+inline void ExpectRanges(const std::vector<TRangeCase>& cases) {
+    for (const TRangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = ReadShape(c.shape);
+        int32_t top = 0, bottom = 0;
+        s->GetZRange(top, bottom);
+        EXPECT_EQ(top, c.top);
+        EXPECT_EQ(bottom, c.bottom);
+    }
 }
 
 inline double Dot(const tk3d::TDPoint& a, const tk3d::TDPoint& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }

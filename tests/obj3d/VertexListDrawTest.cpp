@@ -103,7 +103,9 @@ TEST(VertexListDraw, PassesFollowCullAndFillModes) {
         const auto prims = Prims(Drawn(*s));
         EXPECT_EQ(prims.size(), c.draws);
         // The back pass reverses the computed normal.
-        if (c.draws == 2 && c.mode == 4) EXPECT_EQ(prims[1].Normals[0].Z, -prims[0].Normals[0].Z);
+        if (c.draws == 2 && c.mode == 4) {
+            EXPECT_EQ(prims[1].Normals[0].Z, -prims[0].Normals[0].Z);
+        }
     }
     // Two-sided triangles show their front filled from above and their
     // back from below.

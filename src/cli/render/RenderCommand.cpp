@@ -18,6 +18,7 @@
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
+#include "obj3d/Tessellation.h"
 #include "obj3d/DocumentScene.h"
 
 namespace tk3d::cli {
@@ -145,6 +146,8 @@ int RunRender(int argc, char** argv) {
         TCompiledScene scene = CompileDocument(*doc, o.Landscape, maxTexture);
         if (scene.Truncated)
             std::cerr << "render: the scene reached its memory limit; only the objects drawn before it are shown\n";
+        // Polygons the tessellator could not fill, each fault once.
+        for (const std::string& e : TakeTessellationErrors()) std::cerr << "render: " << e << '\n';
         renderer.SetScene(scene);
 
         const QImage image = RenderToImage(renderer, frame).convertToFormat(QImage::Format_RGB888);

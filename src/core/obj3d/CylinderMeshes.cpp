@@ -1,7 +1,6 @@
 #include "obj3d/CylinderMeshes.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -21,13 +20,6 @@ namespace {
 
 // Radii from the file divide: a zero divisor gives 0.
 double Divide(double a, double b) { return b != 0 ? a / b : 0.0; }
-
-void EmitNormal(GL& gl, const TDPoint& n, bool inverted) {
-    if (inverted)
-        gl.Normal(-n.X, -n.Y, -n.Z);
-    else
-        gl.Normal(n.X, n.Y, n.Z);
-}
 
 TDPoint Add(const TDPoint& a, const TDPoint& b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
 
@@ -57,42 +49,6 @@ std::string T3DSpecialCylBase::MeshKey() const {
     for (double v : {BaseRadius, TopRadius, Height, Sweep, BaseRadiusY, StartAngle}) AppendKey(key, v);
     AppendKey(key, Segments);
     return key;
-}
-
-void T3DSpecialCylBase::BuildMesh() {
-    if (fMesh) return;
-    fMesh = SharedMesh<TCylinderMesh>(MeshKey(), [this] { return MakeMesh(); });
-}
-
-void T3DSpecialCylBase::DrawSharedMesh(GL& gl, bool inverted) const {
-    DrawShared(gl, MeshKey() + (inverted ? 'i' : 'o'), [&](GL& g) { DrawMesh(g, inverted); });
-}
-
-void T3DSpecialCylBase::Draw3D(GL& gl) {
-    if (Vertices.empty() || !fMesh) return;
-    TAttribGuard attrib(gl, GL::POLYGON_BIT);
-    TPushedMatrix matrix(gl);
-    EnterShapeFrame(gl, Vertices[0], Turn);
-    DrawPasses(gl, [&](bool inverted) { DrawSharedMesh(gl, inverted); });
-}
-
-void T3DSpecialCylBase::GetZRange(int32_t& top, int32_t& bottom) {
-    top = bottom = 0;
-    if (Vertices.empty()) return;
-    BuildMesh();
-    int32_t high = INT32_MIN + 2, low = INT32_MAX;
-    bool any = false;
-    ForEachBoundingPoint([&](const TDPoint& p) {
-        const int32_t z = RoundToInt(Turn.Apply(p).Z);
-        high = std::max(high, z);
-        low = std::min(low, z);
-        any = true;
-    });
-    // An empty mesh adds nothing (its extremes would stay at +-2^31).
-    if (!any) return;
-    const int32_t base = RoundToInt(Vertices[0].Z);
-    top = SatAdd(high, base);
-    bottom = SatAdd(low, base);
 }
 
 int32_t T3DTeilZylinder::MeshSegments() const { return std::clamp(Segments, 1, kMaxSegments); }

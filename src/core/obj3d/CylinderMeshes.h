@@ -6,8 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "obj3d/ShapeFrame.h"
-#include "obj3d/T3DLinie.h"
+#include "obj3d/MeshPrimitive.h"
 
 namespace tk3d {
 
@@ -18,36 +17,19 @@ struct TCylinderMesh {
     TStacks Rings, RingNormals;        // bent cylinder: R[step][segment]
 };
 
-class T3DSpecialCylBase : public T3DLinie {
+class T3DSpecialCylBase : public T3DMeshPrimitive<TCylinderMesh> {
 public:
     double BaseRadius = 0, TopRadius = 0, Height = 0;
     int32_t Segments = 0;
     // Degrees (partial cylinder, pipe) or the bend angle in radians.
     double Sweep = 0;
-    TShapeTurn Turn;
     double BaseRadiusY = 0;
     double StartAngle = 0;  // degrees
 
     void Load(TCLStream& stream) override;
-    void PrepareGL() override { BuildMesh(); }
-    void ReleaseGL() override { FreeMesh(); }
-    void Draw3D(GL& gl) override;
-    // Builds the mesh if needed; (0, 0) without a centre or a mesh.
-    void GetZRange(int32_t& top, int32_t& bottom) override;
-
-    void BuildMesh();
-    void FreeMesh() { fMesh.reset(); }
-    const TCylinderMesh* Mesh() const { return fMesh.get(); }
 
 protected:
-    virtual TCylinderMesh MakeMesh() const = 0;
-    virtual std::string MeshKey() const;
-    virtual void DrawMesh(GL& gl, bool inverted) const = 0;
-    // The points whose Z bound the shape, about its centre.
-    virtual void ForEachBoundingPoint(const std::function<void(const TDPoint&)>& visit) const = 0;
-    void DrawSharedMesh(GL& gl, bool inverted) const;
-
-    std::shared_ptr<const TCylinderMesh> fMesh;
+    std::string MeshKey() const override;
 };
 
 class T3DTeilZylinder : public T3DSpecialCylBase {

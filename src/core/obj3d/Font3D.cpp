@@ -32,9 +32,6 @@ void T3DFontDesc::Load(TCLStream& stream) {
     Italic = stream.ReadByte() != 0;
 }
 
-bool T3DFontDesc::SameFont(const T3DFontDesc& other) const {
-    return Depth == other.Depth && Bold == other.Bold && Italic == other.Italic &&
-           Folded(FaceName) == Folded(other.FaceName);
-}
+T3DFontDesc::TKey T3DFontDesc::FontKey() const { return {Depth, Bold, Italic, Folded(FaceName)}; }
 
 }  // namespace tk3d

@@ -23,9 +23,11 @@ struct T3DFontDesc {
 
     // 66 bytes in ANSI files, 98 otherwise.
     void Load(TCLStream& stream);
-    // Same depth, weight, slant and face name (letter case aside); the
-    // rotations do not count.
-    bool SameFont(const T3DFontDesc& other) const;
+    // Two descriptions denote the same font when their keys are equal:
+    // depth, weight, slant and face name (letter case aside); the rotations
+    // do not count.
+    using TKey = std::tuple<double, bool, bool, std::string>;
+    TKey FontKey() const;
 };
 
 // One glyph: its metrics in em units (the em square is 1.0) and two
@@ -86,6 +88,9 @@ public:
     // A font keeps at most this many glyphs; further characters are left
     // out, so a text of every code point cannot make the cache grow.
     static constexpr size_t kMaxGlyphs = 4096;
+    // Beyond this many fonts the cache starts afresh (recordings keep the
+    // glyphs they call), so files of ever new fonts cannot make it grow.
+    static constexpr size_t kMaxFonts = 1024;
 
 private:
     T3DFontData& Data(const T3DFontDesc& desc);
@@ -96,7 +101,7 @@ private:
     void ForEachGlyph(const std::string& text, const T3DFontDesc& desc, F&& visit);
 
     mutable std::mutex fLock;
-    std::vector<std::unique_ptr<T3DFontData>> fFonts;
+    std::map<T3DFontDesc::TKey, std::unique_ptr<T3DFontData>> fFonts;
     // Faces by font file (owned), and by face name, weight and slant.
     std::map<std::pair<std::string, int>, void*> fFaces;
     std::map<std::tuple<std::string, bool, bool>, void*> fFacesByName;

@@ -122,13 +122,14 @@ void* T3DFontCache::Face(const T3DFontDesc& desc) {
 }
 
 T3DFontData& T3DFontCache::Data(const T3DFontDesc& desc) {
-    for (auto& f : fFonts)
-        if (f->Desc.SameFont(desc)) return *f;
+    T3DFontDesc::TKey key = desc.FontKey();
+    if (auto known = fFonts.find(key); known != fFonts.end()) return *known->second;
+    if (fFonts.size() >= kMaxFonts) fFonts.clear();
     if (!fLibrary) {
         FT_Library library = nullptr;
         if (FT_Init_FreeType(&library) == 0) fLibrary = library;
     }
-    return *fFonts.emplace_back(std::make_unique<T3DFontData>(desc));
+    return *fFonts.emplace(std::move(key), std::make_unique<T3DFontData>(desc)).first->second;
 }
 
 template <class F>

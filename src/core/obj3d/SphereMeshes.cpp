@@ -1,7 +1,6 @@
 #include "obj3d/SphereMeshes.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -20,13 +19,6 @@ namespace {
 // The pole closes within this of a quarter turn; a little more, so that
 // values written as pi/2 +- 0.01 count whichever way they round.
 constexpr double kCloseTolerance = 0.01 + 1e-9;
-
-void EmitNormal(GL& gl, const TDPoint& n, bool inverted) {
-    if (inverted)
-        gl.Normal(-n.X, -n.Y, -n.Z);
-    else
-        gl.Normal(n.X, n.Y, n.Z);
-}
 
 }  // namespace
 
@@ -76,12 +68,7 @@ std::string T3DTeilKugel::MeshKey() const {
 
 TSphereMesh T3DTeilKugel::MakeMesh() const { return {SphereGrid(Radius, Radius), {}, {}}; }
 
-void T3DTeilKugel::BuildMesh() {
-    if (fMesh) return;
-    fMesh = SharedMesh<TSphereMesh>(MeshKey(), [this] { return MakeMesh(); });
-}
-
-void T3DTeilKugel::DrawMesh(GL& gl, const TStacks& grid, const TStacks* normals, bool inverted) const {
+void T3DTeilKugel::DrawGrid(GL& gl, const TStacks& grid, const TStacks* normals, bool inverted) const {
     if (grid.empty()) return;
     const size_t stacks = grid.size() - 1, slices = grid[0].size() - 1;
     const bool closed = ClosedTop();
@@ -106,39 +93,13 @@ void T3DTeilKugel::DrawMesh(GL& gl, const TStacks& grid, const TStacks* normals,
     }
 }
 
-void T3DTeilKugel::DrawSharedMesh(GL& gl, char which, const TStacks& grid, const TStacks* normals,
-                                  bool inverted) const {
-    std::string key = MeshKey();
-    key.push_back(which);
-    key.push_back(inverted ? 'i' : 'o');
-    DrawShared(gl, key, [&](GL& g) { DrawMesh(g, grid, normals, inverted); });
+void T3DTeilKugel::DrawMesh(GL& gl, bool inverted) const {
+    DrawGrid(gl, fMesh->P, fMesh->Normals.empty() ? nullptr : &fMesh->Normals, inverted);
 }
 
-void T3DTeilKugel::Draw3D(GL& gl) {
-    if (Vertices.empty() || !fMesh) return;
-    TAttribGuard attrib(gl, GL::POLYGON_BIT);
-    TPushedMatrix matrix(gl);
-    EnterShapeFrame(gl, Vertices[0], Turn);
-    const TStacks* normals = fMesh->Normals.empty() ? nullptr : &fMesh->Normals;
-    DrawPasses(gl, [&](bool inverted) { DrawSharedMesh(gl, 'P', fMesh->P, normals, inverted); });
-}
-
-void T3DTeilKugel::GetZRange(int32_t& top, int32_t& bottom) {
-    top = bottom = 0;
-    if (Vertices.empty()) return;
-    BuildMesh();
-    // An empty mesh adds nothing (its extremes would stay at +-2^31).
-    if (fMesh->P.empty()) return;
-    int32_t high = INT32_MIN + 2, low = INT32_MAX;
+void T3DTeilKugel::ForEachBoundingPoint(const std::function<void(const TDPoint&)>& visit) const {
     for (const TDPointArray& ring : fMesh->P)
-        for (const TDPoint& p : ring) {
-            const int32_t z = RoundToInt(Turn.Apply(p).Z);
-            high = std::max(high, z);
-            low = std::min(low, z);
-        }
-    const int32_t base = RoundToInt(Vertices[0].Z);
-    top = SatAdd(high, base);
-    bottom = SatAdd(low, base);
+        for (const TDPoint& p : ring) visit(p);
 }
 
 void T3DTeilEllipsoid::Load(TCLStream& stream) {
@@ -196,7 +157,7 @@ void T3DSchale::Draw3D(GL& gl) {
     SetFrontMode(gl);
     TPushedMatrix matrix(gl);
     EnterShapeFrame(gl, Vertices[0], Turn);
-    DrawSharedMesh(gl, 'P', fMesh->P, nullptr, false);
+    DrawShared(gl, MeshKey() + "outer", [&](GL& g) { DrawGrid(g, fMesh->P, nullptr, false); });
     SetGLColor(gl, InnerColor);
     if (FillMode == 0) {
         // The inside is seen from within: its back faces, filled.
@@ -204,14 +165,13 @@ void T3DSchale::Draw3D(GL& gl) {
         gl.PolygonMode(GL::BACK, GL::FILL);
         gl.PolygonMode(GL::FRONT, GL::LINE);
     }
-    DrawSharedMesh(gl, 'I', fMesh->Inner, nullptr, false);
+    DrawShared(gl, MeshKey() + "inner", [&](GL& g) { DrawGrid(g, fMesh->Inner, nullptr, false); });
     if (FillMode == 0) {
         SetCulling(gl);
         SetFrontMode(gl);
     }
     SetGLColor(gl, EdgeColor);
-    std::string key = MeshKey() + "rims";
-    DrawShared(gl, key, [&](GL& g) { DrawRims(g); });
+    DrawShared(gl, MeshKey() + "rims", [&](GL& g) { DrawRims(g); });
 }
 
 void T3DSchale::DrawRims(GL& gl) const {

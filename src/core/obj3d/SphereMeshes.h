@@ -6,8 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "obj3d/ShapeFrame.h"
-#include "obj3d/T3DLinie.h"
+#include "obj3d/MeshPrimitive.h"
 
 namespace tk3d {
 
@@ -17,27 +16,17 @@ struct TSphereMesh {
     TStacks Inner;    // the shell's inner surface
 };
 
-class T3DTeilKugel : public T3DLinie {
+class T3DTeilKugel : public T3DMeshPrimitive<TSphereMesh> {
 public:
     double AzimuthSweep = 0;    // radians about Z
     double ElevationSweep = 0;  // radians from the equator upwards
     double Radius = 0;
     int32_t Stacks = 0, Slices = 0;
-    TShapeTurn Turn;
 
     // Grids larger than this per side are cut to it: the mesh stays bounded.
     static constexpr int32_t kMaxSide = 128;
 
     void Load(TCLStream& stream) override;
-    void PrepareGL() override { BuildMesh(); }
-    void ReleaseGL() override { FreeMesh(); }
-    void Draw3D(GL& gl) override;
-    // Builds the mesh if needed; (0, 0) without a centre or a mesh.
-    void GetZRange(int32_t& top, int32_t& bottom) override;
-
-    void BuildMesh();
-    void FreeMesh() { fMesh.reset(); }
-    const TSphereMesh* Mesh() const { return fMesh.get(); }
     // The grid closes with a fan at the pole.
     bool ClosedTop() const;
     // Stacks and slices as used: at least 1, at most kMaxSide.
@@ -45,16 +34,14 @@ public:
     int32_t MeshSlices() const;
 
 protected:
-    virtual TSphereMesh MakeMesh() const;
-    virtual std::string MeshKey() const;
+    TSphereMesh MakeMesh() const override;
+    std::string MeshKey() const override;
+    void DrawMesh(GL& gl, bool inverted) const override;
+    void ForEachBoundingPoint(const std::function<void(const TDPoint&)>& visit) const override;
     // Meridian grid of the given radii about Z.
     TStacks SphereGrid(double radius, double radiusZ) const;
     // Quad strips between the rings and, closed at the top, the pole fan.
-    void DrawMesh(GL& gl, const TStacks& grid, const TStacks* normals, bool inverted) const;
-    // The mesh drawn from a recording shared by identical primitives.
-    void DrawSharedMesh(GL& gl, char which, const TStacks& grid, const TStacks* normals, bool inverted) const;
-
-    std::shared_ptr<const TSphereMesh> fMesh;
+    void DrawGrid(GL& gl, const TStacks& grid, const TStacks* normals, bool inverted) const;
 };
 
 class T3DTeilEllipsoid : public T3DTeilKugel {
