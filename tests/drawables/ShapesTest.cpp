@@ -176,12 +176,18 @@ TEST_F(ShapesTest, DimensionTexts) {
 }
 
 TEST_F(ShapesTest, RulerLabels) {
+    // In inch units the length counts sixteenths of an inch.
     const struct {
+        bool inch;
         int32_t length, mode;
         const char* label;
-    } cases[] = {{1050, 3, "1,05"}, {1000, 3, "1"}, {1234, 3, "1,234"}, {2500, 1, "2.500"},
-                 {2509, 2, "250"},  {1050, 7, ""},  {-1050, 3, "-1,05"}};
+    } cases[] = {
+        {false, 1050, 3, "1,05"},   {false, 1000, 3, "1"},   {false, 1234, 3, "1,234"},
+        {false, 2500, 1, "2.500"},  {false, 2509, 2, "250"}, {false, 1050, 7, ""},
+        {false, -1050, 3, "-1,05"}, {true, 1600, 1, "100"},  {true, 3 * 192 + 5 * 16 + 7, 2, "3'5\""},
+        {true, 1600, 3, ""}};
     for (const auto& c : cases) {
+        GlobalSettings.SetInchUnits(c.inch);
         TRailRuler r;
         r.Length = c.length;
         r.UnitMode = c.mode;

@@ -115,6 +115,13 @@ TPlaceholderContext CurrentPlaceholderContext() {
     return c;
 }
 
+bool MentionsPrice(const std::string& text) {
+    const std::string upper = Upper(text);
+    for (std::string_view spelling : kSpellings[phPrice])
+        if (upper.find(spelling) != std::string::npos) return true;
+    return false;
+}
+
 std::string FormatCurrency(double amount, const std::string& currency) {
     std::string s = FormatNumber(amount, 2);
     if (!currency.empty()) s += " " + currency;

@@ -31,6 +31,10 @@ TPlaceholderContext CurrentPlaceholderContext();
 // that matches wins, so "DAYOFWEEK" is not read as "DAY".
 std::string ExpandPlaceholders(const std::string& text, const TPlaceholderContext& context);
 
+// Whether the text names the price placeholder in any spelling (summing
+// the price walks through the whole document).
+bool MentionsPrice(const std::string& text);
+
 // An amount in the currency form: two decimals, grouped, then the currency.
 std::string FormatCurrency(double amount, const std::string& currency);
 

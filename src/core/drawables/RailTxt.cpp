@@ -52,9 +52,7 @@ double TRailTxt::DocumentPrice(const TTKObjectList& list) {
 std::string TRailTxt::ExpandText(int32_t scale) const {
     TPlaceholderContext context = CurrentPlaceholderContext();
     context.Scale = scale;
-    // The price takes a walk through the whole document: only for texts
-    // that may ask for it.
-    if (Owner && Text.find('%') != std::string::npos) {
+    if (Owner && MentionsPrice(Text)) {
         context.Price = DocumentPrice(*Owner);
         if (const auto* doc = dynamic_cast<const TRailList*>(Owner)) context.Currency = doc->Currency;
     }
