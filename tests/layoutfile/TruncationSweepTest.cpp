@@ -175,7 +175,9 @@ TEST_F(HostileInput, EveryOverwrittenByteEndsCleanly) { SweepOverwrites(tk3dw::R
 
 // The current form of the picture layout: the 16-bit form holds the same
 // pictures, and both are cut at every byte above.
-TEST_F(HostileInput, EveryOverwrittenPictureByteEndsCleanly) { SweepOverwrites(tk3dw::PictureLayouts().front()); }
+TEST_F(HostileInput, EveryOverwrittenPictureByteEndsCleanly) {
+    SweepOverwrites(tk3dw::PictureLayouts().front());
+}
 
 }  // namespace
 }  // namespace tk3d
