@@ -438,7 +438,9 @@ TEST(MetafilePlayer, LyingCountsAndSizesEndPlayingCleanly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::optional<TRgbImage> image = PlayMetafile(c.bytes.data(), c.bytes.size(), 64, 32);
-        if (image) EXPECT_EQ(image->Rgb.size(), size_t(64 * 32 * 3));
+        if (image) {
+            EXPECT_EQ(image->Rgb.size(), size_t(64 * 32 * 3));
+        }
     }
 }
 

@@ -84,7 +84,9 @@ TEST_F(PictureTest, EveryClassReadsItsFieldsAndEndsAtItsFrame) {
             EXPECT_EQ(b->BitmapFile, p.data);
         }
         // A metafile takes the rest of its frame.
-        if (auto* m = dynamic_cast<TMetafileRailObject*>(o.get())) EXPECT_EQ(m->Metafile, p.data);
+        if (auto* m = dynamic_cast<TMetafileRailObject*>(o.get())) {
+            EXPECT_EQ(m->Metafile, p.data);
+        }
     }
 }
 
