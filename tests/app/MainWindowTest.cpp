@@ -285,16 +285,42 @@ private slots:
         QVERIFY(form);
         const QString first = Layout(env, "first.tkl");
         Drop(*form, {first, Layout(env, "second.tkl"), Layout(env, "third.tkl")});
+        // Not inside the drop: the source of the drag waits for it.
+        QVERIFY(form->FileName().isEmpty());
+        QCoreApplication::sendPostedEvents(form.get());
         QCOMPARE(form->FileName(), first);
         QCOMPARE(form->windowTitle(), QString("tk3d - first"));
+    }
+
+    // The error box of a dropped file comes after the drop has returned.
+    void droppedBadFileReportsAfterTheDrop() {
+        tk3dtest::TAppEnvironment env;
+        auto form = Open();
+        QVERIFY(form);
+        Drop(*form, {tk3dtest::WriteInvalidFile(env.TempPath("bad.tkl"))});
+        QVERIFY(env.Messages.empty());
+        QCoreApplication::sendPostedEvents(form.get());
+        QCOMPARE(env.Messages.size(), size_t(1));
+        QVERIFY(!form->Document());
     }
 
     void invalidFileAfterValidLeavesNoDocument() {
         tk3dtest::TAppEnvironment env;
         auto form = Open({Layout(env, "good.tkl")});
         QVERIFY(form && form->Document());
+        form->sbH->setValue(form->sbH->maximum());
+        form->sbV->setValue(form->sbV->minimum());
+        QVERIFY(form->View()->State().ScrollX != 0);
         const QString bad = tk3dtest::WriteInvalidFile(env.TempPath("bad.tkl"));
         form->OpenFile(bad);
+        // The scroll bars go with the rest of the closed file.
+        for (QScrollBar* bar : {form->sbH, form->sbV}) {
+            QCOMPARE(bar->minimum(), 0);
+            QCOMPARE(bar->maximum(), 0);
+            QCOMPARE(bar->value(), 0);
+        }
+        QCOMPARE(form->View()->State().ScrollX, 0);
+        QCOMPARE(form->View()->State().ScrollY, 0);
         QVERIFY(!form->Document());
         QVERIFY(form->FileName().isEmpty());
         QCOMPARE(form->windowTitle(), QString("tk3d"));
