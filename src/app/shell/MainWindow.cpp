@@ -218,7 +218,10 @@ void TTKL3DForm::PreviewClick() {
     lblZoom->setEnabled(!overview);
     fView->State().Overview = overview;
     fView->State().Zoom = ExtEdit1->ValueAsInteger();
-    RebuildScene();
+    // Disabling the zoom field above may have run this already (its last
+    // value is taken when it loses the focus).
+    TBusyScope busy;
+    fView->RebuildIfScaleChanged();
     Repaint();
 }
 
