@@ -295,7 +295,7 @@ void TTKL3DForm::SaveSettings() {
     TViewerSettings settings;
     settings.DefFileDir = fDefFileDir;
     settings.Placement = TWindowPlacement::Of(*this).Encode();
-    settings.Write();
+    if (!settings.Write()) ReportSettingsNotSaved();
 }
 
 void TTKL3DForm::closeEvent(QCloseEvent* event) {
