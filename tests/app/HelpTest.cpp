@@ -17,6 +17,7 @@
 #include "shell/HelpWindow.h"
 #include "shell/Language.h"
 #include "support/AppFixtures.h"
+#include "support/Screenshots.h"
 
 using namespace tk3d;
 
@@ -163,6 +164,7 @@ private slots:
                 const QPoint at = contents->mapTo(help, contents->rect().center());
                 QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
                 pageAfterClick = help->CurrentPage();
+                tk3dtest::SaveWindowWithTitle(*help, {&about}, "help-beside-about");
                 SetHelpFile(env.TempPath("tk3d.help"));
                 QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
                 help->close();
