@@ -83,6 +83,22 @@
         <source>Bild zu groß</source>
         <translation>Image too large</translation>
     </message>
+    <message>
+        <source>Listenindex überschreitet das Maximum (%1)</source>
+        <translation>List index exceeds the maximum (%1)</translation>
+    </message>
+    <message>
+        <source>OpenGL: Shader für Texte nicht übersetzbar: %1</source>
+        <translation>OpenGL: shader for texts cannot be compiled: %1</translation>
+    </message>
+    <message>
+        <source>EGL: %1 fehlgeschlagen (%2)</source>
+        <translation>EGL: %1 failed (%2)</translation>
+    </message>
+    <message>
+        <source>Zu wenig Arbeitsspeicher</source>
+        <translation>Out of memory</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::Help</name>
@@ -129,6 +145,13 @@
     <message>
         <source>Datei %1 wird geladen ...</source>
         <translation>Loading file %1 ...</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TGLView</name>
+    <message>
+        <source>Die Anlage ist zu groß für den Speicher der Ansicht: es werden nur die zuerst gezeichneten Objekte angezeigt.</source>
+        <translation>The layout is too large for the view's memory: only the objects drawn first are shown.</translation>
     </message>
 </context>
 <context>

@@ -83,6 +83,22 @@
         <source>Bild zu groß</source>
         <translation>Afbeelding te groot</translation>
     </message>
+    <message>
+        <source>Listenindex überschreitet das Maximum (%1)</source>
+        <translation>Lijstindex overschrijdt het maximum (%1)</translation>
+    </message>
+    <message>
+        <source>OpenGL: Shader für Texte nicht übersetzbar: %1</source>
+        <translation>OpenGL: shader voor teksten kan niet worden vertaald: %1</translation>
+    </message>
+    <message>
+        <source>EGL: %1 fehlgeschlagen (%2)</source>
+        <translation>EGL: %1 mislukt (%2)</translation>
+    </message>
+    <message>
+        <source>Zu wenig Arbeitsspeicher</source>
+        <translation>Onvoldoende geheugen</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::Help</name>
@@ -129,6 +145,13 @@
     <message>
         <source>Datei %1 wird geladen ...</source>
         <translation>Bestand %1 wordt geladen ...</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TGLView</name>
+    <message>
+        <source>Die Anlage ist zu groß für den Speicher der Ansicht: es werden nur die zuerst gezeichneten Objekte angezeigt.</source>
+        <translation>De baan is te groot voor het geheugen van de weergave: alleen de eerst getekende objecten worden getoond.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,10 @@
 // The help: where it is looked for, how a context becomes a page, the error
-// texts, the pages of every language, and F1.
+// texts, the pages of every language, F1, and the help beside a modal dialog.
 #include <QDialog>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -8,10 +12,12 @@
 
 #include "AppTest.h"
 #include "platform/Registry.h"
+#include "shell/AboutBox.h"
 #include "shell/Help.h"
 #include "shell/HelpWindow.h"
 #include "shell/Language.h"
 #include "support/AppFixtures.h"
+#include "support/Screenshots.h"
 
 using namespace tk3d;
 
@@ -138,6 +144,38 @@ private slots:
         QCOMPARE(THelpWindow::Existing()->CurrentPage(), kHelpDir + "/de/mainpage.html");
         QVERIFY(env.Messages.empty());
         THelpWindow::Existing()->close();
+    }
+
+    // Help asked for from a modal dialog of the main window takes clicks
+    // while the dialog is open (as the window system delivers them, which
+    // honours modality); help pages gone meanwhile give the error box.
+    void helpWorksBesideAModalDialog() {
+        tk3dtest::TAppEnvironment env;
+        QMainWindow main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        TInfoForm about(&main);
+        QString pageAfterClick;
+        QTimer::singleShot(0, &about, [&] {
+            about.findChild<QPushButton*>("btnHelp")->click();
+            THelpWindow* help = THelpWindow::Existing();
+            if (help && QTest::qWaitForWindowExposed(help)) {
+                QToolButton* contents = help->findChild<QToolButton*>("btnContents");
+                const QPoint at = contents->mapTo(help, contents->rect().center());
+                QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
+                pageAfterClick = help->CurrentPage();
+                tk3dtest::SaveWindowWithTitle(*help, {&about}, "help-beside-about");
+                SetHelpFile(env.TempPath("tk3d.help"));
+                QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
+                help->close();
+            }
+            about.reject();
+        });
+        about.exec();
+        QCOMPARE(pageAfterClick, kHelpDir + "/de/index.html");
+        QCOMPARE(env.Messages.size(), size_t(1));
+        QCOMPARE(env.Messages[0].Text,
+                 QString("Die Hilfedatei %1 konnte nicht gefunden werden!").arg(env.TempPath("tk3d.help")));
     }
 };
 

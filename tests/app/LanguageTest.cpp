@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "AppTest.h"
+#include "layoutfile/GlobalState.h"
 #include "platform/Registry.h"
 #include "shell/Language.h"
 #include "support/AppFixtures.h"
@@ -90,10 +91,14 @@ private slots:
         tk3dtest::TAppEnvironment env;
         StorePreference(machineWide ? TRegRoot::LocalMachine : TRegRoot::CurrentUser,
                         key.toStdString().c_str(), preference);
+        QVERIFY(!GlobalSettings.InchUnits());
         QVERIFY(CheckLanguage());
         QCOMPARE(ActiveLanguageCode(), code);
         if (!file.isEmpty()) QCOMPARE(QFileInfo(LastLanguageFile()).fileName(), file);
         QVERIFY(env.Messages.empty());
+        // The English texts (also the British file, which holds them) show
+        // lengths in inches from the start.
+        QCOMPARE(GlobalSettings.InchUnits(), code == "enu");
     }
 
     void missingLanguageFileIsReported() {

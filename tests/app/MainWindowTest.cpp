@@ -12,7 +12,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
+#include <iostream>
 #include <memory>
+
+#include <unistd.h>
 
 #include "AppTest.h"
 #include "controls/ExtEdit.h"
@@ -76,6 +80,35 @@ void ShowCaptions(TTKL3DForm& form, const QString& name) {
     tk3dtest::SaveWindowWithTitle(form, {form.PopupMenu3}, name);
     form.PopupMenu3->hide();
 }
+
+// Takes what is written to stderr while it lives.
+class TStderrCapture {
+public:
+    TStderrCapture() : fFile(std::tmpfile()) {
+        std::fflush(stderr);
+        fSaved = dup(2);
+        dup2(fileno(fFile), 2);
+    }
+    ~TStderrCapture() {
+        std::fflush(stderr);
+        dup2(fSaved, 2);
+        close(fSaved);
+        std::fclose(fFile);
+    }
+    QString Text() {
+        std::cerr.flush();
+        std::fflush(stderr);
+        std::rewind(fFile);
+        QByteArray bytes;
+        char buf[256];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, fFile)) > 0;) bytes.append(buf, qsizetype(n));
+        return QString::fromLocal8Bit(bytes);
+    }
+
+private:
+    std::FILE* fFile;
+    int fSaved;
+};
 
 }  // namespace
 
@@ -285,16 +318,42 @@ private slots:
         QVERIFY(form);
         const QString first = Layout(env, "first.tkl");
         Drop(*form, {first, Layout(env, "second.tkl"), Layout(env, "third.tkl")});
+        // Not inside the drop: the source of the drag waits for it.
+        QVERIFY(form->FileName().isEmpty());
+        QCoreApplication::sendPostedEvents(form.get());
         QCOMPARE(form->FileName(), first);
         QCOMPARE(form->windowTitle(), QString("tk3d - first"));
+    }
+
+    // The error box of a dropped file comes after the drop has returned.
+    void droppedBadFileReportsAfterTheDrop() {
+        tk3dtest::TAppEnvironment env;
+        auto form = Open();
+        QVERIFY(form);
+        Drop(*form, {tk3dtest::WriteInvalidFile(env.TempPath("bad.tkl"))});
+        QVERIFY(env.Messages.empty());
+        QCoreApplication::sendPostedEvents(form.get());
+        QCOMPARE(env.Messages.size(), size_t(1));
+        QVERIFY(!form->Document());
     }
 
     void invalidFileAfterValidLeavesNoDocument() {
         tk3dtest::TAppEnvironment env;
         auto form = Open({Layout(env, "good.tkl")});
         QVERIFY(form && form->Document());
+        form->sbH->setValue(form->sbH->maximum());
+        form->sbV->setValue(form->sbV->minimum());
+        QVERIFY(form->View()->State().ScrollX != 0);
         const QString bad = tk3dtest::WriteInvalidFile(env.TempPath("bad.tkl"));
         form->OpenFile(bad);
+        // The scroll bars go with the rest of the closed file.
+        for (QScrollBar* bar : {form->sbH, form->sbV}) {
+            QCOMPARE(bar->minimum(), 0);
+            QCOMPARE(bar->maximum(), 0);
+            QCOMPARE(bar->value(), 0);
+        }
+        QCOMPARE(form->View()->State().ScrollX, 0);
+        QCOMPARE(form->View()->State().ScrollY, 0);
         QVERIFY(!form->Document());
         QVERIFY(form->FileName().isEmpty());
         QCOMPARE(form->windowTitle(), QString("tk3d"));
@@ -344,6 +403,49 @@ private slots:
         QCOMPARE(form->sbV->maximum(), std::abs(r.Bottom));
         QCOMPARE(form->sbV->minimum(), -std::abs(r.Bottom));
         QCOMPARE(form->sbH->value(), 0);
+    }
+
+    // A scene cut at its memory limit is reported once per opened file, not
+    // at every rebuild.
+    void cutSceneIsReportedOnce() {
+        tk3dtest::TAppEnvironment env;
+        auto form = Open();
+        QVERIFY(form);
+        form->View()->SetMaxSceneBytes(1);
+        const QString file = Layout(env, "a.tkl");
+        form->OpenFile(file);
+        QTest::qWait(20);
+        QCOMPARE(env.Messages.size(), size_t(1));
+        QCOMPARE(env.Messages[0].Icon, TMessageIcon::Information);
+        QVERIFY(env.Messages[0].Text.contains("zu groß für den Speicher"));
+        const int builds = form->View()->SceneBuilds();
+        form->sbArtNr->click();
+        form->sbPreview->click();
+        QTest::qWait(20);
+        QVERIFY(form->View()->SceneBuilds() >= builds + 2);
+        QCOMPARE(env.Messages.size(), size_t(1));
+        form->OpenFile(file);
+        QTest::qWait(20);
+        QCOMPARE(env.Messages.size(), size_t(2));
+    }
+
+    // A store that cannot be written (here its folder is a file) loses the
+    // placement and the language; the user is told on stderr.
+    void unsavedSettingsAreReported() {
+        tk3dtest::TAppEnvironment env;
+        QFile blocker(env.ConfigRoot() + "/user");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        TStderrCapture err;
+        auto form = Open();
+        QVERIFY(form);
+        QVERIFY(!err.Text().contains("could not be saved"));
+        form->SwitchLanguage("ENU");
+        QVERIFY(err.Text().contains("the settings could not be saved to " + env.ConfigRoot() + "/user/"));
+        form->SwitchLanguage("");
+        const int before = int(err.Text().count("could not be saved"));
+        form->close();
+        QCOMPARE(int(err.Text().count("could not be saved")), before + 1);
     }
 
     void placementAndFolderRoundTrip() {

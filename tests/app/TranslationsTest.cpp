@@ -57,6 +57,49 @@ QStringList Placeholders(const QString& text) {
 
 const QString kSourceDir = TK3D_SOURCE_DIR;
 
+// The message an exception is raised with, from the source text after its
+// opening parenthesis: the string literals, and "7" for each other term of a
+// sum. Empty when no literal is part of it (a declaration or a variable).
+QString MessageOfRaise(const QString& code, qsizetype from) {
+    QString message, term;
+    bool literal = false, inString = false;
+    int depth = 0;
+    auto endTerm = [&] {
+        if (!literal && !term.trimmed().isEmpty()) message += "7";
+        term.clear();
+        literal = false;
+    };
+    bool anyLiteral = false;
+    for (qsizetype i = from; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (inString) {
+            if (c == '\\' && i + 1 < code.size()) {
+                message += code[++i];
+            } else if (c == '"') {
+                inString = false;
+            } else {
+                message += c;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = literal = anyLiteral = true;
+        } else if (c == '(') {
+            ++depth;
+            term += c;
+        } else if (c == ')') {
+            if (depth-- == 0) break;
+            term += c;
+        } else if (c == '+' && depth == 0) {
+            endTerm();
+        } else if (!literal) {
+            term += c;
+        }
+    }
+    endTerm();
+    return anyLiteral ? message : QString();
+}
+
 }  // namespace
 
 class TranslationsTest : public QObject {
@@ -93,15 +136,13 @@ private slots:
     }
 
     // The reader and the renderer raise German messages; each must reach the
-    // user in the active language. Messages put together at run time are
-    // matched by their templates and are not found here.
+    // user in the active language. Names and numbers put into a message at
+    // run time are stood in for by "7".
     void coreMessagesAreTranslated() {
         QTranslator dutch;
         QVERIFY(dutch.load(QString(TK3D_APP_DIR) + "/tk3d.NLD"));
         QVERIFY(QCoreApplication::installTranslator(&dutch));
-        const QRegularExpression raise(
-            "(?:ETk3dError|TStreamEx)\\(\\s*((?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+)\\)");
-        const QRegularExpression piece("\"((?:[^\"\\\\]|\\\\.)*)\"");
+        const QRegularExpression raise("\\b(?:ETk3dError|TStreamEx)\\(");
         int found = 0;
         for (const QString folder : {"/src/core", "/src/render"}) {
             QDirIterator it(kSourceDir + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
@@ -110,9 +151,8 @@ private slots:
                 QVERIFY(file.open(QIODevice::ReadOnly));
                 const QString code = QString::fromUtf8(file.readAll());
                 for (auto m = raise.globalMatch(code); m.hasNext();) {
-                    QString message;
-                    for (auto p = piece.globalMatch(m.next().captured(1)); p.hasNext();)
-                        message += p.next().captured(1);
+                    const QString message = MessageOfRaise(code, m.next().capturedEnd());
+                    if (message.isEmpty()) continue;
                     ++found;
                     QVERIFY2(tk3d::TranslateCoreMessage(message.toUtf8().constData()) != message,
                              qPrintable(it.filePath() + ": " + message));
@@ -120,7 +160,7 @@ private slots:
             }
         }
         QCoreApplication::removeTranslator(&dutch);
-        QVERIFY(found >= 5);
+        QVERIFY(found >= 15);
     }
 
     void messagesWithNamesAndNumbers() {
@@ -133,8 +173,13 @@ private slots:
                      "Datei /a b/c.tkl ist ungültig oder paßt nicht zu dieser Programmversion!"),
                  QString("File /a b/c.tkl is invalid or does not match this program version!"));
         QCOMPARE(tk3d::TranslateCoreMessage("OpenGL-Fehler! [$0501]"), QString("OpenGL error! [$0501]"));
+        QCOMPARE(tk3d::TranslateCoreMessage("EGL: eglInitialize fehlgeschlagen (0x3001)"),
+                 QString("EGL: eglInitialize failed (0x3001)"));
         QCOMPARE(tk3d::TranslateCoreMessage("something else"), QString("something else"));
+        // Running out of memory is a sentence, not the library's class name.
+        QCOMPARE(tk3d::ErrorText(std::bad_alloc()), QString("Out of memory"));
         QCoreApplication::removeTranslator(&english);
+        QCOMPARE(tk3d::ErrorText(std::bad_alloc()), QString("Zu wenig Arbeitsspeicher"));
     }
 
     void languageFilesFitThisVersion_data() {

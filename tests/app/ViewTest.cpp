@@ -170,6 +170,46 @@ private slots:
         QVERIFY(env.Messages.empty());
     }
 
+    // The scene is compiled again only when its scale changes: a resize in
+    // the overview changes it, one at 1:N does not; turning the overview on
+    // while the edited zoom field has the focus compiles once.
+    void rebuildsFollowTheScale() {
+        tk3dtest::TAppEnvironment env;
+        auto form = Open({tk3dtest::WriteLayout(env.TempPath("a.tkl"), {{0, 0, 0}})});
+        QVERIFY(form && form->Document());
+        TGLView& view = *form->View();
+        auto settle = [&] {
+            QTest::qWait(50);
+            Frame(view);
+        };
+        settle();
+        int builds = view.SceneBuilds();
+        form->resize(700, 500);
+        settle();
+        QCOMPARE(view.SceneBuilds(), builds + 1);
+
+        form->sbPreview->click();
+        builds = view.SceneBuilds();
+        const double scale = ViewScale;
+        form->resize(900, 700);
+        settle();
+        QCOMPARE(view.SceneBuilds(), builds);
+        QCOMPARE(ViewScale, scale);
+
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->ExtEdit1->setFocus();
+        QVERIFY(form->ExtEdit1->hasFocus());
+        form->ExtEdit1->selectAll();
+        QTest::keyClicks(form->ExtEdit1, "20");
+        builds = view.SceneBuilds();
+        form->sbPreview->click();
+        settle();
+        QVERIFY(view.State().Overview);
+        QCOMPARE(view.SceneBuilds(), builds + 1);
+        QVERIFY(env.Messages.empty());
+    }
+
     void degenerateLayoutsAndWindows() {
         tk3dtest::TAppEnvironment env;
         auto form = Open({tk3dtest::WriteLayout(env.TempPath("empty.tkl"), {})});

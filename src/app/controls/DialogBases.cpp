@@ -18,7 +18,11 @@ bool SizesItself(const QLabel* label) {
 
 }  // namespace
 
-TLabelSizeForm::TLabelSizeForm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+TLabelSizeForm::TLabelSizeForm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+    // Modal to the window it belongs to only: the help window, opened from
+    // the dialog, must take input while the dialog is open.
+    if (parent) setWindowModality(Qt::WindowModal);
+}
 
 bool TLabelSizeForm::event(QEvent* event) {
     const bool result = QDialog::event(event);

@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <new>
 
 namespace tk3d {
 
 namespace {
 
-// The messages of the core library; %1 stands for a name or number that the
-// message carries.
+// The messages of the core library; %1 and %2 stand for names or numbers
+// that the message carries.
 constexpr const char* kCoreMessages[] = {
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Stream-Lesefehler"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Ungültige Typumwandlung"),
@@ -36,11 +37,19 @@ constexpr const char* kCoreMessages[] = {
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: kein Framebuffer für das Bild"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader für Texte nicht bindbar"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Bild zu groß"),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Listenindex überschreitet das Maximum (%1)"),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader für Texte nicht übersetzbar: %1"),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "EGL: %1 fehlgeschlagen (%2)"),
 };
+
+// What the user reads when memory ran out, instead of the library's name of
+// the failure.
+constexpr const char* kOutOfMemory = QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Zu wenig Arbeitsspeicher");
 
 QRegularExpression PatternOf(const QString& message) {
     QString pattern = QRegularExpression::escape(message);
-    pattern.replace(QRegularExpression::escape("%1"), "(.*)");
+    for (const char* placeholder : {"%1", "%2"})
+        pattern.replace(QRegularExpression::escape(placeholder), "(.*)");
     return QRegularExpression("^" + pattern + "$", QRegularExpression::DotMatchesEverythingOption);
 }
 
@@ -53,10 +62,16 @@ QString TranslateCoreMessage(const char* message) {
         const QRegularExpressionMatch match = PatternOf(german).match(text);
         if (!match.hasMatch()) continue;
         QString translated = QCoreApplication::translate("tk3d::CoreMessages", source);
-        if (match.lastCapturedIndex() >= 1) translated = translated.arg(match.captured(1));
+        for (int i = 1; i <= match.lastCapturedIndex(); ++i) translated = translated.arg(match.captured(i));
         return translated;
     }
     return text;
+}
+
+QString ErrorText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return QCoreApplication::translate("tk3d::CoreMessages", kOutOfMemory);
+    return TranslateCoreMessage(error.what());
 }
 
 }  // namespace tk3d

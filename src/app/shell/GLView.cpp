@@ -16,6 +16,7 @@
 #include "obj3d/CompiledScene.h"
 #include "obj3d/DocumentScene.h"
 #include "shell/CoreMessages.h"
+#include "shell/Language.h"
 #include "shell/Messages.h"
 
 namespace tk3d {
@@ -27,7 +28,7 @@ constexpr double kDegreesPerPixel = 0.5;
 
 }  // namespace
 
-TGLView::TGLView(QWidget* parent) : QOpenGLWidget(parent) {
+TGLView::TGLView(QWidget* parent) : QOpenGLWidget(parent), fMaxSceneBytes(kMaxSceneBytes) {
     setMinimumSize(1, 1);
     setFocusPolicy(Qt::ClickFocus);
 }
@@ -74,6 +75,7 @@ TViewParams TGLView::ViewParams() const {
 
 void TGLView::SetDocument(TRailList* document) {
     fDocument = document;
+    fTruncationReported = false;
     ReleaseScene();
     if (document && width() > 0) RebuildScene();
 }
@@ -101,16 +103,27 @@ void TGLView::RebuildScene() {
     if (!fDocument) return;
     fExtent = DocumentExtent(*fDocument);
     ViewScale = ViewScaleFor(ViewParams(), fExtent);
+    fSceneScale = ViewScale;
     fHasScene = true;
     ++fSceneBuilds;
     // Without objects only the landscape could show anything.
     if (fDocument->Count() == 0 && !fState.Landscape) return;
     try {
-        fPendingScene = std::make_unique<TCompiledScene>(CompileDocument(*fDocument, fState.Landscape));
+        fPendingScene = std::make_unique<TCompiledScene>(
+            CompileDocument(*fDocument, fState.Landscape, 2048, fMaxSceneBytes));
+        if (fPendingScene->Truncated) ReportTruncation();
     } catch (const std::exception& e) {
-        ReportError(TranslateCoreMessage(e.what()));
+        ReportError(ErrorText(e));
     }
     if (!fPainting) update();
+}
+
+bool TGLView::ScaleChanged() const {
+    return !fHasScene || ViewScaleFor(ViewParams(), fExtent) != fSceneScale;
+}
+
+void TGLView::RebuildIfScaleChanged() {
+    if (fDocument && ScaleChanged()) RebuildScene();
 }
 
 void TGLView::initializeGL() {
@@ -124,7 +137,7 @@ void TGLView::initializeGL() {
     try {
         fRenderer = std::make_unique<TSceneRenderer>();
     } catch (const std::exception& e) {
-        ReportError(TranslateCoreMessage(e.what()));
+        ReportError(ErrorText(e));
         return;
     }
     fRenderer->OnGLError = [this](const std::string& message) {
@@ -136,9 +149,10 @@ void TGLView::initializeGL() {
 }
 
 void TGLView::resizeGL(int, int) {
-    // Line widths and text sizes in the scene depend on the view's size; the
-    // next paint compiles once for a burst of size changes.
-    if (fDocument) fRebuildOnPaint = true;
+    // Line widths and text sizes in the scene follow the scale, which in the
+    // overview depends on the view's size; the next paint compiles once for a
+    // burst of size changes.
+    if (fDocument && ScaleChanged()) fRebuildOnPaint = true;
 }
 
 void TGLView::paintGL() {
@@ -149,7 +163,7 @@ void TGLView::paintGL() {
     try {
         PaintFrame();
     } catch (const std::exception& e) {
-        ReportError(TranslateCoreMessage(e.what()));
+        ReportError(ErrorText(e));
     }
     fPainting = false;
 }
@@ -188,6 +202,17 @@ void TGLView::ReportError(const QString& text) {
     QTimer::singleShot(0, this, [this, text] {
         ShowErrorBox(this, text);
         fErrorShown = false;
+    });
+}
+
+void TGLView::ReportTruncation() {
+    // Every rebuild of the document is cut again; once is enough to know.
+    if (fTruncationReported) return;
+    fTruncationReported = true;
+    QTimer::singleShot(0, this, [this] {
+        ShowMessageBox(this, TMessageIcon::Information, ApplicationTitle(),
+                       tr("Die Anlage ist zu groß für den Speicher der Ansicht: es werden nur die "
+                          "zuerst gezeichneten Objekte angezeigt."));
     });
 }
 

@@ -43,7 +43,13 @@ public:
     void SetDocument(TRailList* document);
     // Recompiles the scene with the ViewScale of the present size and mode.
     void RebuildScene();
+    // Recompiles only when the present size and mode give another ViewScale
+    // than the scene has (nothing else of the view is baked into it).
+    void RebuildIfScaleChanged();
     bool HasScene() const { return fHasScene; }
+    // The most vertex memory a scene may take; a host with less memory
+    // passes less. A scene cut at this limit is reported once per document.
+    void SetMaxSceneBytes(size_t bytes) { fMaxSceneBytes = bytes; }
     // How often the scene was compiled (tests tell a rebuild from a repaint).
     int SceneBuilds() const { return fSceneBuilds; }
     int Paints() const { return fPaints; }
@@ -80,11 +86,15 @@ private:
     void ReleaseScene();
     void ReleaseRenderer();
     void ReportError(const QString& text);
+    void ReportTruncation();
+    bool ScaleChanged() const;
 
     TRailList* fDocument = nullptr;
     TViewState fState;
     TSceneExtent fExtent;
     bool fHasScene = false;
+    // The ViewScale the scene was compiled with.
+    double fSceneScale = 0;
     // A compiled scene waiting for the next paint to upload it.
     std::unique_ptr<TCompiledScene> fPendingScene;
     std::unique_ptr<TSceneRenderer> fRenderer;
@@ -93,6 +103,8 @@ private:
     bool fClearGpuScene = false;
     bool fPainting = false;
     bool fErrorShown = false;
+    size_t fMaxSceneBytes;
+    bool fTruncationReported = false;
     int fSceneBuilds = 0;
     int fPaints = 0;
     QString fGLVersion;

@@ -118,13 +118,22 @@ QString HelpPagePath(const QString& url) {
 
 void HelpCommand(int command, int data) { THelpWindow::Instance().ShowUrl(HelpUrl(command, data)); }
 
-void ShowHelpContext(int context) {
+namespace {
+
+// A command comes from the event loop, which an exception would end.
+void ReportingHelpCommand(int command, int data) {
     try {
-        HelpCommand(kHelpShowContext, context);
+        HelpCommand(command, data);
     } catch (const std::exception& e) {
         ShowErrorBox(nullptr, e);
     }
 }
+
+}  // namespace
+
+void ShowHelpContext(int context) { ReportingHelpCommand(kHelpShowContext, context); }
+
+void ShowHelpContents() { ReportingHelpCommand(kHelpShowContents, 0); }
 
 void InstallHelpHook() {
     static THelpKeyFilter* filter = nullptr;

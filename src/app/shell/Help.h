@@ -33,6 +33,7 @@ QString HelpPagePath(const QString& url);
 void HelpCommand(int command, int data);
 // Shows a context from a command, reporting failures in the error box.
 void ShowHelpContext(int context);
+void ShowHelpContents();
 // Makes F1 ask for the help context of the active window (its "HelpContext"
 // property, or that of a window it belongs to). Installing twice is harmless.
 void InstallHelpHook();

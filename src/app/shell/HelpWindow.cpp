@@ -51,7 +51,8 @@ THelpWindow::THelpWindow()
     connect(fForward, &QToolButton::clicked, fBrowser, &QTextBrowser::forward);
     connect(fBrowser, &QTextBrowser::backwardAvailable, fBack, &QToolButton::setEnabled);
     connect(fBrowser, &QTextBrowser::forwardAvailable, fForward, &QToolButton::setEnabled);
-    connect(fContents, &QToolButton::clicked, this, [] { HelpCommand(kHelpShowContents, 0); });
+    fContents->setObjectName("btnContents");
+    connect(fContents, &QToolButton::clicked, this, [] { ShowHelpContents(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(fBack);

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <memory>
 
+#include "layoutfile/GlobalState.h"
 #include "platform/Registry.h"
 #include "shell/Messages.h"
+#include "shell/ViewerSettings.h"
 
 namespace tk3d {
 
@@ -143,8 +145,9 @@ std::optional<QString> ReadLanguagePreference() {
 
 void WriteLanguagePreference(const QString& code) {
     TRegistry reg(TRegRoot::CurrentUser);
-    if (reg.OpenKey(kPreferenceWriteKey, true))
-        reg.WriteString(ProgramPath().toStdString(), code.toStdString());
+    if (!reg.OpenKey(kPreferenceWriteKey, true) ||
+        !reg.WriteString(ProgramPath().toStdString(), code.toStdString()))
+        ReportSettingsNotSaved();
 }
 
 bool CheckLanguage() {
@@ -153,6 +156,8 @@ bool CheckLanguage() {
         const int locale = LocaleOfCode(preference->toUpper());
         if (locale != 0 && LoadLanguageLibrary(locale)) ReloadForms();
     }
+    // American texts start in inches; each opened file's settings say again.
+    if (ActiveLanguageCode().toUpper() == "ENU") GlobalSettings.SetInchUnits(true);
     if (ActiveLanguageCode().toUpper() == "DEU") return true;
     return ActiveTextsVersion() == ProgramVersionText();
 }

@@ -40,8 +40,9 @@ std::optional<QString> ReadLanguagePreference();
 // Written for the current user; an empty code stands for German.
 void WriteLanguagePreference(const QString& code);
 
-// Applies the stored preference and checks that a loaded language file fits
-// this program; false means the program must end.
+// Applies the stored preference (English texts switch GlobalSettings to inch
+// units) and checks that a loaded language file fits this program; false
+// means the program must end.
 bool CheckLanguage();
 // Finds and activates the language file of a locale; reports a file that
 // cannot be loaded and returns false, keeping the present texts.

@@ -140,6 +140,11 @@ void TTKL3DForm::OpenFile(const QString& name) {
     fView->SetDocument(nullptr);
     fDocument.reset();
     fFileName.clear();
+    // The scroll bars of the closed file must not outlive it.
+    for (QScrollBar* bar : {sbH, sbV}) {
+        bar->setRange(0, 0);
+        bar->setValue(0);
+    }
     try {
         fDocument = LoadLayoutFile(name, this);
     } catch (const std::exception& e) {
@@ -152,8 +157,6 @@ void TTKL3DForm::OpenFile(const QString& name) {
         // origin.
         sbH->setRange(-ScrollExtent(r.Right), ScrollExtent(r.Right));
         sbV->setRange(-ScrollExtent(r.Bottom), ScrollExtent(r.Bottom));
-        sbH->setValue(0);
-        sbV->setValue(0);
         TBusyScope busy;
         fView->SetDocument(fDocument.get());
         Repaint();
@@ -220,7 +223,10 @@ void TTKL3DForm::PreviewClick() {
     lblZoom->setEnabled(!overview);
     fView->State().Overview = overview;
     fView->State().Zoom = ExtEdit1->ValueAsInteger();
-    RebuildScene();
+    // Disabling the zoom field above may have run this already (its last
+    // value is taken when it loses the focus).
+    TBusyScope busy;
+    fView->RebuildIfScaleChanged();
     Repaint();
 }
 
@@ -294,7 +300,7 @@ void TTKL3DForm::SaveSettings() {
     TViewerSettings settings;
     settings.DefFileDir = fDefFileDir;
     settings.Placement = TWindowPlacement::Of(*this).Encode();
-    settings.Write();
+    if (!settings.Write()) ReportSettingsNotSaved();
 }
 
 void TTKL3DForm::closeEvent(QCloseEvent* event) {
@@ -311,8 +317,11 @@ void TTKL3DForm::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile()) return;
     event->acceptProposedAction();
-    // Only the first of several dropped files is opened.
-    OpenFile(urls.first().toLocalFile());
+    // Only the first of several dropped files is opened, once the drop has
+    // finished: the source waits for this event to return, and an error box
+    // inside it would hold the other program too.
+    const QString file = urls.first().toLocalFile();
+    QMetaObject::invokeMethod(this, [this, file] { OpenFile(file); }, Qt::QueuedConnection);
 }
 
 }  // namespace tk3d

@@ -29,7 +29,7 @@ void ShowMessageBox(QWidget* owner, TMessageIcon icon, const QString& caption, c
 }
 
 void ShowErrorBox(QWidget* owner, const std::exception& error) {
-    ShowErrorBox(owner, TranslateCoreMessage(error.what()));
+    ShowErrorBox(owner, ErrorText(error));
 }
 
 void ShowErrorBox(QWidget* owner, const QString& text) {

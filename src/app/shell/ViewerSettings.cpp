@@ -1,5 +1,7 @@
 #include "shell/ViewerSettings.h"
 
+#include <iostream>
+
 #include "platform/Registry.h"
 #include "shell/WindowPlacement.h"
 
@@ -43,6 +45,11 @@ bool TViewerSettings::Write() const {
         reg.WriteString("DefFileDir", DefFileDir.toStdString()) && reg.WriteBinary("Placement", placement);
     reg.CloseKey();
     return ok;
+}
+
+void ReportSettingsNotSaved() {
+    std::cerr << "tk3d: the settings could not be saved to "
+              << RegistryFilePath(TRegRoot::CurrentUser) << std::endl;
 }
 
 }  // namespace tk3d

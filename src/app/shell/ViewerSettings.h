@@ -17,4 +17,8 @@ struct TViewerSettings {
     bool Write() const;
 };
 
+// Says on stderr that settings were lost: the user would otherwise only find
+// the window's place or the folder forgotten at the next start.
+void ReportSettingsNotSaved();
+
 }  // namespace tk3d
