@@ -54,7 +54,10 @@ TEST(GeneratedDrawables, RandomLayoutsTakeCatenaryAndDrawingsOnRequest) {
     params.Pieces = 100;
     const auto plain = LoadLayoutFromMemory(RandomLayoutFile(params), "plain.tkl");
     EXPECT_EQ(plain->Catenary.Count(), 0);
-    EXPECT_EQ(plain->Count(), 100);
+    // Without the options: track on its baseboards, nothing drawn.
+    const std::map<std::string, int> plainClasses = Classes(*plain);
+    EXPECT_EQ(plainClasses.count("TMast"), 0u);
+    EXPECT_EQ(plainClasses.count("TRailTxt"), 0u);
     params.Catenary = true;
     params.Drawings = true;
     const auto doc = LoadLayoutFromMemory(RandomLayoutFile(params), "extras.tkl");

@@ -13,6 +13,8 @@ namespace {
 
 // Module heights in whole millimetres; the lake lies at this level.
 constexpr double kLakeLevel = -40;
+// Track above this height is carried, not laid on the ground.
+constexpr double kHighestGroundTrack = 120;
 
 uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16); }
 
@@ -110,11 +112,16 @@ std::vector<TGroundAnchor> PlanAnchors(const TTrackPlan& plan) {
     std::vector<TGroundAnchor> anchors;
     for (int32_t i = 0; i < plan.Count(); ++i) {
         const tk3dw::WTrack& piece = plan.Piece(i);
-        for (const tk3dw::WPoint& p : piece.points) anchors.push_back({piece.x + p.x, piece.y + p.y, p.height});
+        // Track high above the board (a helix, a viaduct) stands on piers:
+        // the ground does not rise to it.
+        const auto onGround = [](double height) { return height <= kHighestGroundTrack; };
+        for (const tk3dw::WPoint& p : piece.points)
+            if (onGround(p.height)) anchors.push_back({piece.x + p.x, piece.y + p.y, p.height});
         // The middle of long pieces too, at their mean height.
         if (piece.points.size() >= 2) {
             const tk3dw::WPoint &a = piece.points[0], &b = piece.points[1];
-            anchors.push_back({piece.x + (a.x + b.x) / 2, piece.y + (a.y + b.y) / 2, (a.height + b.height) / 2});
+            const double mean = (a.height + b.height) / 2;
+            if (onGround(mean)) anchors.push_back({piece.x + (a.x + b.x) / 2, piece.y + (a.y + b.y) / 2, mean});
         }
     }
     return anchors;

@@ -218,7 +218,10 @@ std::vector<uint8_t> DemoLayoutFile() {
     TDrawingObjects drawings = PlanDrawings(PlanExtent(plan));
     // The layout stands on baseboards whose ground rises into hills away
     // from the track.
-    drawings.Objects = Baseboards(PlanBoards(plan, kBoardMargin, 1));
+    {
+        std::vector<tk3dw::WObjectWriter> boards = Baseboards(PlanBoards(plan, kBoardMargin, 1));
+        drawings.Objects.insert(drawings.Objects.begin(), boards.begin(), boards.end());
+    }
     // A pond and a field inside the oval, the station building beyond the
     // station track, the station's name, and the upper level's height.
     const double insideX = kWest + 1500, insideY = kSouth + kOuterRadius + 300;
