@@ -222,18 +222,11 @@ std::vector<uint8_t> DemoLayoutFile() {
         std::vector<tk3dw::WObjectWriter> boards = Baseboards(PlanBoards(plan, kBoardMargin, 1));
         drawings.Objects.insert(drawings.Objects.begin(), boards.begin(), boards.end());
     }
-    // A pond and a field inside the oval, the station building beyond the
+    // A pond inside the oval beside the site plan, the station building beyond the
     // station track, the station's name, and the upper level's height.
-    const double insideX = kWest + 1500, insideY = kSouth + kOuterRadius + 300;
+    const double insideX = kWest + 1900, insideY = kSouth + kOuterRadius + 300;
     drawings.Objects.push_back(tk3dw::DrahtWriter(
         ShapeAt(tk3dw::ids::RailEllipse, insideX, insideY, 500, 260, 0x00C08040, 0x00804020)));
-    tk3dw::WDraht field =
-        ShapeAt(tk3dw::ids::RailPolygon, kWest + 300, insideY, 0, 0, 0x0060B0A0, 0x00306050);
-    field.lines = {{.x2 = 700},
-                   {.x1 = 700, .x2 = 900, .y2 = -250},
-                   {.x1 = 900, .y1 = -250, .x2 = 100, .y2 = -400},
-                   {.x1 = 100, .y1 = -400}};
-    drawings.Objects.push_back(tk3dw::DrahtWriter(field));
     drawings.Objects.push_back(tk3dw::DrahtWriter(
         ShapeAt(tk3dw::ids::RailRect, kWest + 700, kSouth - 260, 500, 120, 0x004070C0, 0x00203060)));
     drawings.Objects.push_back(
