@@ -223,10 +223,12 @@ void TRaster::DrawMask(const std::vector<uint8_t>& mask, int32_t width, int32_t 
         y0 = std::min(y0, p.Y);
         y1 = std::max(y1, p.Y);
     }
-    const int32_t px0 = int32_t(std::max(0.0, std::floor(x0))),
-                  px1 = int32_t(std::min(double(fWidth), std::ceil(x1)));
-    const int32_t py0 = int32_t(std::max(0.0, std::floor(y0))),
-                  py1 = int32_t(std::min(double(fHeight), std::ceil(y1)));
+    // Clamped on both sides before the conversion: a mask far off the
+    // canvas has corners beyond the integer range.
+    const int32_t px0 = int32_t(std::clamp(std::floor(x0), 0.0, double(fWidth))),
+                  px1 = int32_t(std::clamp(std::ceil(x1), 0.0, double(fWidth)));
+    const int32_t py0 = int32_t(std::clamp(std::floor(y0), 0.0, double(fHeight))),
+                  py1 = int32_t(std::clamp(std::ceil(y1), 0.0, double(fHeight)));
     if (px0 >= px1 || py0 >= py1 || !Spend(int64_t(px1 - px0) * (py1 - py0))) return;
     const TPaint paint{color};
     for (int32_t y = py0; y < py1; ++y)
