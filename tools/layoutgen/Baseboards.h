@@ -27,12 +27,13 @@ struct TBoardSpec {
     uint64_t seed = 1;
 };
 
-// The connection points of every piece, at their heights.
+// The connection points of every piece that lies on the ground, at their
+// heights; track carried high (a helix) leaves the ground alone.
 std::vector<TGroundAnchor> PlanAnchors(const TTrackPlan& plan);
 // The area of the plan's pieces widened by margin on every side.
 TBoardSpec PlanBoards(const TTrackPlan& plan, double margin, uint64_t seed);
-// Side-by-side modules covering the spec's area.
-std::vector<tk3dw::WObjectWriter> Baseboards(const TBoardSpec& spec);
+// Side-by-side modules covering the given boards' area.
+std::vector<tk3dw::WObjectWriter> Baseboards(const TBoardSpec& boards);
 
 // One module of width x depth whose terrain has `points` points: on a
 // rectangular grid, or scattered at random (then with the corners).
