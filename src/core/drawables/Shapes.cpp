@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "drawables/PolygonTessellator.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/Stream.h"
 #include "obj3d/GL.h"
 #include "obj3d/GLTools.h"
+#include "obj3d/Tessellation.h"
 
 namespace tk3d {
 
@@ -122,7 +122,7 @@ void TRailPolygon::FillShape(GL& gl) {
     corners.reserve(points.size());
     for (const TPoint& p : points) corners.push_back({double(p.X), double(p.Y), z});
     gl.Normal(0, 0, 1);
-    TessellatePolygon(gl, corners);
+    TessellateContours(gl, {corners}, {.Normal = {0, 0, 1}});
 }
 
 void TRailPolygon::OutlineShape(GL& gl) {
