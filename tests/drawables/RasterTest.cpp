@@ -26,12 +26,12 @@ TEST(RasterMask, OnlyThePartOnTheCanvasIsDrawn) {
         double angle;
         int red;
     } const cases[] = {
-        {{2, 2}, 0, 16},         // wholly inside
-        {{-2, -2}, 0, 4},        // a corner on the canvas
-        {{1.7e19, 5}, 0, 0},     // beyond the integer range to the right
-        {{-1.7e19, 5}, 0, 0},    // and to the left
-        {{5, -1e300}, 0.3, 0},   // far above, turned
-        {{5, 1e300}, 0, 0},      // far below
+        {{2, 2}, 0, 16},        // wholly inside
+        {{-2, -2}, 0, 4},       // a corner on the canvas
+        {{1.7e19, 5}, 0, 0},    // beyond the integer range to the right
+        {{-1.7e19, 5}, 0, 0},   // and to the left
+        {{5, -1e300}, 0.3, 0},  // far above, turned
+        {{5, 1e300}, 0, 0},     // far below
     };
     for (const TCase& c : cases) {
         TRaster r(16, 16, kWhite, 1 << 20);

@@ -19,17 +19,7 @@ protected:
     QImage Render(const tk3dw::WDocument& d, double rotX = 0, bool catenary = true) {
         auto doc = LoadLayoutFromMemory(tk3dw::LayoutFile(d), "drawables.tkl");
         GlobalSettings.SetShowCatenary(catenary);
-        TViewParams v;
-        v.ViewWidth = 800;
-        v.ViewHeight = 600;
-        v.RotX = rotX;
-        TFrameSetup f;
-        f.View = SetupView(v, DocumentExtent(*doc));
-        f.Width = 800;
-        f.Height = 600;
-        ViewScale = f.View.ViewScale;
-        fRenderer->SetScene(CompileDocument(*doc, true));
-        return RenderToImage(*fRenderer, f);
+        return RenderOverview(*doc, rotX);
     }
     static int Count(const QImage& img, bool (*pred)(QRgb)) {
         int n = 0;

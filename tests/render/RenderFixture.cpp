@@ -1,6 +1,8 @@
 #include "RenderFixture.h"
 
 #include "layoutfile/GlobalState.h"
+#include "layoutfile/RailList.h"
+#include "obj3d/DocumentScene.h"
 
 namespace tk3d::test {
 
@@ -11,6 +13,20 @@ void RenderTest::SetUpTestSuite() {
 }
 
 void RenderTest::TearDownTestSuite() {}
+
+QImage RenderTest::RenderOverview(TRailList& doc, double rotX) {
+    TViewParams v;
+    v.ViewWidth = 800;
+    v.ViewHeight = 600;
+    v.RotX = rotX;
+    TFrameSetup f;
+    f.View = SetupView(v, DocumentExtent(doc));
+    f.Width = 800;
+    f.Height = 600;
+    ViewScale = f.View.ViewScale;
+    fRenderer->SetScene(CompileDocument(doc, true));
+    return RenderToImage(*fRenderer, f);
+}
 
 void RenderTest::SetUp() {
     ResetGlobalState();

@@ -10,6 +10,10 @@
 #include "OffscreenRender.h"
 #include "SceneRenderer.h"
 
+namespace tk3d {
+class TRailList;
+}
+
 namespace tk3d::test {
 
 class RenderTest : public ::testing::Test {
@@ -17,6 +21,8 @@ protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
+    // The document's scene drawn in an 800 x 600 overview turned by rotX.
+    QImage RenderOverview(TRailList& doc, double rotX);
     // GL errors reported during the test (each frame is checked).
     std::string fErrors;
     std::unique_ptr<TSceneRenderer> fRenderer;

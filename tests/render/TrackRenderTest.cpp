@@ -22,17 +22,7 @@ class TrackRender : public RenderTest {
 protected:
     QImage Render(bool ties, bool ballast, double rotX = 0) {
         auto doc = LoadLayoutFromMemory(tk3dw::TrackLayoutFile(ties, ballast), "tracks.tkl");
-        TViewParams v;
-        v.ViewWidth = 800;
-        v.ViewHeight = 600;
-        v.RotX = rotX;
-        TFrameSetup f;
-        f.View = SetupView(v, DocumentExtent(*doc));
-        f.Width = 800;
-        f.Height = 600;
-        ViewScale = f.View.ViewScale;
-        fRenderer->SetScene(CompileDocument(*doc, true));
-        return RenderToImage(*fRenderer, f);
+        return RenderOverview(*doc, rotX);
     }
     // Pixels of the tie colour (0x004080) and of the band and bed (0xC0C0C0).
     static int Count(const QImage& img, int r, int g, int b) {

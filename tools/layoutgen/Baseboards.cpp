@@ -101,7 +101,10 @@ tk3dw::WModule RectModule(double x, double y, double w, double d) {
     m.labels = {{.text = "Grundplatte", .shown = false, .kind = 1}};
     const double c[4][2] = {{0, 0}, {w, 0}, {w, d}, {0, d}};
     for (int i = 0; i < 4; ++i)
-        m.lines.push_back({.kind = tk3dw::WLine::Straight, .x1 = c[i][0], .y1 = c[i][1], .x2 = c[(i + 1) % 4][0],
+        m.lines.push_back({.kind = tk3dw::WLine::Straight,
+                           .x1 = c[i][0],
+                           .y1 = c[i][1],
+                           .x2 = c[(i + 1) % 4][0],
                            .y2 = c[(i + 1) % 4][1]});
     return m;
 }
@@ -121,7 +124,8 @@ std::vector<TGroundAnchor> PlanAnchors(const TTrackPlan& plan) {
         if (piece.points.size() >= 2) {
             const tk3dw::WPoint &a = piece.points[0], &b = piece.points[1];
             const double mean = (a.height + b.height) / 2;
-            if (onGround(mean)) anchors.push_back({piece.x + (a.x + b.x) / 2, piece.y + (a.y + b.y) / 2, mean});
+            if (onGround(mean))
+                anchors.push_back({piece.x + (a.x + b.x) / 2, piece.y + (a.y + b.y) / 2, mean});
         }
     }
     return anchors;
@@ -187,7 +191,8 @@ tk3dw::WModule TerrainModule(int32_t points, bool grid, uint64_t seed) {
         const auto n = int32_t(std::ceil(std::sqrt(double(points))));
         for (int32_t i = 0; i < n; ++i)
             for (int32_t j = 0; j < n && int32_t(m.terrain.vertices.size()) < points; ++j)
-                add(int32_t(std::lround(side * i / std::max(1, n - 1))), int32_t(std::lround(side * j / std::max(1, n - 1))));
+                add(int32_t(std::lround(side * i / std::max(1, n - 1))),
+                    int32_t(std::lround(side * j / std::max(1, n - 1))));
     } else {
         TSplitMix rng(seed);
         for (const auto& [x, y] : {std::pair{0.0, 0.0}, {side, 0.0}, {side, side}, {0.0, side}})

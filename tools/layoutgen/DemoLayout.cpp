@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Baseboards.h"
-#include "FlexPieces.h"
 #include "DemoArticles.h"
 #include "DemoExtras.h"
+#include "FlexPieces.h"
 #include "PictureLayout.h"
 
 namespace tk3d::gen {
