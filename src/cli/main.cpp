@@ -13,6 +13,8 @@ int Usage() {
 #ifdef TK3D_CLI_RENDER
                  "  tk3d-cli render FILE.tkl -o OUT.png [--size WxH] [--rot X,Y,Z] [--zoom N]\n"
                  "                 [--ties] [--landscape|--no-landscape] [--cross]\n"
+                 "  tk3d-cli print FILE.tkl -o OUT.pdf [--zoom N] [--paper A4|A3|Letter]\n"
+                 "                [--orientation portrait|landscape] [--overlap X,Y] [--rot X,Y,Z]\n"
 #endif
         ;
     return 2;
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "info") == 0) return tk3d::cli::RunInfo(argc - 2, argv + 2);
 #ifdef TK3D_CLI_RENDER
     if (std::strcmp(argv[1], "render") == 0) return tk3d::cli::RunRender(argc - 2, argv + 2);
+    if (std::strcmp(argv[1], "print") == 0) return tk3d::cli::RunPrint(argc - 2, argv + 2);
 #endif
     return Usage();
 }

@@ -1,0 +1,169 @@
+#include "PageRender.h"
+
+#include <GL/gl.h>
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <memory>
+
+#include "OffscreenRender.h"
+#include "SceneRenderer.h"
+#include "layoutfile/Errors.h"
+#include "layoutfile/GlobalState.h"
+#include "layoutfile/RailList.h"
+#include "obj3d/DocumentScene.h"
+#include "printing/PrintRun.h"
+
+namespace tk3d {
+
+namespace {
+
+// The window's ViewScale comes back whatever happens while a page renders.
+class TViewScaleGuard {
+public:
+    explicit TViewScaleGuard(double scale) : fSaved(ViewScale) { ViewScale = scale; }
+    ~TViewScaleGuard() { ViewScale = fSaved; }
+    TViewScaleGuard(const TViewScaleGuard&) = delete;
+    TViewScaleGuard& operator=(const TViewScaleGuard&) = delete;
+
+private:
+    double fSaved;
+};
+
+// A renderer holding the document compiled at the scale of the printout:
+// line widths and text sizes follow the printer's pixels, not the window's.
+class TPrintScene {
+public:
+    TPrintScene(TRailList& document, const TPrintRequest& request, double viewScale) {
+        const TViewScaleGuard guard(viewScale);
+        GLint maxTexture = 2048;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+        fRenderer.OnGLError = request.OnGLError;
+        if (document.Count() > 0 || request.Landscape)
+            fRenderer.SetScene(CompileDocument(document, request.Landscape, maxTexture));
+        fCross = request.Cross;
+        fShowZ = ShowZLabels(request.RotX, request.RotY, request.RotZ);
+    }
+
+    QImage Render(const TViewMatrices& view, const TPrintPage& page) {
+        const TViewScaleGuard guard(view.ViewScale);
+        TFrameSetup frame;
+        frame.View = view;
+        frame.Cross = fCross;
+        frame.ShowZLabels = fShowZ;
+        frame.Width = page.WidthPx;
+        frame.Height = page.HeightPx;
+        // Pages larger than the GPU allows are drawn tile by tile.
+        return RenderToImage(fRenderer, frame).convertToFormat(QImage::Format_RGB888);
+    }
+
+private:
+    TSceneRenderer fRenderer;
+    bool fCross = false;
+    bool fShowZ = false;
+};
+
+TPrintableArea AreaOf(const TPrintRequest& request, const TPrinterMetrics& printer) {
+    return PrintableArea(printer, request.Margins, request.OverlapX, request.OverlapY);
+}
+
+TTiledPrint TiledPrintOf(const TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer) {
+    TTiledPrint t;
+    t.Extent = DocumentExtent(document);
+    t.RotX = request.RotX;
+    t.RotY = request.RotY;
+    t.RotZ = request.RotZ;
+    t.Scale = std::max(request.Scale, 1);
+    t.Area = AreaOf(request, printer);
+    t.Page = PrintPageFor(printer, PageDestRect(printer, request.Margins));
+    return t;
+}
+
+TViewMatrices FittedViewOf(const TRailList& document, const TPrintRequest& request, const TPrintPage& page) {
+    return FittedPrintView(DocumentExtent(document), page, request.RotX, request.RotY, request.RotZ);
+}
+
+}  // namespace
+
+TPrinterMetrics DeviceMetrics(const QPagedPaintDevice& device) {
+    const int dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
+    const QPageLayout layout = device.pageLayout();
+    const QRect full = layout.fullRectPixels(dpiX);
+    const QRect paint = layout.paintRectPixels(dpiX);
+    TPrinterMetrics m;
+    m.LogPixelsX = dpiX;
+    m.LogPixelsY = dpiY;
+    m.PhysicalWidth = full.width();
+    m.PhysicalHeight = full.height();
+    m.PhysicalOffsetX = paint.left() - full.left();
+    m.PhysicalOffsetY = paint.top() - full.top();
+    m.HorzRes = paint.width();
+    m.VertRes = paint.height();
+    return m;
+}
+
+TPrintPlan PlanPrint(const TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer) {
+    const TPrintableArea area = AreaOf(request, printer);
+    if (request.Scale < 1) {
+        // The one page needs only room inside the margins; its overlap is
+        // of no concern.
+        if (area.PageW <= 0 || area.PageH <= 0) return {kMarginsTooLarge, 0};
+        return {nullptr, 1};
+    }
+    if (area.Problem) return {area.Problem, 0};
+    return {nullptr, TiledPrintOf(document, request, printer).Grid().Count()};
+}
+
+QImage RenderFittedPage(TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer) {
+    TPrintRequest fitted = request;
+    fitted.Scale = -1;
+    if (const TPrintPlan plan = PlanPrint(document, fitted, printer); plan.Problem) throw ETk3dError(plan.Problem);
+    const TPrintPage page = PrintPageFor(printer, PageDestRect(printer, request.Margins));
+    const TViewMatrices view = FittedViewOf(document, request, page);
+    TPrintScene scene(document, request, view.ViewScale);
+    return scene.Render(view, page);
+}
+
+int64_t PrintDocument(TRailList& document, const TPrintRequest& request, QPagedPaintDevice& device) {
+    const TPrinterMetrics printer = DeviceMetrics(device);
+    const TPrintPlan plan = PlanPrint(document, request, printer);
+    if (plan.Problem || plan.Pages < 1) return 0;
+    const TPixelRect dest = PageDestRect(printer, request.Margins);
+    const QRect target(dest.Left, dest.Top, std::max(dest.Width(), 1), std::max(dest.Height(), 1));
+    const TPrintPage page = PrintPageFor(printer, dest);
+
+    const bool tiled = request.Scale >= 1;
+    const TTiledPrint tiles = TiledPrintOf(document, request, printer);
+    const TViewMatrices fitted = FittedViewOf(document, request, page);
+    TPrintScene scene(document, request, tiled ? tiles.PageView(1).ViewScale : fitted.ViewScale);
+
+    TPrintRun run;
+    run.FirstPage = std::clamp<int64_t>(request.FirstPage, 1, plan.Pages);
+    run.LastPage = request.LastPage < 1 ? plan.Pages : std::clamp<int64_t>(request.LastPage, 1, plan.Pages);
+    run.Copies = request.Copies;
+    run.Collate = request.Collate;
+
+    // The painter is opened with the first page, so that a failure before it
+    // leaves no empty document behind.
+    std::unique_ptr<QPainter> painter;
+    int64_t printed = 0;
+    ForEachPrintedPage(run, [&](int64_t number, int32_t times) {
+        const QImage image = scene.Render(tiled ? tiles.PageView(number) : fitted, page);
+        for (int32_t i = 0; i < times; ++i) {
+            if (!painter) {
+                painter = std::make_unique<QPainter>();
+                if (!painter->begin(&device)) throw ETk3dError("Der Drucker kann nicht beginnen.");
+            } else if (!device.newPage()) {
+                throw ETk3dError("Der Drucker kann keine neue Seite beginnen.");
+            }
+            painter->drawImage(target, image);
+            ++printed;
+        }
+        return true;
+    });
+    if (painter) painter->end();
+    return printed;
+}
+
+}  // namespace tk3d

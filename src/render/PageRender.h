@@ -1,0 +1,58 @@
+// Prints the layout onto the pages of a paged device (a PDF writer or a
+// printer): the one-page print fitted to the page, or the tiled print at 1:N
+// with overlap, each page rendered off-screen at the device's resolution.
+// Every function that renders needs a current GL context.
+#pragma once
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "printing/PageGrid.h"
+
+class QPagedPaintDevice;
+
+namespace tk3d {
+
+class TRailList;
+
+struct TPrintRequest {
+    int32_t Scale = -1;  // -1: one page, fitted; N >= 1: tiled at 1:N
+    bool Cross = false;
+    bool Landscape = true;
+    double RotX = 0, RotY = 0, RotZ = 0;
+    TPageMargins Margins;
+    int32_t OverlapX = 10;  // millimetres, 0 to 100
+    int32_t OverlapY = 10;
+    // Pages to print, 1-based; 0 as LastPage prints to the end.
+    int64_t FirstPage = 1;
+    int64_t LastPage = 0;
+    int32_t Copies = 1;
+    bool Collate = false;
+    // GL errors of a page ("OpenGL-Fehler! [$0501]"); printing goes on.
+    std::function<void(const std::string&)> OnGLError;
+};
+
+// The device's page as the page arithmetic sees it: paper, printable area
+// and resolution in device pixels.
+TPrinterMetrics DeviceMetrics(const QPagedPaintDevice& device);
+
+// What a request would print on a device: the warning that stops it (null
+// when it can print) and the number of pages.
+struct TPrintPlan {
+    const char* Problem = nullptr;
+    int64_t Pages = 0;
+};
+TPrintPlan PlanPrint(const TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer);
+
+// The fitted view of the whole layout in the size of a printed page's
+// destination rectangle (the clipboard copy). Raises ETk3dError with
+// "Seitenränder zu groß!" when the margins leave no page.
+QImage RenderFittedPage(TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer);
+
+// Prints the request's pages with their copies; the device's own copy count
+// is left to the caller. Returns the pages put out (0 when the plan has a
+// problem: nothing is printed then).
+int64_t PrintDocument(TRailList& document, const TPrintRequest& request, QPagedPaintDevice& device);
+
+}  // namespace tk3d
