@@ -68,7 +68,8 @@ TPrintableArea AreaOf(const TPrintRequest& request, const TPrinterMetrics& print
     return PrintableArea(printer, request.Margins, request.OverlapX, request.OverlapY);
 }
 
-TTiledPrint TiledPrintOf(const TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer) {
+TTiledPrint TiledPrintOf(const TRailList& document, const TPrintRequest& request,
+                         const TPrinterMetrics& printer) {
     TTiledPrint t;
     t.Extent = DocumentExtent(document);
     t.RotX = request.RotX;
@@ -103,7 +104,8 @@ TPrinterMetrics DeviceMetrics(const QPagedPaintDevice& device) {
     return m;
 }
 
-TPrintPlan PlanPrint(const TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer) {
+TPrintPlan PlanPrint(const TRailList& document, const TPrintRequest& request,
+                     const TPrinterMetrics& printer) {
     const TPrintableArea area = AreaOf(request, printer);
     if (request.Scale < 1) {
         // The one page needs only room inside the margins; its overlap is
@@ -118,7 +120,8 @@ TPrintPlan PlanPrint(const TRailList& document, const TPrintRequest& request, co
 QImage RenderFittedPage(TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer) {
     TPrintRequest fitted = request;
     fitted.Scale = -1;
-    if (const TPrintPlan plan = PlanPrint(document, fitted, printer); plan.Problem) throw ETk3dError(plan.Problem);
+    if (const TPrintPlan plan = PlanPrint(document, fitted, printer); plan.Problem)
+        throw ETk3dError(plan.Problem);
     const TPrintPage page = PrintPageFor(printer, PageDestRect(printer, request.Margins));
     const TViewMatrices view = FittedViewOf(document, request, page);
     TPrintScene scene(document, request, view.ViewScale);

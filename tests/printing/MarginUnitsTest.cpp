@@ -14,11 +14,8 @@ TEST(MarginUnits, MetricAndInch) {
         int32_t back;  // what a confirmed dialog stores again
     };
     const Case cases[] = {
-        {250, false, 2500, 250},
-        {250, true, 980, 249},  // 0.98 in: inches lose what a hundredth cannot show
-        {64, true, 250, 64},
-        {0, true, 0, 0},
-        {1234, false, 12340, 1234},
+        {250, false, 2500, 250}, {250, true, 980, 249},  // 0.98 in: inches lose what a hundredth cannot show
+        {64, true, 250, 64},     {0, true, 0, 0},       {1234, false, 12340, 1234},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MarginToDialogUnits(c.tenths, c.inch), c.dialog) << c.tenths << (c.inch ? " inch" : " mm");

@@ -12,8 +12,9 @@ namespace {
 
 std::string Numbers(const std::vector<TPageBorder>& pages) {
     std::string s;
-    for (const TPageBorder& p : pages) s += std::to_string(p.Number) + "@" + std::to_string(int(p.Rect.Left)) + "," +
-                                           std::to_string(int(p.Rect.Top)) + " ";
+    for (const TPageBorder& p : pages)
+        s += std::to_string(p.Number) + "@" + std::to_string(int(p.Rect.Left)) + "," +
+             std::to_string(int(p.Rect.Top)) + " ";
     return s;
 }
 

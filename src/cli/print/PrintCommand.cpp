@@ -75,15 +75,22 @@ std::string ParseArguments(int argc, char** argv, TPrintOptions& o) {
             o.Zoom = z;
             ++i;
         } else if (a == "--paper") {
-            if (value == "A4") o.Paper = QPageSize::A4;
-            else if (value == "A3") o.Paper = QPageSize::A3;
-            else if (value == "Letter") o.Paper = QPageSize::Letter;
-            else return "--paper needs A4, A3 or Letter";
+            if (value == "A4")
+                o.Paper = QPageSize::A4;
+            else if (value == "A3")
+                o.Paper = QPageSize::A3;
+            else if (value == "Letter")
+                o.Paper = QPageSize::Letter;
+            else
+                return "--paper needs A4, A3 or Letter";
             ++i;
         } else if (a == "--orientation") {
-            if (value == "portrait") o.Orientation = QPageLayout::Portrait;
-            else if (value == "landscape") o.Orientation = QPageLayout::Landscape;
-            else return "--orientation needs portrait or landscape";
+            if (value == "portrait")
+                o.Orientation = QPageLayout::Portrait;
+            else if (value == "landscape")
+                o.Orientation = QPageLayout::Landscape;
+            else
+                return "--orientation needs portrait or landscape";
             ++i;
         } else if (a == "--overlap") {
             int32_t xy[2] = {0, 0};
@@ -93,8 +100,8 @@ std::string ParseArguments(int argc, char** argv, TPrintOptions& o) {
             o.Overlap[1] = xy[1];
             ++i;
         } else if (a == "--rot") {
-            if (!hasValue || !ParseList(value, o.Rot) || !std::isfinite(o.Rot[0]) || !std::isfinite(o.Rot[1]) ||
-                !std::isfinite(o.Rot[2]))
+            if (!hasValue || !ParseList(value, o.Rot) || !std::isfinite(o.Rot[0]) ||
+                !std::isfinite(o.Rot[1]) || !std::isfinite(o.Rot[2]))
                 return "--rot needs three angles X,Y,Z in degrees";
             ++i;
         } else if (!a.empty() && a[0] == '-') {

@@ -28,6 +28,7 @@ struct TPageBorder {
 // the box. Lists those meeting the window, or none at all when more than
 // maxPages would show (the borders would only blacken the view).
 std::vector<TPageBorder> VisiblePageBorders(const TWindowRect& box, double pageW, double pageH, double stepW,
-                                            double stepH, const TWindowRect& window, int64_t maxPages = 20000);
+                                            double stepH, const TWindowRect& window,
+                                            int64_t maxPages = 20000);
 
 }  // namespace tk3d

@@ -23,7 +23,9 @@ int32_t PixelsToMm(int32_t pixels, int32_t dpi) {
     return dpi > 0 ? RoundToInt(double(pixels) * kMmPerInch / dpi) : 0;
 }
 
-int32_t MmToPixels(int32_t mm, int32_t dpi) { return dpi > 0 ? RoundToInt(double(mm) * dpi / kMmPerInch) : 0; }
+int32_t MmToPixels(int32_t mm, int32_t dpi) {
+    return dpi > 0 ? RoundToInt(double(mm) * dpi / kMmPerInch) : 0;
+}
 
 // Pages along one direction: at least one, and never more than an int32
 // holds, so that the product of two stays within 64 bits.
@@ -58,10 +60,13 @@ double BoxDepth(const TRect& frame, const TSceneExtent& extent) {
 
 TMarginsMm PrintMargins(const TPageMargins& stored, const TPrinterMetrics& printer) {
     return {MarginMm(stored.Left, PrintMarginLeft(printer)), MarginMm(stored.Top, PrintMarginTop(printer)),
-            MarginMm(stored.Right, PrintMarginRight(printer)), MarginMm(stored.Bottom, PrintMarginBottom(printer))};
+            MarginMm(stored.Right, PrintMarginRight(printer)),
+            MarginMm(stored.Bottom, PrintMarginBottom(printer))};
 }
 
-int32_t PrintableWidthMm(const TPrinterMetrics& printer) { return PixelsToMm(printer.HorzRes, printer.LogPixelsX); }
+int32_t PrintableWidthMm(const TPrinterMetrics& printer) {
+    return PixelsToMm(printer.HorzRes, printer.LogPixelsX);
+}
 
 int32_t PrintableHeightMm(const TPrinterMetrics& printer) {
     return PixelsToMm(printer.VertRes, printer.LogPixelsY);

@@ -4,7 +4,8 @@
 
 namespace tk3d {
 
-void ForEachPrintedPage(const TPrintRun& run, const std::function<bool(int64_t page, int32_t times)>& render) {
+void ForEachPrintedPage(const TPrintRun& run,
+                        const std::function<bool(int64_t page, int32_t times)>& render) {
     const int32_t copies = std::max(run.Copies, 1);
     // Uncollated copies of a page are one rendering put out several times.
     const int32_t outer = run.Collate ? copies : 1;
