@@ -99,6 +99,22 @@
         <source>Zu wenig Arbeitsspeicher</source>
         <translation>Out of memory</translation>
     </message>
+    <message>
+        <source>Seitenränder zu groß!</source>
+        <translation>Page margins too large!</translation>
+    </message>
+    <message>
+        <source>Überlappung zu groß!</source>
+        <translation>Overlap too large!</translation>
+    </message>
+    <message>
+        <source>Der Drucker kann nicht beginnen.</source>
+        <translation>The printer cannot start.</translation>
+    </message>
+    <message>
+        <source>Der Drucker kann keine neue Seite beginnen.</source>
+        <translation>The printer cannot start a new page.</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::Help</name>
@@ -348,6 +364,104 @@
     <message>
         <source>Alle dateien (*)</source>
         <translation>All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TOverlapDlg</name>
+    <message>
+        <source>Überlappung</source>
+        <translation>Overlap</translation>
+    </message>
+    <message>
+        <source>Überlappung nebeneinanderliegender Seiten:</source>
+        <translation>Overlap of neighbouring pages:</translation>
+    </message>
+    <message>
+        <source>&amp;Waagerecht:</source>
+        <translation>&amp;Horizontal:</translation>
+    </message>
+    <message>
+        <source>&amp;Senkrecht:</source>
+        <translation>&amp;Vertical:</translation>
+    </message>
+    <message>
+        <source>O&amp;K</source>
+        <translation>O&amp;K</translation>
+    </message>
+    <message>
+        <source>&amp;Abbruch</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TPageSetupForm</name>
+    <message>
+        <source>Seite einrichten</source>
+        <translation>Page Setup</translation>
+    </message>
+    <message>
+        <source>&amp;Drucker:</source>
+        <translation>&amp;Printer:</translation>
+    </message>
+    <message>
+        <source>PDF-Datei</source>
+        <translation>PDF file</translation>
+    </message>
+    <message>
+        <source>Papier</source>
+        <translation>Paper</translation>
+    </message>
+    <message>
+        <source>&amp;Größe:</source>
+        <translation>Si&amp;ze:</translation>
+    </message>
+    <message>
+        <source>Orientierung</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>&amp;Hochformat</source>
+        <translation>P&amp;ortrait</translation>
+    </message>
+    <message>
+        <source>&amp;Querformat</source>
+        <translation>L&amp;andscape</translation>
+    </message>
+    <message>
+        <source>Ränder</source>
+        <translation>Margins</translation>
+    </message>
+    <message>
+        <source>&amp;Links:</source>
+        <translation>&amp;Left:</translation>
+    </message>
+    <message>
+        <source>&amp;Rechts:</source>
+        <translation>&amp;Right:</translation>
+    </message>
+    <message>
+        <source>&amp;Oben:</source>
+        <translation>&amp;Top:</translation>
+    </message>
+    <message>
+        <source>&amp;Unten:</source>
+        <translation>&amp;Bottom:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ü&amp;berlappung...</source>
+        <translation>O&amp;verlap...</translation>
     </message>
 </context>
 </TS>

@@ -99,6 +99,22 @@
         <source>Zu wenig Arbeitsspeicher</source>
         <translation>Onvoldoende geheugen</translation>
     </message>
+    <message>
+        <source>Seitenränder zu groß!</source>
+        <translation>Paginamarges te groot!</translation>
+    </message>
+    <message>
+        <source>Überlappung zu groß!</source>
+        <translation>Overlapping te groot!</translation>
+    </message>
+    <message>
+        <source>Der Drucker kann nicht beginnen.</source>
+        <translation>De printer kan niet beginnen.</translation>
+    </message>
+    <message>
+        <source>Der Drucker kann keine neue Seite beginnen.</source>
+        <translation>De printer kan geen nieuwe pagina beginnen.</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::Help</name>
@@ -348,6 +364,104 @@
     <message>
         <source>Alle dateien (*)</source>
         <translation>Alle bestanden (*)</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TOverlapDlg</name>
+    <message>
+        <source>Überlappung</source>
+        <translation>Overlapping</translation>
+    </message>
+    <message>
+        <source>Überlappung nebeneinanderliegender Seiten:</source>
+        <translation>Overlapping van naast elkaar liggende pagina's:</translation>
+    </message>
+    <message>
+        <source>&amp;Waagerecht:</source>
+        <translation>&amp;Horizontaal:</translation>
+    </message>
+    <message>
+        <source>&amp;Senkrecht:</source>
+        <translation>&amp;Verticaal:</translation>
+    </message>
+    <message>
+        <source>O&amp;K</source>
+        <translation>O&amp;K</translation>
+    </message>
+    <message>
+        <source>&amp;Abbruch</source>
+        <translation>&amp;Annuleren</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TPageSetupForm</name>
+    <message>
+        <source>Seite einrichten</source>
+        <translation>Pagina-instelling</translation>
+    </message>
+    <message>
+        <source>&amp;Drucker:</source>
+        <translation>&amp;Printer:</translation>
+    </message>
+    <message>
+        <source>PDF-Datei</source>
+        <translation>PDF-bestand</translation>
+    </message>
+    <message>
+        <source>Papier</source>
+        <translation>Papier</translation>
+    </message>
+    <message>
+        <source>&amp;Größe:</source>
+        <translation>&amp;Formaat:</translation>
+    </message>
+    <message>
+        <source>Orientierung</source>
+        <translation>Afdrukstand</translation>
+    </message>
+    <message>
+        <source>&amp;Hochformat</source>
+        <translation>&amp;Staand</translation>
+    </message>
+    <message>
+        <source>&amp;Querformat</source>
+        <translation>Li&amp;ggend</translation>
+    </message>
+    <message>
+        <source>Ränder</source>
+        <translation>Marges</translation>
+    </message>
+    <message>
+        <source>&amp;Links:</source>
+        <translation>&amp;Links:</translation>
+    </message>
+    <message>
+        <source>&amp;Rechts:</source>
+        <translation>&amp;Rechts:</translation>
+    </message>
+    <message>
+        <source>&amp;Oben:</source>
+        <translation>&amp;Boven:</translation>
+    </message>
+    <message>
+        <source>&amp;Unten:</source>
+        <translation>&amp;Onder:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Ü&amp;berlappung...</source>
+        <translation>O&amp;verlapping...</translation>
     </message>
 </context>
 </TS>

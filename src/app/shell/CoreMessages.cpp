@@ -40,6 +40,10 @@ constexpr const char* kCoreMessages[] = {
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Listenindex überschreitet das Maximum (%1)"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader für Texte nicht übersetzbar: %1"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "EGL: %1 fehlgeschlagen (%2)"),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Seitenränder zu groß!"),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Überlappung zu groß!"),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Der Drucker kann nicht beginnen."),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Der Drucker kann keine neue Seite beginnen."),
 };
 
 // What the user reads when memory ran out, instead of the library's name of

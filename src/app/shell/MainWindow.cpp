@@ -20,6 +20,7 @@
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/RailList.h"
 #include "objects/BusyCursor.h"
+#include "printing/PrintCommands.h"
 #include "shell/AboutBox.h"
 #include "shell/GLView.h"
 #include "shell/Help.h"
@@ -56,6 +57,7 @@ TTKL3DForm::TTKL3DForm(const QStringList& arguments) : fArguments(arguments), fV
     BuildPanel();
     RetranslateUi();
     ConnectCommands();
+    InstallPrintCommands(*this);
     resize(1000, 720);
     SetBusyHook(ShowBusyCursor);
 

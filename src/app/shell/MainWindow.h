@@ -42,6 +42,7 @@ public:
     void SwitchLanguage(const QString& code);
 
     const TRailList* Document() const { return fDocument.get(); }
+    TRailList* Document() { return fDocument.get(); }
     const QString& FileName() const { return fFileName; }
     const QString& DefFileDir() const { return fDefFileDir; }
     TGLView* View() const { return fView; }
