@@ -157,6 +157,8 @@ int64_t PrintDocument(TRailList& document, const TPrintRequest& request, QPagedP
             if (!painter) {
                 painter = std::make_unique<QPainter>();
                 if (!painter->begin(&device)) throw ETk3dError("Der Drucker kann nicht beginnen.");
+                // Thin rails and small texts would blur in lossy JPEG.
+                painter->setRenderHint(QPainter::LosslessImageRendering);
             } else if (!device.newPage()) {
                 throw ETk3dError("Der Drucker kann keine neue Seite beginnen.");
             }

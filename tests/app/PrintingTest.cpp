@@ -360,6 +360,24 @@ private slots:
         QVERIFY(env.Messages.empty());
     }
 
+    // A page too large for the graphics memory: the view's picture goes
+    // to the clipboard instead.
+    void clipboardCopyFallsBackToTheScreen() {
+        tk3dtest::TAppEnvironment env;
+        TSessionReset session;
+        auto form = OpenWindow(tk3dtest::WriteLayout(env.TempPath("c.tkl"), tk3dtest::TLayoutSpec({0})));
+        QVERIFY(form);
+        QTRY_VERIFY(form->View()->HasScene());
+        auto printer = MakePdfPrinter();
+        printer->setResolution(9600);
+        TPrinterSession::Instance().SetPrinter(std::move(printer));
+        QGuiApplication::clipboard()->clear();
+        form->sbCopy->click();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), form->View()->size() * form->View()->devicePixelRatio());
+        QVERIFY(env.Messages.empty());
+    }
+
     void overlayNumbersThePagesOfThePrintout() {
         tk3dtest::TAppEnvironment env;
         TSessionReset session;
