@@ -52,7 +52,7 @@ GLuint Compile(GLenum kind, const char* source) {
     char log[1024] = {};
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
     glDeleteShader(shader);
-    throw ETk3dError(std::string("OpenGL: Shader nicht übersetzbar: ") + log);
+    throw ETk3dError(std::string("OpenGL: Shader für Schattierung nicht übersetzbar: ") + log);
 }
 
 }  // namespace
@@ -76,10 +76,8 @@ TShadingProgram::TShadingProgram() {
     GLint ok = GL_FALSE;
     glGetProgramiv(fProgram, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(fProgram, sizeof log, nullptr, log);
         glDeleteProgram(fProgram);
-        throw ETk3dError(std::string("OpenGL: Shader nicht bindbar: ") + log);
+        throw ETk3dError("OpenGL: Shader für Schattierung nicht bindbar");
     }
     glUseProgram(fProgram);
     glUniform1f(glGetUniformLocation(fProgram, "uAmbient"), kAmbient);

@@ -40,6 +40,8 @@ constexpr const char* kCoreMessages[] = {
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Listenindex überschreitet das Maximum (%1)"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader für Texte nicht übersetzbar: %1"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "EGL: %1 fehlgeschlagen (%2)"),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader für Schattierung nicht übersetzbar: %1"),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader für Schattierung nicht bindbar"),
 };
 
 // What the user reads when memory ran out, instead of the library's name of
