@@ -179,6 +179,53 @@ int TGltfBuilder::LayerNode(int32_t layer) {
     return fLayerNodes[layer] = int(fModel.nodes.size() - 1);
 }
 
+void TGltfBuilder::AddFilled(const TTriangleBatch& batch, const TCompiledScene& scene,
+                             std::map<int, TPrimitiveData>& filled) {
+    const TTriangleState& s = batch.State;
+    const bool frontFilled = s.FrontMode == GL::FILL, backFilled = s.BackMode == GL::FILL;
+    const bool culledBack = s.CullEnabled && s.CullFace == GL::BACK;
+    const bool doubleSided = !(frontFilled && (culledBack || !backFilled));
+    const int material = Material(s.Texture, doubleSided, scene);
+    const bool textured = fModel.materials[size_t(material)].pbrMetallicRoughness.baseColorTexture.index >= 0;
+    TPrimitiveData& data = filled[material];
+    for (size_t i = 0; i + 2 < batch.Vertices.size(); i += 3) {
+        const TTriangleVertex* v = &batch.Vertices[i];
+        for (int k = 0; k < 3; ++k) {
+            // Decal and replace show the picture alone, modulate tints it.
+            static const uint8_t white[4] = {255, 255, 255, 255};
+            data.Add(v[k].Pos, textured && s.TexEnv != GL::MODULATE ? white : v[k].Color);
+            // GL's t runs from the bottom row, glTF's v from the top.
+            if (textured) data.Tex.insert(data.Tex.end(), {v[k].Tex[0], 1.0f - v[k].Tex[1]});
+        }
+        const float* p = &data.Positions[data.Positions.size() - 9];
+        const double ax = p[3] - p[0], ay = p[4] - p[1], az = p[5] - p[2];
+        const double bx = p[6] - p[0], by = p[7] - p[1], bz = p[8] - p[2];
+        const double n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+        const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        // A triangle without area has no direction; up serves.
+        const float face[3] = {len > 0 ? float(n[0] / len) : 0.0f, len > 0 ? float(n[1] / len) : 1.0f,
+                               len > 0 ? float(n[2] / len) : 0.0f};
+        for (int k = 0; k < 3; ++k) data.Normals.insert(data.Normals.end(), face, face + 3);
+    }
+}
+
+void TGltfBuilder::AddUnfilled(const TTriangleBatch& batch, TPrimitiveData& lines, TPrimitiveData& points) {
+    const TTriangleState& s = batch.State;
+    const bool asLines = s.FrontMode == GL::LINE || s.BackMode == GL::LINE;
+    for (size_t i = 0; i + 2 < batch.Vertices.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            const TTriangleVertex& a = batch.Vertices[i + size_t(k)];
+            if (!asLines) {
+                points.Add(a.Pos, a.Color);
+            } else if (a.Edge) {
+                // GL draws an edge from a vertex whose flag is set.
+                const TTriangleVertex& b = batch.Vertices[i + size_t((k + 1) % 3)];
+                lines.Add(a.Pos, a.Color);
+                lines.Add(b.Pos, a.Color);
+            }
+        }
+}
+
 void TGltfBuilder::Add(const TObjectScene& object) {
     const TCompiledScene& scene = object.Scene;
     tinygltf::Mesh mesh;
@@ -187,49 +234,10 @@ void TGltfBuilder::Add(const TObjectScene& object) {
     std::map<int, TPrimitiveData> filled;
     TPrimitiveData lines, points;
     for (const TTriangleBatch& batch : scene.Triangles) {
-        const TTriangleState& s = batch.State;
-        const bool frontFilled = s.FrontMode == GL::FILL, backFilled = s.BackMode == GL::FILL;
-        if (frontFilled || backFilled) {
-            const bool culledBack = s.CullEnabled && s.CullFace == GL::BACK;
-            const bool doubleSided = !(frontFilled && (culledBack || !backFilled));
-            const int material = Material(s.Texture, doubleSided, scene);
-            const bool textured =
-                fModel.materials[size_t(material)].pbrMetallicRoughness.baseColorTexture.index >= 0;
-            TPrimitiveData& data = filled[material];
-            for (size_t i = 0; i + 2 < batch.Vertices.size(); i += 3) {
-                const TTriangleVertex* v = &batch.Vertices[i];
-                for (int k = 0; k < 3; ++k) {
-                    // Decal and replace show the picture alone, modulate tints it.
-                    static const uint8_t white[4] = {255, 255, 255, 255};
-                    data.Add(v[k].Pos, textured && s.TexEnv != GL::MODULATE ? white : v[k].Color);
-                    // GL's t runs from the bottom row, glTF's v from the top.
-                    if (textured) data.Tex.insert(data.Tex.end(), {v[k].Tex[0], 1.0f - v[k].Tex[1]});
-                }
-                const float* p = &data.Positions[data.Positions.size() - 9];
-                const double ax = p[3] - p[0], ay = p[4] - p[1], az = p[5] - p[2];
-                const double bx = p[6] - p[0], by = p[7] - p[1], bz = p[8] - p[2];
-                double n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
-                const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-                // A triangle without area has no direction; up serves.
-                const float face[3] = {len > 0 ? float(n[0] / len) : 0.0f, len > 0 ? float(n[1] / len) : 1.0f,
-                                       len > 0 ? float(n[2] / len) : 0.0f};
-                for (int k = 0; k < 3; ++k) data.Normals.insert(data.Normals.end(), face, face + 3);
-            }
-        } else {
-            const bool asLines = s.FrontMode == GL::LINE || s.BackMode == GL::LINE;
-            for (size_t i = 0; i + 2 < batch.Vertices.size(); i += 3)
-                for (int k = 0; k < 3; ++k) {
-                    const TTriangleVertex& a = batch.Vertices[i + size_t(k)];
-                    if (!asLines) {
-                        points.Add(a.Pos, a.Color);
-                    } else if (a.Edge) {
-                        // GL draws an edge from a vertex whose flag is set.
-                        const TTriangleVertex& b = batch.Vertices[i + size_t((k + 1) % 3)];
-                        lines.Add(a.Pos, a.Color);
-                        lines.Add(b.Pos, a.Color);
-                    }
-                }
-        }
+        if (batch.State.FrontMode == GL::FILL || batch.State.BackMode == GL::FILL)
+            AddFilled(batch, scene, filled);
+        else
+            AddUnfilled(batch, lines, points);
     }
     for (const TLineBatch& batch : scene.Lines)
         for (const TLineVertex& v : batch.Vertices) lines.Add(v.Pos, v.Color);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "export/ObjectScenes.h"
@@ -30,6 +31,9 @@ private:
     int AddAccessor(const void* data, size_t count, int componentType, int type, bool normalized, int target);
     int AddPositions(const std::vector<float>& xyz);
     int AddPrimitive(tinygltf::Mesh& mesh, const TPrimitiveData& data, int mode);
+    void AddFilled(const TTriangleBatch& batch, const TCompiledScene& scene,
+                   std::map<int, TPrimitiveData>& filled);
+    static void AddUnfilled(const TTriangleBatch& batch, TPrimitiveData& lines, TPrimitiveData& points);
     int LayerNode(int32_t layer);
     int Material(int32_t texture, bool doubleSided, const TCompiledScene& scene);
     int Texture(const TSceneTexture& texture);
