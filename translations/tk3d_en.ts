@@ -76,6 +76,14 @@
         <translation>OpenGL: no framebuffer for the image</translation>
     </message>
     <message>
+        <source>OpenGL: Shader für Schattierung nicht bindbar</source>
+        <translation>OpenGL: the shader for shading cannot be linked</translation>
+    </message>
+    <message>
+        <source>OpenGL: Shader für Schattierung nicht übersetzbar: %1</source>
+        <translation>OpenGL: shader for shading cannot be compiled: %1</translation>
+    </message>
+    <message>
         <source>OpenGL: Shader für Texte nicht bindbar</source>
         <translation>OpenGL: the shader for texts cannot be linked</translation>
     </message>
@@ -280,6 +288,10 @@
     <message>
         <source>Höhe anzeigen/verbergen</source>
         <translation>Show/hide heights</translation>
+    </message>
+    <message>
+        <source>Schattierung ein/aus</source>
+        <translation>Shading on/off</translation>
     </message>
     <message>
         <source>Schwellen anzeigen/verbergen</source>

@@ -76,6 +76,14 @@
         <translation>OpenGL: geen framebuffer voor de afbeelding</translation>
     </message>
     <message>
+        <source>OpenGL: Shader für Schattierung nicht bindbar</source>
+        <translation>OpenGL: de shader voor schaduw kan niet worden gekoppeld</translation>
+    </message>
+    <message>
+        <source>OpenGL: Shader für Schattierung nicht übersetzbar: %1</source>
+        <translation>OpenGL: shader voor schaduw kan niet worden vertaald: %1</translation>
+    </message>
+    <message>
         <source>OpenGL: Shader für Texte nicht bindbar</source>
         <translation>OpenGL: de shader voor teksten kan niet worden gekoppeld</translation>
     </message>
@@ -280,6 +288,10 @@
     <message>
         <source>Höhe anzeigen/verbergen</source>
         <translation>Hoogte tonen/verbergen</translation>
+    </message>
+    <message>
+        <source>Schattierung ein/aus</source>
+        <translation>Schaduw aan/uit</translation>
     </message>
     <message>
         <source>Schwellen anzeigen/verbergen</source>

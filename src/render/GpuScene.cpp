@@ -69,7 +69,7 @@ TGpuScene::~TGpuScene() {
     if (!fTextures.empty()) glDeleteTextures(GLsizei(fTextures.size()), fTextures.data());
 }
 
-void TGpuScene::DrawTriangles() const {
+void TGpuScene::DrawTriangles(const TShadingProgram* shading) const {
     if (fTriangles.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, fTriangleBuffer);
     const GLsizei stride = sizeof(TTriangleVertex);
@@ -93,6 +93,8 @@ void TGpuScene::DrawTriangles() const {
         if (s.LineWidth > 0) glLineWidth(s.LineWidth);
         if (s.PointSize > 0) glPointSize(s.PointSize);
         const bool textured = s.Texture >= 0 && size_t(s.Texture) < fTextures.size();
+        const bool shaded = shading && !textured && (s.FrontMode == GL::FILL || s.BackMode == GL::FILL);
+        if (shaded) shading->Use();
         if (textured) {
             glEnable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, fTextures[size_t(s.Texture)]);
@@ -103,6 +105,7 @@ void TGpuScene::DrawTriangles() const {
             glBindTexture(GL_TEXTURE_2D, 0);
             glDisable(GL_TEXTURE_2D);
         }
+        if (shaded) TShadingProgram::Release();
     }
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_EDGE_FLAG_ARRAY);
@@ -127,11 +130,11 @@ void TGpuScene::DrawLines(uint32_t buffer, const std::vector<TLineDraw>& draws, 
     }
 }
 
-void TGpuScene::Draw(const TTextViewport& textViewport) const {
+void TGpuScene::Draw(const TTextViewport& textViewport, const TShadingProgram* shading) const {
     glPushAttrib(GL_POLYGON_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_TEXTURE_BIT |
                  GL_CURRENT_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    DrawTriangles();
+    DrawTriangles(shading);
     DrawLines(fLineBuffer, fLines, false);
     DrawLines(fPointBuffer, fPoints, true);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Shading.h"
 #include "TextLayer.h"
 #include "obj3d/CompiledScene.h"
 
@@ -19,8 +20,9 @@ public:
     TGpuScene(const TGpuScene&) = delete;
     TGpuScene& operator=(const TGpuScene&) = delete;
 
-    // Draws with the projection and model-view matrices that are current.
-    void Draw(const TTextViewport& textViewport) const;
+    // Draws with the projection and model-view matrices that are current;
+    // with a shading program, filled faces without texture are shaded.
+    void Draw(const TTextViewport& textViewport, const TShadingProgram* shading = nullptr) const;
 
 private:
     struct TRange {
@@ -35,7 +37,7 @@ private:
         float Size;
         TRange Range;
     };
-    void DrawTriangles() const;
+    void DrawTriangles(const TShadingProgram* shading) const;
     void DrawLines(uint32_t buffer, const std::vector<TLineDraw>& draws, bool points) const;
 
     uint32_t fTriangleBuffer = 0, fLineBuffer = 0, fPointBuffer = 0;

@@ -55,6 +55,16 @@ void TSceneRenderer::UpdateCross(double viewScale, bool showZ) {
     fCrossZ = showZ;
 }
 
+const TShadingProgram* TSceneRenderer::Shading() {
+    if (!fShading && !fShadingFailed) try {
+            fShading = std::make_unique<TShadingProgram>();
+        } catch (const ETk3dError& e) {
+            fShadingFailed = true;
+            if (OnGLError) OnGLError(e.what());
+        }
+    return fShading.get();
+}
+
 bool TSceneRenderer::DrawFrame(const TFrameSetup& frame) {
     return DrawTile(frame, frame.View.Projection.Matrix(), frame.Width, frame.Height);
 }
@@ -73,15 +83,15 @@ bool TSceneRenderer::DrawTile(const TFrameSetup& frame, const TMatrix4& tileProj
 
     const TMatrix4 image = frame.View.Projection.Matrix();
     LoadMatrix(GL_PROJECTION, tileProjection);
-    auto draw = [&](const TGpuScene& scene, const TMatrix4& modelView) {
+    auto draw = [&](const TGpuScene& scene, const TMatrix4& modelView, const TShadingProgram* shading) {
         LoadMatrix(GL_MODELVIEW, modelView);
-        scene.Draw({tileProjection * modelView, image * modelView, tileWidth, tileHeight});
+        scene.Draw({tileProjection * modelView, image * modelView, tileWidth, tileHeight}, shading);
     };
     if (frame.Cross) {
         UpdateCross(frame.View.ViewScale, frame.ShowZLabels);
-        draw(*fCross, frame.View.View);
+        draw(*fCross, frame.View.View, nullptr);
     }
-    if (fScene) draw(*fScene, frame.View.Scene);
+    if (fScene) draw(*fScene, frame.View.Scene, frame.Shaded ? Shading() : nullptr);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     return CheckGLError([] { return uint32_t(glGetError()); }, OnGLError);

@@ -18,6 +18,8 @@ struct TFrameSetup {
     TViewMatrices View;
     bool Cross = false;
     bool ShowZLabels = false;
+    // Light and shade on the scene's filled faces (the cross stays flat).
+    bool Shaded = false;
     int32_t Width = 1;  // pixels of the drawing area
     int32_t Height = 1;
 };
@@ -53,11 +55,16 @@ public:
 
 private:
     void UpdateCross(double viewScale, bool showZ);
+    // The shading program, made on first use; null when the context cannot
+    // build it (the frame is then drawn flat and the error reported once).
+    const TShadingProgram* Shading();
 
     std::string fVersion;
     TTextRasterizer fRasterizer;
     std::unique_ptr<TGpuScene> fScene;
     std::unique_ptr<TGpuScene> fCross;
+    std::unique_ptr<TShadingProgram> fShading;
+    bool fShadingFailed = false;
     double fCrossScale = 0;
     bool fCrossZ = false;
 };

@@ -2,6 +2,8 @@
 // they write and rebuild, opening files (command line, drop, dialog, bad
 // files), window placement and folder in the registry store, and the
 // language switch in place.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -15,8 +17,6 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-
-#include <unistd.h>
 
 #include "AppTest.h"
 #include "controls/ExtEdit.h"
@@ -135,6 +135,8 @@ private slots:
                                  << "Höhe anzeigen/verbergen" << true << false << true;
         QTest::newRow("sbSchwellen") << "sbSchwellen"
                                      << "Schwellen anzeigen/verbergen" << true << false << true;
+        QTest::newRow("sbShaded") << "sbShaded"
+                                  << "Schattierung ein/aus" << true << false << true;
         QTest::newRow("sbCoord") << "sbCoord"
                                  << "Koordinatenkreuz anzeigen/verbergen" << true << true << true;
         QTest::newRow("sbPageNums") << "sbPageNums"
@@ -242,10 +244,12 @@ private slots:
         QVERIFY(!view->State().Landscape);
         QCOMPARE(view->SceneBuilds(), builds + 1);
 
-        // Only repaints: the cross, page borders, sliders, scroll bars.
+        // Only repaints: the cross, page borders, shading, sliders, scroll bars.
         builds = view->SceneBuilds();
         form->sbCoord->click();
         QVERIFY(!view->State().ShowCross);
+        form->sbShaded->click();
+        QVERIFY(view->State().Shaded);
         form->sbPageNums->click();
         form->TrackBar1->setValue(30);
         form->sbH->setValue(form->sbH->maximum());
@@ -472,6 +476,24 @@ private slots:
         auto again = Open();
         QVERIFY(again);
         QCOMPARE(again->normalGeometry(), placed);
+    }
+
+    void shadedViewIsKeptInTheSettings() {
+        tk3dtest::TAppEnvironment env;
+        {
+            auto form = Open();
+            QVERIFY(form);
+            QVERIFY(!form->View()->State().Shaded);
+            form->sbShaded->click();
+            form->close();
+        }
+        TRegistry reg;
+        QVERIFY(reg.OpenKeyReadOnly(kViewerKey));
+        QCOMPARE(reg.ReadInteger("Shaded"), std::optional<int32_t>(1));
+        auto again = Open();
+        QVERIFY(again);
+        QVERIFY(again->sbShaded->isChecked());
+        QVERIFY(again->View()->State().Shaded);
     }
 
     void openDialogRemembersTheFolder() {

@@ -44,6 +44,8 @@ constexpr const char* kCoreMessages[] = {
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Überlappung zu groß!"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Der Drucker kann nicht beginnen."),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Der Drucker kann keine neue Seite beginnen."),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader für Schattierung nicht übersetzbar: %1"),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader für Schattierung nicht bindbar"),
 };
 
 // What the user reads when memory ran out, instead of the library's name of

@@ -189,6 +189,7 @@ void TGLView::PaintFrame() {
     // With no document the view stays white, without the cross.
     frame.Cross = fHasScene && fState.ShowCross;
     frame.ShowZLabels = ShowZLabels(fState.RotX, fState.RotY, fState.RotZ);
+    frame.Shaded = fState.Shaded;
     frame.Width = ViewWidth();
     frame.Height = ViewHeight();
     fRenderer->DrawFrame(frame);

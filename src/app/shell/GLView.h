@@ -30,6 +30,8 @@ public:
         int RotZ = 0;
         bool ShowCross = true;
         bool Landscape = true;
+        // Light and shade on the faces; off shows the flat colours.
+        bool Shaded = false;
     };
 
     explicit TGLView(QWidget* parent = nullptr);

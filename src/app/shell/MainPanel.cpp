@@ -84,6 +84,7 @@ void TTKL3DForm::BuildPanel() {
     sbBez = MakeButton(Panel1, "sbBez", nullptr, true, false);
     sbHoehe = MakeButton(Panel1, "sbHoehe", nullptr, true, false);
     sbSchwellen = MakeButton(Panel1, "sbSchwellen", "ties", true, false);
+    sbShaded = MakeButton(Panel1, "sbShaded", "shaded", true, false);
     sbCoord = MakeButton(Panel1, "sbCoord", "coord", true, true);
     sbPageNums = MakeButton(Panel1, "sbPageNums", "pageborders", true, false);
     sbLayer = MakeButton(Panel1, "sbLayer", "layers", false, false);
@@ -120,7 +121,7 @@ void TTKL3DForm::BuildPanel() {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(1);
     for (QWidget* w : std::initializer_list<QWidget*>{sbFile, SpeedButton2, Separator(Panel1), sbLandschaft,
-                                                      sbArtNr, sbBez, sbHoehe, sbSchwellen, sbCoord,
+                                                      sbArtNr, sbBez, sbHoehe, sbSchwellen, sbShaded, sbCoord,
                                                       sbPageNums, sbLayer, Separator(Panel1), sbPreview})
         buttons->addWidget(w);
     buttons->addSpacing(4);
@@ -193,6 +194,7 @@ void TTKL3DForm::RetranslateUi() {
     sbHoehe->setText(tr("H"));
     sbHoehe->setToolTip(tr("Höhe anzeigen/verbergen"));
     sbSchwellen->setToolTip(tr("Schwellen anzeigen/verbergen"));
+    sbShaded->setToolTip(tr("Schattierung ein/aus"));
     sbCoord->setToolTip(tr("Koordinatenkreuz anzeigen/verbergen"));
     sbPageNums->setToolTip(tr("Seitenränder anzeigen/verbergen"));
     sbLayer->setToolTip(tr("Layer wählen"));

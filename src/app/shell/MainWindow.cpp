@@ -64,6 +64,8 @@ TTKL3DForm::TTKL3DForm(const QStringList& arguments) : fArguments(arguments), fV
     UpdateCaption();
     const TViewerSettings settings = TViewerSettings::Read();
     fDefFileDir = settings.DefFileDir;
+    sbShaded->setChecked(settings.Shaded);
+    fView->State().Shaded = settings.Shaded;
     if (const std::optional<TWindowPlacement> placement = TWindowPlacement::Decode(settings.Placement))
         placement->ApplyTo(*this);
     ExtEdit1->SetMaxValue(100);
@@ -89,6 +91,7 @@ void TTKL3DForm::ConnectCommands() {
     for (QToolButton* b : {sbArtNr, sbBez, sbHoehe, sbSchwellen})
         connect(b, &QToolButton::clicked, this, [this, b] { SettingsToggleClick(b); });
     connect(sbCoord, &QToolButton::clicked, this, &TTKL3DForm::ViewChanged);
+    connect(sbShaded, &QToolButton::clicked, this, &TTKL3DForm::ViewChanged);
     connect(sbPageNums, &QToolButton::clicked, this, &TTKL3DForm::Repaint);
     connect(sbLayer, &QToolButton::clicked, this, &TTKL3DForm::LayerCommand);
     connect(SpeedButton1, &QToolButton::clicked, this, &TTKL3DForm::InfoCommand);
@@ -253,6 +256,7 @@ void TTKL3DForm::ViewChanged() {
     s.ScrollX = sbH->value();
     s.ScrollY = sbV->value();
     s.ShowCross = sbCoord->isChecked();
+    s.Shaded = sbShaded->isChecked();
     Repaint();
 }
 
@@ -302,6 +306,7 @@ void TTKL3DForm::SaveSettings() {
     TViewerSettings settings;
     settings.DefFileDir = fDefFileDir;
     settings.Placement = TWindowPlacement::Of(*this).Encode();
+    settings.Shaded = sbShaded->isChecked();
     if (!settings.Write()) ReportSettingsNotSaved();
 }
 
@@ -323,7 +328,8 @@ void TTKL3DForm::dropEvent(QDropEvent* event) {
     // finished: the source waits for this event to return, and an error box
     // inside it would hold the other program too.
     const QString file = urls.first().toLocalFile();
-    QMetaObject::invokeMethod(this, [this, file] { OpenFile(file); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, file] { OpenFile(file); }, Qt::QueuedConnection);
 }
 
 }  // namespace tk3d

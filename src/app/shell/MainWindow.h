@@ -57,6 +57,7 @@ public:
     QToolButton* sbBez;
     QToolButton* sbHoehe;
     QToolButton* sbSchwellen;
+    QToolButton* sbShaded;
     QToolButton* sbCoord;
     QToolButton* sbPageNums;
     QToolButton* sbLayer;

@@ -31,6 +31,7 @@ TViewerSettings TViewerSettings::Read() {
         if (std::optional<TRegBinary> v = reg.ReadBinary("Placement");
             v && v->size() == TWindowPlacement::kSize)
             s.Placement = QByteArray(reinterpret_cast<const char*>(v->data()), qsizetype(v->size()));
+        s.Shaded = reg.ReadInteger("Shaded").value_or(0) == 1;
         reg.CloseKey();
     }
     if (s.DefFileDir.isEmpty()) s.DefFileDir = ReadFolder(reg, kPlannerSettingsKey);
@@ -41,15 +42,15 @@ bool TViewerSettings::Write() const {
     TRegistry reg(TRegRoot::CurrentUser);
     if (!reg.OpenKey(kViewerKey, true)) return false;
     const TRegBinary placement(Placement.begin(), Placement.end());
-    const bool ok =
-        reg.WriteString("DefFileDir", DefFileDir.toStdString()) && reg.WriteBinary("Placement", placement);
+    const bool ok = reg.WriteString("DefFileDir", DefFileDir.toStdString()) &&
+                    reg.WriteBinary("Placement", placement) && reg.WriteInteger("Shaded", Shaded ? 1 : 0);
     reg.CloseKey();
     return ok;
 }
 
 void ReportSettingsNotSaved() {
-    std::cerr << "tk3d: the settings could not be saved to "
-              << RegistryFilePath(TRegRoot::CurrentUser) << std::endl;
+    std::cerr << "tk3d: the settings could not be saved to " << RegistryFilePath(TRegRoot::CurrentUser)
+              << std::endl;
 }
 
 }  // namespace tk3d

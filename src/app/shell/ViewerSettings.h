@@ -1,5 +1,6 @@
 // The viewer's own values in the registry store: the last folder of the
-// Open dialog and the window placement, read at start and written at close.
+// Open dialog, the window placement and the shaded-view toggle, read at start
+// and written at close.
 // Without a folder of its own the viewer offers the planner's.
 #pragma once
 #include <QByteArray>
@@ -11,6 +12,8 @@ struct TViewerSettings {
     QString DefFileDir;
     // Exactly 44 bytes, or empty when none was stored (or another size).
     QByteArray Placement;
+    // The shaded view (toolbar toggle); off unless stored on.
+    bool Shaded = false;
 
     static TViewerSettings Read();
     // Creates the key when needed; false when the store cannot be written.

@@ -11,18 +11,28 @@ void TTKObjectList::PaintGL(GL& gl, int mode) const {
     // Once a full scene has stopped the recording, the remaining objects
     // are not visited: their geometry would be computed for nothing.
     for (int i = 0; i < Count() && !gl.Stopped(); ++i)
-        if (TBasicRailObject* obj = Items(i); obj && visible.Contains(obj->Layer)) obj->PaintGL(gl);
+        if (TBasicRailObject* obj = Items(i); obj && visible.Contains(obj->Layer)) {
+            gl.BeginObject(TGLObjectList::Main, uint32_t(i));
+            obj->PaintGL(gl);
+            gl.EndObject();
+        }
     if (GlobalSettings.ShowCatenary())
         for (int i = 0; i < Catenary.Count() && !gl.Stopped(); ++i)
-            if (TBasicRailObject* obj = Catenary.Items(i)) obj->PaintGL(gl);
+            if (TBasicRailObject* obj = Catenary.Items(i)) {
+                gl.BeginObject(TGLObjectList::Catenary, uint32_t(i));
+                obj->PaintGL(gl);
+                gl.EndObject();
+            }
     if ((mode & 2) == 0) return;
     for (int i = 0; i < Count() && !gl.Stopped(); ++i) {
         TBasicRailObject* obj = Items(i);
         if (!obj || obj->ObjectKind() != okModule) continue;
         const float x = float(obj->Position.X), y = float(obj->Position.Y);
+        gl.BeginObject(TGLObjectList::Terrain, uint32_t(i));
         gl.Translatef(x, y, 0);
         obj->PaintTerrainGL(gl);
         gl.Translatef(-x, -y, 0);
+        gl.EndObject();
     }
 }
 

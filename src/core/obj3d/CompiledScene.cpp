@@ -263,6 +263,9 @@ private:
                 fTextures.erase({space, c.A});
                 if (fBoundSpace == space && fState.BoundTexture == c.A) fState.BoundTexture = 0;
                 break;
+            case TGLOp::ObjectBegin:  // only exporters tell objects apart
+            case TGLOp::ObjectEnd:
+                break;
             case TGLOp::CallList:
                 if (c.A < list.Lists().size()) {
                     const TGLList& called = *list.Lists()[c.A];

@@ -7,9 +7,7 @@
 
 namespace tk3d {
 
-namespace {
-
-void Record(GL& gl, TRailList& document, bool landscape, int32_t maxTextureSize) {
+void RecordDocumentTo(GL& gl, TRailList& document, bool landscape, int32_t maxTextureSize) {
     // Glyphs and meshes must exist before drawing: they cannot be built
     // while the scene is being recorded.
     document.ForEachObject([](TBasicRailObject& obj) { obj.PrepareGL(); });
@@ -17,11 +15,9 @@ void Record(GL& gl, TRailList& document, bool landscape, int32_t maxTextureSize)
     document.PaintGL(gl, landscape ? 3 : 1);
 }
 
-}  // namespace
-
 TGLList RecordDocument(TRailList& document, bool landscape, int32_t maxTextureSize) {
     GL gl;
-    Record(gl, document, landscape, maxTextureSize);
+    RecordDocumentTo(gl, document, landscape, maxTextureSize);
     return gl.TakeList();
 }
 
@@ -36,7 +32,7 @@ TCompiledScene CompileDocument(TRailList& document, bool landscape, int32_t maxT
         // A full scene would leave the rest out: stop recording it.
         if (compiler.Full()) gl.StopRecording();
     });
-    Record(gl, document, landscape, maxTextureSize);
+    RecordDocumentTo(gl, document, landscape, maxTextureSize);
     gl.Flush();
     return compiler.Finish();
 }

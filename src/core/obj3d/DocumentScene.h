@@ -14,6 +14,8 @@ class TRailList;
 // maxSceneBytes of vertex memory (hosts with less memory pass less), and no
 // more than the document's file size allows (SceneBudgetForFile).
 TGLList RecordDocument(TRailList& document, bool landscape, int32_t maxTextureSize = 2048);
+// Records into gl, which may stream its recording elsewhere.
+void RecordDocumentTo(GL& gl, TRailList& document, bool landscape, int32_t maxTextureSize = 2048);
 TCompiledScene CompileDocument(TRailList& document, bool landscape, int32_t maxTextureSize = 2048,
                                size_t maxSceneBytes = kMaxSceneBytes);
 

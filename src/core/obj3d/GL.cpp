@@ -41,6 +41,39 @@ void GL::CallList(std::shared_ptr<const TGLList> list) {
     Add(TGLOp::CallList, uint32_t(fList.fLists.size() - 1));
 }
 
+void GL::Append(const TGLList& from, size_t first, size_t last) {
+    last = std::min(last, from.fCalls.size());
+    for (size_t i = first; i < last && !fStopped; ++i) {
+        TGLCall c = from.fCalls[i];
+        // Calls that refer to a table of the recording refer to this one's.
+        switch (c.Op) {
+            case TGLOp::MultMatrix:
+                if (c.A >= from.fMatrices.size()) continue;
+                fList.fMatrices.push_back(from.fMatrices[c.A]);
+                c.A = uint32_t(fList.fMatrices.size() - 1);
+                break;
+            case TGLOp::RasterText:
+                if (c.A >= from.fTexts.size()) continue;
+                fList.fTexts.push_back(from.fTexts[c.A]);
+                c.A = uint32_t(fList.fTexts.size() - 1);
+                break;
+            case TGLOp::TexImage:
+                if (c.A >= from.fImages.size()) continue;
+                fList.fImages.push_back(from.fImages[c.A]);
+                c.A = uint32_t(fList.fImages.size() - 1);
+                break;
+            case TGLOp::CallList:
+                if (c.A >= from.fLists.size()) continue;
+                fList.fLists.push_back(from.fLists[c.A]);
+                c.A = uint32_t(fList.fLists.size() - 1);
+                break;
+            default:
+                break;
+        }
+        Add(c.Op, c.A, c.B, c.V[0], c.V[1], c.V[2], c.V[3]);
+    }
+}
+
 void TGLList::Clear() {
     fCalls.clear();
     fTexts.clear();

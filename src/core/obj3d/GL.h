@@ -44,7 +44,12 @@ enum class TGLOp : uint8_t {
     TexEnv,         // A = environment mode
     DeleteTexture,  // A = texture name
     CallList,       // A = index into Lists()
+    ObjectBegin,    // A = index of the object in its list, B = which list (TGLObjectList)
+    ObjectEnd,
 };
+
+// The list an object marked by ObjectBegin belongs to.
+enum class TGLObjectList : uint16_t { Main = 0, Catenary = 1, Terrain = 2 };
 
 // One recorded call: 40 bytes, so that a million segments stay compact.
 struct TGLCall {
@@ -170,6 +175,14 @@ public:
 
     // Calls a list recorded earlier (glyphs, shared shapes).
     void CallList(std::shared_ptr<const TGLList> list);
+
+    // Marks where a layout object's drawing begins and ends, so that an
+    // exporter can tell the objects apart; drawing ignores the marks.
+    void BeginObject(TGLObjectList list, uint32_t index) { Add(TGLOp::ObjectBegin, index, uint16_t(list)); }
+    void EndObject() { Add(TGLOp::ObjectEnd); }
+    // Records the calls [first, last) of another recording, with the texts,
+    // images, matrices and lists they refer to.
+    void Append(const TGLList& from, size_t first, size_t last);
 
     const TGLList& List() const { return fList; }
     // Hands the recording over and starts an empty one.

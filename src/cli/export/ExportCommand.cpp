@@ -1,0 +1,96 @@
+// tk3d-cli export FILE -o OUT.glb|OUT.gltf: the layout as glTF 2.0 for 3D
+// programs, object by object under one node per layer, with the layers and
+// display switches of the view.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "Commands.h"
+#include "GltfBuilder.h"
+#include "Guarded.h"
+#include "layoutfile/GlobalState.h"
+#include "layoutfile/LoadLayout.h"
+#include "layoutfile/RailList.h"
+#include "obj3d/Tessellation.h"
+
+namespace tk3d::cli {
+namespace {
+
+struct TExportOptions {
+    std::string Input;
+    std::string Output;
+    bool Ties = false;
+    bool Landscape = true;
+};
+
+int Usage(const std::string& problem) {
+    if (!problem.empty()) std::cerr << "export: " << problem << '\n';
+    std::cerr
+        << "Usage: tk3d-cli export FILE.tkl -o OUT.glb|OUT.gltf [--ties] [--landscape|--no-landscape]\n";
+    return 2;
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+std::string ParseArguments(int argc, char** argv, TExportOptions& o) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "-o" || a == "--output") {
+            if (i + 1 >= argc) return "-o needs a file name";
+            o.Output = argv[++i];
+        } else if (a == "--ties") {
+            o.Ties = true;
+        } else if (a == "--landscape") {
+            o.Landscape = true;
+        } else if (a == "--no-landscape") {
+            o.Landscape = false;
+        } else if (!a.empty() && a[0] == '-') {
+            return "unknown option " + std::string(a);
+        } else if (o.Input.empty()) {
+            o.Input = a;
+        } else {
+            return "only one layout file";
+        }
+    }
+    if (o.Input.empty()) return "no layout file";
+    if (!EndsWith(o.Output, ".glb") && !EndsWith(o.Output, ".gltf"))
+        return "the output file must end in .glb or .gltf";
+    return {};
+}
+
+}  // namespace
+
+int RunExport(int argc, char** argv) {
+    TExportOptions o;
+    if (const std::string problem = ParseArguments(argc, argv, o); !problem.empty()) return Usage(problem);
+    return RunGuarded([&] {
+        const std::unique_ptr<TRailList> doc = LoadLayout(o.Input);
+        if (o.Ties) GlobalSettings.SetShowTies(true);
+        // Widths of lines do not travel to glTF; what the scale bakes in
+        // should match a view of 1:1 on a screen.
+        ViewScale = 1;
+        TGltfBuilder builder(std::filesystem::path(o.Input).stem().string());
+        bool truncated = false;
+        ForEachObjectScene(*doc, o.Landscape, 4096, [&](TObjectScene& object) {
+            builder.Add(object);
+            truncated = truncated || object.Scene.Truncated;
+        });
+        if (truncated)
+            std::cerr << "export: the scene reached its memory limit; only the objects drawn before it are "
+                         "written\n";
+        for (const std::string& e : TakeTessellationErrors()) std::cerr << "export: " << e << '\n';
+        const tinygltf::Model model = builder.Finish();
+        tinygltf::TinyGLTF writer;
+        const bool binary = EndsWith(o.Output, ".glb");
+        if (!writer.WriteGltfSceneToFile(&model, o.Output, true, binary, !binary, binary)) {
+            std::cerr << "export: cannot write " << o.Output << '\n';
+            return 1;
+        }
+        return 0;
+    });
+}
+
+}  // namespace tk3d::cli
