@@ -2,6 +2,8 @@
 // they write and rebuild, opening files (command line, drop, dialog, bad
 // files), window placement and folder in the registry store, and the
 // language switch in place.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -15,8 +17,6 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-
-#include <unistd.h>
 
 #include "AppTest.h"
 #include "controls/ExtEdit.h"
@@ -367,7 +367,7 @@ private slots:
     }
 
     // Files of a few megabytes load on a worker thread; the document and the
-    // errors arrive as with small files.
+    // errors arrive as with small files, once the load has finished.
     void bigFilesLoadBehindAProgressWindow() {
         tk3dtest::TAppEnvironment env;
         auto form = Open();
@@ -380,9 +380,11 @@ private slots:
             f.write(QByteArray(int(kProgressFileSize), '\0'));
         }
         form->OpenFile(good);
+        QTRY_VERIFY(!form->Loading());
         QVERIFY(form->Document());
         QCOMPARE(form->windowTitle(), QString("tk3d - big"));
         form->OpenFile(bad);
+        QTRY_VERIFY(!form->Loading());
         QVERIFY(!form->Document());
         QCOMPARE(env.Messages.size(), size_t(1));
         QVERIFY(env.Messages[0].Text.contains("ist ungültig"));
