@@ -143,7 +143,7 @@
     </message>
     <message>
         <source>@version</source>
-        <translation>0.1.0.0</translation>
+        <translation>@TK3D_VERSION_QUAD@</translation>
     </message>
     <message>
         <source>SetResourceHInstance failed!</source>
@@ -169,6 +169,14 @@
     <message>
         <source>Datei %1 wird geladen ...</source>
         <translation>Loading file %1 ...</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Die 3D-Ansicht wird aufgebaut ...</source>
+        <translation>Building the 3D view ...</translation>
     </message>
 </context>
 <context>

@@ -143,7 +143,7 @@
     </message>
     <message>
         <source>@version</source>
-        <translation>0.1.0.0</translation>
+        <translation>@TK3D_VERSION_QUAD@</translation>
     </message>
     <message>
         <source>SetResourceHInstance failed!</source>
@@ -169,6 +169,14 @@
     <message>
         <source>Datei %1 wird geladen ...</source>
         <translation>Bestand %1 wordt geladen ...</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Die 3D-Ansicht wird aufgebaut ...</source>
+        <translation>De 3D-weergave wordt opgebouwd ...</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 // what a missing file reports.
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -140,6 +141,29 @@ private slots:
         UseBuiltInTexts();
         SetApplicationTitleFromTexts();
         QCOMPARE(ApplicationTitle(), QString("3D-Viewer für Trakona®"));
+    }
+
+    // Qt's own texts (here a field's context menu) follow ours, when the
+    // system has Qt's translations.
+    void qtTextsFollowTheLanguage_data() {
+        QTest::addColumn<int>("locale");
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("German") << 0 << QString("&Rückgängig");
+        QTest::newRow("Dutch") << int(kLocaleDutch) << QString("&Ongedaan maken");
+        QTest::newRow("English") << int(kLocaleEnglishUS) << QString("&Undo");
+        QTest::newRow("German again") << 0 << QString("&Rückgängig");
+    }
+    void qtTextsFollowTheLanguage() {
+        QFETCH(int, locale);
+        QFETCH(QString, undo);
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
+            QSKIP("Qt's translations are not installed");
+        tk3dtest::TAppEnvironment env;
+        if (locale)
+            QVERIFY(LoadLanguageLibrary(locale));
+        else
+            UseBuiltInTexts();
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), undo);
     }
 };
 

@@ -371,7 +371,7 @@ private slots:
     }
 
     // Files of a few megabytes load on a worker thread; the document and the
-    // errors arrive as with small files.
+    // errors arrive as with small files, once the load has finished.
     void bigFilesLoadBehindAProgressWindow() {
         tk3dtest::TAppEnvironment env;
         auto form = Open();
@@ -384,9 +384,11 @@ private slots:
             f.write(QByteArray(int(kProgressFileSize), '\0'));
         }
         form->OpenFile(good);
+        QTRY_VERIFY(!form->Loading());
         QVERIFY(form->Document());
         QCOMPARE(form->windowTitle(), QString("tk3d - big"));
         form->OpenFile(bad);
+        QTRY_VERIFY(!form->Loading());
         QVERIFY(!form->Document());
         QCOMPARE(env.Messages.size(), size_t(1));
         QVERIFY(env.Messages[0].Text.contains("ist ungültig"));

@@ -17,6 +17,7 @@
 #include "obj3d/DocumentScene.h"
 #include "shell/CoreMessages.h"
 #include "shell/Language.h"
+#include "shell/LoadProgress.h"
 #include "shell/Messages.h"
 
 namespace tk3d {
@@ -98,22 +99,43 @@ void TGLView::ReleaseRenderer() {
     doneCurrent();
 }
 
+void TGLView::SetDocument(TRailList* document, TViewScene scene) {
+    fDocument = document;
+    fTruncationReported = false;
+    ReleaseScene();
+    AdoptScene(std::move(scene));
+    if (ScaleChanged()) RebuildScene();
+}
+
 void TGLView::RebuildScene() {
     ReleaseScene();
     if (!fDocument) return;
-    fExtent = DocumentExtent(*fDocument);
-    ViewScale = ViewScaleFor(ViewParams(), fExtent);
-    fSceneScale = ViewScale;
+    // Inside a paint the compile cannot wait on events.
+    if (fPainting) {
+        AdoptScene(CompileViewScene(*fDocument, ViewParams(), fState.Landscape, fMaxSceneBytes));
+        return;
+    }
+    fCompiling = true;
+    struct TCompiling {
+        bool& flag;
+        ~TCompiling() { flag = false; }
+    } compiling{fCompiling};
+    AdoptScene(CompileWithProgress(*fDocument, ViewParams(), fState.Landscape, fMaxSceneBytes, this));
+}
+
+void TGLView::AdoptScene(TViewScene scene) {
+    fExtent = scene.Extent;
+    fSceneScale = scene.Scale;
     fHasScene = true;
     ++fSceneBuilds;
-    // Without objects only the landscape could show anything.
-    if (fDocument->Count() == 0 && !fState.Landscape) return;
-    try {
-        fPendingScene = std::make_unique<TCompiledScene>(
-            CompileDocument(*fDocument, fState.Landscape, 2048, fMaxSceneBytes));
-        if (fPendingScene->Truncated) ReportTruncation();
-    } catch (const std::exception& e) {
-        ReportError(ErrorText(e));
+    fPendingScene = std::move(scene.Scene);
+    if (fPendingScene && fPendingScene->Truncated) ReportTruncation();
+    if (scene.Error) {
+        try {
+            std::rethrow_exception(scene.Error);
+        } catch (const std::exception& e) {
+            ReportError(ErrorText(e));
+        }
     }
     if (!fPainting) update();
 }
@@ -123,7 +145,12 @@ bool TGLView::ScaleChanged() const {
 }
 
 void TGLView::RebuildIfScaleChanged() {
-    if (fDocument && ScaleChanged()) RebuildScene();
+    if (!fDocument || !ScaleChanged()) return;
+    // Asked while a scene compiles (a resize): tried again once it is done.
+    if (fCompiling)
+        QTimer::singleShot(kProgressDelayMs, this, &TGLView::RebuildIfScaleChanged);
+    else
+        RebuildScene();
 }
 
 void TGLView::initializeGL() {
@@ -151,8 +178,13 @@ void TGLView::initializeGL() {
 void TGLView::resizeGL(int, int) {
     // Line widths and text sizes in the scene follow the scale, which in the
     // overview depends on the view's size; the next paint compiles once for a
-    // burst of size changes.
-    if (fDocument && ScaleChanged()) fRebuildOnPaint = true;
+    // burst of size changes. A large document compiles behind its progress
+    // window, which a paint cannot wait for: after the paint instead.
+    if (!fDocument || !ScaleChanged()) return;
+    if (CompilesInBackground(*fDocument))
+        QTimer::singleShot(0, this, &TGLView::RebuildIfScaleChanged);
+    else
+        fRebuildOnPaint = true;
 }
 
 void TGLView::paintGL() {
@@ -174,7 +206,8 @@ void TGLView::PaintFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    if (fRebuildOnPaint) RebuildScene();
+    // The worker owns the document and ViewScale until its scene arrives.
+    if (fRebuildOnPaint && !fCompiling) RebuildScene();
     if (fClearGpuScene) {
         fRenderer->ClearScene();
         fClearGpuScene = false;

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <memory>
 
+#include "obj3d/DocumentScene.h"
 #include "obj3d/ViewSetup.h"
 
 namespace tk3d {
@@ -43,6 +44,10 @@ public:
     // Null deletes the scene; a document is compiled once the view has a
     // size. The view keeps the pointer until it gets another.
     void SetDocument(TRailList* document);
+    // The same with the document's scene compiled elsewhere (a load in the
+    // background) for the view as it was then: compiled again when the view
+    // has changed its scale since.
+    void SetDocument(TRailList* document, TViewScene scene);
     // Recompiles the scene with the ViewScale of the present size and mode.
     void RebuildScene();
     // Recompiles only when the present size and mode give another ViewScale
@@ -52,6 +57,7 @@ public:
     // The most vertex memory a scene may take; a host with less memory
     // passes less. A scene cut at this limit is reported once per document.
     void SetMaxSceneBytes(size_t bytes) { fMaxSceneBytes = bytes; }
+    size_t MaxSceneBytes() const { return fMaxSceneBytes; }
     // How often the scene was compiled (tests tell a rebuild from a repaint).
     int SceneBuilds() const { return fSceneBuilds; }
     int Paints() const { return fPaints; }
@@ -86,6 +92,7 @@ protected:
 private:
     void PaintFrame();
     void ReleaseScene();
+    void AdoptScene(TViewScene scene);
     void ReleaseRenderer();
     void ReportError(const QString& text);
     void ReportTruncation();
@@ -104,6 +111,8 @@ private:
     // The scene on the GPU is stale and goes with the next paint.
     bool fClearGpuScene = false;
     bool fPainting = false;
+    // A scene compiles on a worker while events are handled.
+    bool fCompiling = false;
     bool fErrorShown = false;
     size_t fMaxSceneBytes;
     bool fTruncationReported = false;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
 #include <cerrno>
@@ -85,10 +86,29 @@ std::unique_ptr<QTranslator> TryLoad(const QString& file, int& error) {
     return library;
 }
 
+// Qt's own texts (file dialog, context menus of fields) in the language of
+// ours, from the translations the system installs for Qt; English, Qt's own
+// language, needs none. Missing files leave Qt's English.
+void ApplyQtTexts() {
+    static std::unique_ptr<QTranslator> qtTexts;
+    static QString active;
+    const QString language = ActiveLanguageCode().left(2).toLower();
+    if (language == active) return;
+    active = language;
+    if (qtTexts) QCoreApplication::removeTranslator(qtTexts.get());
+    qtTexts.reset();
+    if (language == "en") return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator.get()))
+        qtTexts = std::move(translator);
+}
+
 bool Activate(std::unique_ptr<QTranslator> library) {
     UseBuiltInTexts();
     if (!QCoreApplication::installTranslator(library.get())) return false;
     ActiveLibrary() = std::move(library);
+    ApplyQtTexts();
     return true;
 }
 
@@ -156,6 +176,7 @@ bool CheckLanguage() {
         const int locale = LocaleOfCode(preference->toUpper());
         if (locale != 0 && LoadLanguageLibrary(locale)) ReloadForms();
     }
+    ApplyQtTexts();
     // American texts start in inches; each opened file's settings say again.
     if (ActiveLanguageCode().toUpper() == "ENU") GlobalSettings.SetInchUnits(true);
     if (ActiveLanguageCode().toUpper() == "DEU") return true;
@@ -193,9 +214,11 @@ bool LoadLanguageLibrary(int locale) {
 }
 
 void UseBuiltInTexts() {
-    if (!ActiveLibrary()) return;
-    QCoreApplication::removeTranslator(ActiveLibrary().get());
-    ActiveLibrary().reset();
+    if (ActiveLibrary()) {
+        QCoreApplication::removeTranslator(ActiveLibrary().get());
+        ActiveLibrary().reset();
+    }
+    ApplyQtTexts();
 }
 
 QString LastLanguageFile() { return LastFile(); }

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +19,7 @@
 
 #include "controls/ExtEdit.h"
 #include "layoutfile/GlobalState.h"
+#include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
 #include "objects/BusyCursor.h"
 #include "printing/PrintCommands.h"
@@ -75,6 +77,7 @@ TTKL3DForm::TTKL3DForm(const QStringList& arguments) : fArguments(arguments), fV
 }
 
 TTKL3DForm::~TTKL3DForm() {
+    fLoad.reset();
     // The view outlives the members: it must not keep the document.
     fView->SetDocument(nullptr);
     SetBusyHook(nullptr);
@@ -102,8 +105,10 @@ void TTKL3DForm::ConnectCommands() {
         connect(s, &QSlider::valueChanged, this, &TTKL3DForm::ViewChanged);
     for (QScrollBar* s : {sbH, sbV}) connect(s, &QScrollBar::valueChanged, this, &TTKL3DForm::ViewChanged);
 
-    connect(Panel1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu3->exec(Panel1->mapToGlobal(pos)); });
+    connect(Panel1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        // A language switch re-reads the window while a load reports to it.
+        if (!fLoad) PopupMenu3->exec(Panel1->mapToGlobal(pos));
+    });
     connect(miDeutsch, &QAction::triggered, this, [this] { SwitchLanguage(""); });
     connect(miDutch, &QAction::triggered, this, [this] { SwitchLanguage("NLD"); });
     connect(miEnglishGB, &QAction::triggered, this, [this] { SwitchLanguage("ENG"); });
@@ -142,6 +147,25 @@ void TTKL3DForm::StartMessage() {
 bool TTKL3DForm::Overview() const { return sbPreview->isChecked(); }
 
 void TTKL3DForm::OpenFile(const QString& name) {
+    // A load still running gives way to the newer one.
+    fLoad.reset();
+    HoldControls(false);
+    CloseDocument();
+    if (QFileInfo(name).size() >= kProgressFileSize) {
+        BeginLoad(name);
+        return;
+    }
+    std::unique_ptr<TRailList> document;
+    try {
+        TBusyScope busy;
+        document = LoadLayout(QFile::encodeName(name).toStdString());
+    } catch (const std::exception& e) {
+        ShowErrorBox(this, e);
+    }
+    ShowDocument(name, std::move(document), nullptr);
+}
+
+void TTKL3DForm::CloseDocument() {
     fView->SetDocument(nullptr);
     fDocument.reset();
     fFileName.clear();
@@ -150,11 +174,40 @@ void TTKL3DForm::OpenFile(const QString& name) {
         bar->setRange(0, 0);
         bar->setValue(0);
     }
-    try {
-        fDocument = LoadLayoutFile(name, this);
-    } catch (const std::exception& e) {
-        ShowErrorBox(this, e);
+}
+
+void TTKL3DForm::BeginLoad(const QString& name) {
+    TBackgroundLoad::TRequest request;
+    request.FileName = QFile::encodeName(name).toStdString();
+    request.View = fView->ViewParams();
+    request.Landscape = fView->State().Landscape;
+    request.MaxSceneBytes = fView->MaxSceneBytes();
+    fLoad = std::make_unique<TLoadJob>(name, std::move(request), this, [this] { LoadFinished(); });
+    HoldControls(true);
+    UpdateCaption();
+    UpdateButtons();
+}
+
+void TTKL3DForm::LoadFinished() {
+    // The job delivered this call: it goes once the call has returned.
+    TLoadJob* job = fLoad.release();
+    job->deleteLater();
+    TBackgroundLoad::TResult result = job->Finish();
+    const QString name = job->FileName();
+    HoldControls(false);
+    // A cancelled load leaves the window without a document, as a failed one.
+    if (result.LoadError) {
+        try {
+            std::rethrow_exception(result.LoadError);
+        } catch (const std::exception& e) {
+            ShowErrorBox(this, e);
+        }
     }
+    ShowDocument(name, std::move(result.Document), &result.View);
+}
+
+void TTKL3DForm::ShowDocument(const QString& name, std::unique_ptr<TRailList> document, TViewScene* scene) {
+    fDocument = std::move(document);
     if (fDocument) {
         fFileName = name;
         const TRect r = fDocument->GetBounds(false);
@@ -163,7 +216,10 @@ void TTKL3DForm::OpenFile(const QString& name) {
         sbH->setRange(-ScrollExtent(r.Right), ScrollExtent(r.Right));
         sbV->setRange(-ScrollExtent(r.Bottom), ScrollExtent(r.Bottom));
         TBusyScope busy;
-        fView->SetDocument(fDocument.get());
+        if (scene)
+            fView->SetDocument(fDocument.get(), std::move(*scene));
+        else
+            fView->SetDocument(fDocument.get());
         Repaint();
         // A terrain that could not be triangulated stays empty; say so once.
         if (const std::string terrain = TerrainBuildError(*fDocument); !terrain.empty())
@@ -173,6 +229,23 @@ void TTKL3DForm::OpenFile(const QString& name) {
     // that was closed.
     UpdateCaption();
     UpdateButtons();
+}
+
+void TTKL3DForm::HoldControls(bool hold) {
+    if (!hold) {
+        for (const QPointer<QWidget>& w : fHeld)
+            if (w) w->setEnabled(true);
+        fHeld.clear();
+        return;
+    }
+    // The toggles write the process-wide settings the loader reads and
+    // writes; the landscape was taken for the scene already.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{sbFile, sbLandschaft, sbArtNr, sbBez, sbHoehe, sbSchwellen})
+        if (w->isEnabled()) {
+            w->setEnabled(false);
+            fHeld.emplace_back(w);
+        }
 }
 
 void TTKL3DForm::RebuildScene() {
@@ -300,6 +373,8 @@ void TTKL3DForm::changeEvent(QEvent* event) {
 void TTKL3DForm::SaveSettings() {
     if (fSettingsSaved) return;
     fSettingsSaved = true;
+    // Quitting during a load cancels it.
+    fLoad.reset();
     setAcceptDrops(false);
     fView->SetDocument(nullptr);
     fDocument.reset();
@@ -316,6 +391,7 @@ void TTKL3DForm::closeEvent(QCloseEvent* event) {
 }
 
 void TTKL3DForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (fLoad) return;
     const QList<QUrl> urls = event->mimeData()->urls();
     if (!urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
 }

@@ -4,8 +4,10 @@
 // record and the view.
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -17,8 +19,10 @@ namespace tk3d {
 
 class TExtEdit;
 class TGLView;
+class TLoadJob;
 class TRailList;
 class TRotationSlider;
+struct TViewScene;
 
 class TTKL3DForm : public QMainWindow {
     Q_OBJECT
@@ -31,7 +35,10 @@ public:
     explicit TTKL3DForm(const QStringList& arguments = {});
     ~TTKL3DForm() override;
 
+    // Large files load in the background: the document arrives later.
     void OpenFile(const QString& name);
+    // The load running in the background, else null.
+    TLoadJob* Loading() const { return fLoad.get(); }
     // Recompiles the scene (geometry, scale, layers or a switch changed).
     void RebuildScene();
     // Paints the view again without recompiling.
@@ -98,6 +105,14 @@ private:
     void ConnectCommands();
 
     void StartMessage();
+    void CloseDocument();
+    void BeginLoad(const QString& name);
+    void LoadFinished();
+    // Shows a document that was opened (null: none, after a failure).
+    void ShowDocument(const QString& name, std::unique_ptr<TRailList> document, TViewScene* scene);
+    // Disables, while a load runs, the controls that would change what it
+    // reads or compiles.
+    void HoldControls(bool hold);
     void OpenCommand();
     void SettingsToggleClick(QToolButton* button);
     void PreviewClick();
@@ -113,6 +128,9 @@ private:
     QStringList fArguments;
     TGLView* fView;
     bool fSettingsSaved = false;
+    std::vector<QPointer<QWidget>> fHeld;
+    // Last: stopped before anything it reports to goes.
+    std::unique_ptr<TLoadJob> fLoad;
 };
 
 }  // namespace tk3d

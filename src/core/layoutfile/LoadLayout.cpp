@@ -5,6 +5,7 @@
 #include "layoutfile/SettingsBlock.h"
 #include "layoutfile/Stream.h"
 #include "objects/BasicRailObject.h"
+#include "objects/WorkProgress.h"
 #include "platform/MyRegistry.h"
 
 namespace tk3d {
@@ -40,8 +41,11 @@ std::unique_ptr<TRailList> ReadLayout(TCLStream& stream, const std::string& file
 
 }  // namespace
 
-std::unique_ptr<TRailList> LoadLayout(const std::string& fileName, TLayoutFormat* format) {
-    TBufStream stream(fileName);
+std::unique_ptr<TRailList> LoadLayout(const std::string& fileName, TLayoutFormat* format,
+                                      TWorkProgress* progress) {
+    TBufStream stream(fileName, progress);
+    if (progress) progress->Begin(TWorkPhase::Reading, stream.Size());
+    stream.Progress = progress;
     return ReadLayout(stream, fileName, format);
 }
 

@@ -10,6 +10,7 @@
 namespace tk3d {
 
 class TRailList;
+class TWorkProgress;
 
 // What the header and the settings block said about a file.
 struct TLayoutFormat {
@@ -21,8 +22,10 @@ struct TLayoutFormat {
 
 // Raises EInvalidFile for a header of no known form and the reader's errors
 // otherwise; the document is owned by the caller. Every object of both lists
-// is Visible and Marked.
-std::unique_ptr<TRailList> LoadLayout(const std::string& fileName, TLayoutFormat* format = nullptr);
+// is Visible and Marked. With a progress, the bytes read are counted and a
+// cancel raises TWorkCancelled.
+std::unique_ptr<TRailList> LoadLayout(const std::string& fileName, TLayoutFormat* format = nullptr,
+                                      TWorkProgress* progress = nullptr);
 
 // The same from bytes in memory; displayName stands in the messages.
 std::unique_ptr<TRailList> LoadLayoutFromMemory(std::vector<uint8_t> bytes, const std::string& displayName,

@@ -2,6 +2,7 @@
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/TKObjectList.h"
 #include "obj3d/GL.h"
+#include "objects/WorkProgress.h"
 
 namespace tk3d {
 
@@ -10,19 +11,23 @@ void TTKObjectList::PaintGL(GL& gl, int mode) const {
     const TLayerSet visible = GlobalSettings.VisibleLayers();
     // Once a full scene has stopped the recording, the remaining objects
     // are not visited: their geometry would be computed for nothing.
-    for (int i = 0; i < Count() && !gl.Stopped(); ++i)
+    for (int i = 0; i < Count() && !gl.Stopped(); ++i) {
         if (TBasicRailObject* obj = Items(i); obj && visible.Contains(obj->Layer)) {
             gl.BeginObject(TGLObjectList::Main, uint32_t(i));
             obj->PaintGL(gl);
             gl.EndObject();
         }
+        if (gl.Progress) gl.Progress->Advance(1);
+    }
     if (GlobalSettings.ShowCatenary())
-        for (int i = 0; i < Catenary.Count() && !gl.Stopped(); ++i)
+        for (int i = 0; i < Catenary.Count() && !gl.Stopped(); ++i) {
             if (TBasicRailObject* obj = Catenary.Items(i)) {
                 gl.BeginObject(TGLObjectList::Catenary, uint32_t(i));
                 obj->PaintGL(gl);
                 gl.EndObject();
             }
+            if (gl.Progress) gl.Progress->Advance(1);
+        }
     if ((mode & 2) == 0) return;
     for (int i = 0; i < Count() && !gl.Stopped(); ++i) {
         TBasicRailObject* obj = Items(i);

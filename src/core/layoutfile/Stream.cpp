@@ -13,6 +13,7 @@
 
 #include "layoutfile/ClassRegistry.h"
 #include "layoutfile/Extended.h"
+#include "objects/WorkProgress.h"
 #include "platform/TextCodec.h"
 
 namespace tk3d {
@@ -174,6 +175,11 @@ const TStreamClassEntry& TCLStream::EntryOf(int16_t id) const {
 void TCLStream::LoadFrame(TStreamable& object) {
     // Hostile files can nest frames without end; real layouts stay shallow.
     if (fDepth >= kMaxNesting) throw EReadError();
+    if (Progress) Progress->CheckCancelled();
+    // The items of the document cover nearly all of the file: their bytes
+    // tell how far the reading has come, also when several threads read.
+    const bool counted = Progress && fDepth == 1;
+    const int64_t start = fPos;
     struct DepthGuard {
         int& depth;
         explicit DepthGuard(int& d) : depth(d) { ++depth; }
@@ -188,6 +194,7 @@ void TCLStream::LoadFrame(TStreamable& object) {
     } else {
         object.Load(*this);
     }
+    if (counted) Progress->Advance(fPos - start);
 }
 
 std::unique_ptr<TStreamable> TCLStream::Get(TClassCheck accepts) {
@@ -224,8 +231,8 @@ std::vector<int64_t> TCLStream::FrameStarts(int32_t count) const {
         }
         if (pos > limit - 6) return {};
         const uint8_t* e = fData + pos + 2;
-        const int64_t end = int32_t(uint32_t(e[0]) | (uint32_t(e[1]) << 8) | (uint32_t(e[2]) << 16) |
-                                    (uint32_t(e[3]) << 24));
+        const int64_t end =
+            int32_t(uint32_t(e[0]) | (uint32_t(e[1]) << 8) | (uint32_t(e[2]) << 16) | (uint32_t(e[3]) << 24));
         if (end < pos + 6 || end > limit) return {};
         pos = end;
     }
@@ -237,6 +244,7 @@ std::unique_ptr<TCLStream> TCLStream::ForkAt(int64_t pos) const {
     auto fork = std::make_unique<TCLStream>(fData, fSize);
     fork->Is32BitFile = Is32BitFile;
     fork->IsANSIFile = IsANSIFile;
+    fork->Progress = Progress;
     fork->fEnds = fEnds;
     fork->fLimit = fLimit;
     fork->fDepth = fDepth;
@@ -244,7 +252,7 @@ std::unique_ptr<TCLStream> TCLStream::ForkAt(int64_t pos) const {
     return fork;
 }
 
-TBufStream::TBufStream(const std::string& fileName) : TCLStream(nullptr, 0) {
+TBufStream::TBufStream(const std::string& fileName, const TWorkProgress* progress) : TCLStream(nullptr, 0) {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw EFileOpenError(fileName);
     struct stat st {};
@@ -262,9 +270,15 @@ TBufStream::TBufStream(const std::string& fileName) : TCLStream(nullptr, 0) {
             ::close(fd);
             throw std::bad_alloc();
         }
+        // Chunks small enough for a cancel to be felt on a slow disk.
+        const int64_t chunk = progress ? int64_t(16) << 20 : int64_t(1) << 30;
         int64_t got = 0;
         while (got < size) {
-            const ssize_t n = ::read(fd, fBuffer.get() + got, size_t(std::min<int64_t>(size - got, 1 << 30)));
+            if (progress && progress->Cancelled()) {
+                ::close(fd);
+                throw TWorkCancelled();
+            }
+            const ssize_t n = ::read(fd, fBuffer.get() + got, size_t(std::min<int64_t>(size - got, chunk)));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             got += n;

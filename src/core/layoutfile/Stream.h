@@ -12,6 +12,8 @@
 
 namespace tk3d {
 
+class TWorkProgress;
+
 enum class TSeekOrigin { Beginning, Current, End };
 struct TStreamClassEntry;
 
@@ -26,6 +28,9 @@ public:
 
     bool Is32BitFile = true;
     bool IsANSIFile = false;
+    // When set, every frame stops the reading once it is cancelled, and the
+    // document's own items count their bytes (forks share it).
+    TWorkProgress* Progress = nullptr;
 
     // Copies up to count bytes and returns how many; never raises.
     int64_t Read(void* buffer, int64_t count);
@@ -180,7 +185,8 @@ private:
 // "Datei %s kann nicht geöffnet werden".
 class TBufStream : public TCLStream {
 public:
-    explicit TBufStream(const std::string& fileName);
+    // A progress stops the reading of the file between chunks.
+    explicit TBufStream(const std::string& fileName, const TWorkProgress* progress = nullptr);
 
 private:
     std::unique_ptr<uint8_t[]> fBuffer;
@@ -189,8 +195,7 @@ private:
 // A stream over bytes it owns (tests, fuzzing, memory input).
 class TMemoryStream : public TCLStream {
 public:
-    explicit TMemoryStream(std::vector<uint8_t> bytes)
-        : TCLStream(nullptr, 0), fBytes(std::move(bytes)) {
+    explicit TMemoryStream(std::vector<uint8_t> bytes) : TCLStream(nullptr, 0), fBytes(std::move(bytes)) {
         Reset(fBytes.data(), int64_t(fBytes.size()));
     }
 

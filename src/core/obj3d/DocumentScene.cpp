@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "layoutfile/GlobalState.h"
 #include "layoutfile/RailList.h"
 #include "obj3d/BackgroundCompiler.h"
+#include "objects/WorkProgress.h"
 
 namespace tk3d {
 
 void RecordDocumentTo(GL& gl, TRailList& document, bool landscape, int32_t maxTextureSize) {
     // Glyphs and meshes must exist before drawing: they cannot be built
     // while the scene is being recorded.
-    document.ForEachObject([](TBasicRailObject& obj) { obj.PrepareGL(); });
+    document.ForEachObject([&gl](TBasicRailObject& obj) {
+        if (gl.Progress) gl.Progress->CheckCancelled();
+        obj.PrepareGL();
+    });
     gl.MaxTextureSize = maxTextureSize;
     document.PaintGL(gl, landscape ? 3 : 1);
 }
@@ -22,11 +27,14 @@ TGLList RecordDocument(TRailList& document, bool landscape, int32_t maxTextureSi
 }
 
 TCompiledScene CompileDocument(TRailList& document, bool landscape, int32_t maxTextureSize,
-                               size_t maxSceneBytes) {
+                               size_t maxSceneBytes, TWorkProgress* progress) {
     // Flattened while it is recorded: a large layout's call list would
     // otherwise be written to memory in full and read back.
     TBackgroundCompiler compiler(std::min(maxSceneBytes, SceneBudgetForFile(document.FileBytes)));
     GL gl;
+    gl.Progress = progress;
+    if (progress)
+        progress->Begin(TWorkPhase::Compiling, int64_t(document.Count()) + document.Catenary.Count());
     gl.StreamTo([&](TGLList& part) {
         compiler.Add(part);
         // A full scene would leave the rest out: stop recording it.
@@ -46,6 +54,23 @@ TSceneExtent DocumentExtent(const TRailList& document) {
     e.Top = top;
     e.Bottom = bottom;
     return e;
+}
+
+TViewScene CompileViewScene(TRailList& document, const TViewParams& view, bool landscape,
+                            size_t maxSceneBytes, TWorkProgress* progress) {
+    TViewScene result;
+    result.Extent = DocumentExtent(document);
+    result.Scale = ViewScaleFor(view, result.Extent);
+    ViewScale = result.Scale;
+    // Without objects only the landscape could show anything.
+    if (document.Count() == 0 && !landscape) return result;
+    try {
+        result.Scene = std::make_unique<TCompiledScene>(
+            CompileDocument(document, landscape, 2048, maxSceneBytes, progress));
+    } catch (const std::exception&) {
+        result.Error = std::current_exception();
+    }
+    return result;
 }
 
 }  // namespace tk3d

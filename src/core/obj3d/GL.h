@@ -15,6 +15,8 @@
 
 namespace tk3d {
 
+class TWorkProgress;
+
 enum class TGLOp : uint8_t {
     Begin,  // A = mode
     End,
@@ -125,6 +127,9 @@ public:
     // pictures whose textures would pass it take smaller ones, so that a
     // file of many large pictures cannot ask for gigabytes.
     int64_t TextureBytesLeft = int64_t(256) << 20;
+    // When set, the document counts every object it draws here, and a
+    // cancel stops the drawing.
+    TWorkProgress* Progress = nullptr;
 
     void Begin(uint32_t mode) { Add(TGLOp::Begin, mode); }
     void End() { Add(TGLOp::End); }
