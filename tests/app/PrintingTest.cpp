@@ -27,6 +27,7 @@
 #include "printing/PrintCommand.h"
 #include "printing/PrinterSession.h"
 #include "shell/GLView.h"
+#include "shell/Help.h"
 #include "shell/Language.h"
 #include "shell/MainWindow.h"
 #include "support/AppFixtures.h"
@@ -151,6 +152,12 @@ private slots:
         QVERIFY(EditOverlap(nullptr));
         QCOMPARE(GlobalSettings.OverlapX(), 50);
         QCOMPARE(GlobalSettings.OverlapY(), 34);
+    }
+
+    void overlapHelpHasItsPage() {
+        tk3dtest::TAppEnvironment env;
+        QVERIFY(
+            HelpPagePath(HelpUrl(kHelpShowContext, TOverlapDlg::kHelpContext)).endsWith("/de/printing.html"));
     }
 
     void overlapDialogPictures_data() {

@@ -68,6 +68,8 @@ void PrintView(QWidget* owner, TRailList& document, const TGLView::TViewState& s
     QPrintDialog dialog(printer, owner);
     ConfigurePrintDialog(dialog, request, plan);
     if (dialog.exec() != QDialog::Accepted) return;
+    // Another printer chosen in the dialog prints from its printable area too.
+    PreparePrinter(*printer);
     printer->setDocName(title);
     QString glError;
     request.OnGLError = [&](const std::string& m) { glError = TranslateCoreMessage(m.c_str()); };
