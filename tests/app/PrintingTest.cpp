@@ -337,6 +337,7 @@ private slots:
         const TGLView::TViewState overview;
         PrintView(nullptr, *doc, overview, "x");
         QCOMPARE(int(env.Messages.size()), 1);
+        QCOMPARE(env.Messages[0].Icon, TMessageIcon::Warning);
         QCOMPARE(env.Messages[0].Text, QString("Seitenränder zu groß!"));
         // The one-page paths too: the copy raises the same message.
         QVERIFY_THROWS_EXCEPTION(std::exception, RenderClipboardImage(*doc, overview));

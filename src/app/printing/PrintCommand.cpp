@@ -60,8 +60,7 @@ void PrintView(QWidget* owner, TRailList& document, const TGLView::TViewState& s
     TPrintRequest request = RequestFromView(state);
     const TPrintPlan plan = PlanPrint(document, request, *metrics);
     if (plan.Problem) {
-        ShowMessageBox(owner, TMessageIcon::Information, ApplicationTitle(),
-                       TranslateCoreMessage(plan.Problem));
+        ShowMessageBox(owner, TMessageIcon::Warning, ApplicationTitle(), TranslateCoreMessage(plan.Problem));
         return;
     }
     if (plan.Pages < 1) return;
