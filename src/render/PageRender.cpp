@@ -77,7 +77,7 @@ TTiledPrint TiledPrintOf(const TRailList& document, const TPrintRequest& request
     t.RotZ = request.RotZ;
     t.Scale = std::max(request.Scale, 1);
     t.Area = AreaOf(request, printer);
-    t.Page = PrintPageFor(printer, PageDestRect(printer, request.Margins));
+    t.Page = LimitResolution(PrintPageFor(printer, PageDestRect(printer, request.Margins)), kMaxPrintDpi);
     return t;
 }
 
@@ -134,7 +134,7 @@ int64_t PrintDocument(TRailList& document, const TPrintRequest& request, QPagedP
     if (plan.Problem || plan.Pages < 1) return 0;
     const TPixelRect dest = PageDestRect(printer, request.Margins);
     const QRect target(dest.Left, dest.Top, std::max(dest.Width(), 1), std::max(dest.Height(), 1));
-    const TPrintPage page = PrintPageFor(printer, dest);
+    const TPrintPage page = LimitResolution(PrintPageFor(printer, dest), kMaxPrintDpi);
 
     const bool tiled = request.Scale >= 1;
     const TTiledPrint tiles = TiledPrintOf(document, request, printer);

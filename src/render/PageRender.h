@@ -50,6 +50,10 @@ TPrintPlan PlanPrint(const TRailList& document, const TPrintRequest& request, co
 // "Seitenränder zu groß!" when the margins leave no page.
 QImage RenderFittedPage(TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer);
 
+// Printed pages are rendered at no more than this resolution and scaled to
+// the device's.
+constexpr double kMaxPrintDpi = 600;
+
 // Prints the request's pages with their copies; the device's own copy count
 // is left to the caller. Returns the pages put out (0 when the plan has a
 // problem: nothing is printed then).

@@ -27,6 +27,7 @@
 #include "printing/PrintCommand.h"
 #include "printing/PrinterSession.h"
 #include "shell/GLView.h"
+#include "shell/Help.h"
 #include "shell/Language.h"
 #include "shell/MainWindow.h"
 #include "support/AppFixtures.h"
@@ -151,6 +152,12 @@ private slots:
         QVERIFY(EditOverlap(nullptr));
         QCOMPARE(GlobalSettings.OverlapX(), 50);
         QCOMPARE(GlobalSettings.OverlapY(), 34);
+    }
+
+    void overlapHelpHasItsPage() {
+        tk3dtest::TAppEnvironment env;
+        QVERIFY(
+            HelpPagePath(HelpUrl(kHelpShowContext, TOverlapDlg::kHelpContext)).endsWith("/de/printing.html"));
     }
 
     void overlapDialogPictures_data() {
@@ -285,12 +292,14 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<int>("pages");
-        QTest::newRow("one page, 3 copies") << -1 << 3 << false << 0 << 0 << 3;
-        QTest::newRow("one page, 3 collated") << -1 << 3 << true << 0 << 0 << 3;
-        QTest::newRow("1:10, all") << 10 << 1 << false << 0 << 0 << 2;
-        QTest::newRow("1:10, page 2") << 10 << 1 << false << 2 << 2 << 1;
-        QTest::newRow("1:10, 2 collated") << 10 << 2 << true << 0 << 0 << 4;
-        QTest::newRow("1:10, 2 uncollated") << 10 << 2 << false << 0 << 0 << 4;
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("one page, 3 copies") << -1 << 3 << false << 0 << 0 << 3 << 300;
+        QTest::newRow("one page, 3 collated") << -1 << 3 << true << 0 << 0 << 3 << 300;
+        QTest::newRow("1:10, all") << 10 << 1 << false << 0 << 0 << 2 << 300;
+        QTest::newRow("1:10, page 2") << 10 << 1 << false << 2 << 2 << 1 << 300;
+        QTest::newRow("1:10, 2 collated") << 10 << 2 << true << 0 << 0 << 4 << 300;
+        QTest::newRow("1:10, 2 uncollated") << 10 << 2 << false << 0 << 0 << 4 << 300;
+        QTest::newRow("1:10 on a 2400-dpi printer") << 10 << 1 << false << 0 << 0 << 2 << 2400;
     }
     void printsCopiesCollationAndRanges() {
         QFETCH(int, scale);
@@ -299,10 +308,12 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(int, pages);
+        QFETCH(int, dpi);
         tk3dtest::TAppEnvironment env;
         const auto doc = Layout(env, 2000, 1000);
         const QString pdf = env.TempPath("out.pdf");
         const auto printer = PdfPrinterTo(pdf);
+        printer->setResolution(dpi);
         printer->setCopyCount(copies);
         printer->setCollateCopies(collate);
         if (from > 0) {
@@ -326,6 +337,7 @@ private slots:
         const TGLView::TViewState overview;
         PrintView(nullptr, *doc, overview, "x");
         QCOMPARE(int(env.Messages.size()), 1);
+        QCOMPARE(env.Messages[0].Icon, TMessageIcon::Warning);
         QCOMPARE(env.Messages[0].Text, QString("Seitenränder zu groß!"));
         // The one-page paths too: the copy raises the same message.
         QVERIFY_THROWS_EXCEPTION(std::exception, RenderClipboardImage(*doc, overview));

@@ -193,3 +193,24 @@ TEST(PageGrid, FittedPrintFramesTheWholeLayoutUpright) {
 
 }  // namespace
 }  // namespace tk3d
+
+namespace tk3d {
+namespace {
+
+TEST(PageGrid, FinePrintersRenderAtMostTheLimitOverTheSamePage) {
+    struct Case {
+        int dpi;
+        int widthPx;  // after the limit
+    };
+    for (const Case& c : {Case{300, 1890}, Case{600, 3780}, Case{1200, 3780}, Case{2400, 3780}}) {
+        const TPrinterMetrics p = Printer(210, 297, c.dpi);
+        const TPrintPage full = PrintPageFor(p, PageDestRect(p, {}));
+        const TPrintPage page = LimitResolution(full, 600);
+        EXPECT_NEAR(page.WidthPx, c.widthPx, 2) << c.dpi;
+        EXPECT_NEAR(page.WidthPx / page.PxPerMmX, full.WidthPx / full.PxPerMmX, 1e-9) << c.dpi;
+        EXPECT_NEAR(page.HeightPx / page.PxPerMmY, full.HeightPx / full.PxPerMmY, 1e-9) << c.dpi;
+    }
+}
+
+}  // namespace
+}  // namespace tk3d

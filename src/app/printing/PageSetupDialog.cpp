@@ -129,14 +129,16 @@ TPageSetupForm::TPageSetupForm(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnOverlap, &QPushButton::clicked, this, [this] { EditOverlap(this); });
-    connect(cbPrinter, &QComboBox::currentIndexChanged, this, &TPageSetupForm::PrinterChanged);
-    connect(cbSize, &QComboBox::currentIndexChanged, this, &TPageSetupForm::PrinterChanged);
-    connect(rbLandscape, &QRadioButton::toggled, this, &TPageSetupForm::PrinterChanged);
 
     for (const QString& name : QPrinterInfo::availablePrinterNames()) cbPrinter->addItem(name, name);
     cbPrinter->addItem(QString(), QString());  // the PDF printer: named in RetranslateUi
     for (QPageSize::PageSizeId id : kPaperSizes) cbSize->addItem(QPageSize::name(id), int(id));
     rbPortrait->setChecked(true);
+    // Connected once filled: every choice makes a printer to ask for its
+    // unprintable margins.
+    connect(cbPrinter, &QComboBox::currentIndexChanged, this, &TPageSetupForm::PrinterChanged);
+    connect(cbSize, &QComboBox::currentIndexChanged, this, &TPageSetupForm::PrinterChanged);
+    connect(rbLandscape, &QRadioButton::toggled, this, &TPageSetupForm::PrinterChanged);
     RetranslateUi();
 }
 

@@ -60,14 +60,15 @@ void PrintView(QWidget* owner, TRailList& document, const TGLView::TViewState& s
     TPrintRequest request = RequestFromView(state);
     const TPrintPlan plan = PlanPrint(document, request, *metrics);
     if (plan.Problem) {
-        ShowMessageBox(owner, TMessageIcon::Information, ApplicationTitle(),
-                       TranslateCoreMessage(plan.Problem));
+        ShowMessageBox(owner, TMessageIcon::Warning, ApplicationTitle(), TranslateCoreMessage(plan.Problem));
         return;
     }
     if (plan.Pages < 1) return;
     QPrintDialog dialog(printer, owner);
     ConfigurePrintDialog(dialog, request, plan);
     if (dialog.exec() != QDialog::Accepted) return;
+    // Another printer chosen in the dialog prints from its printable area too.
+    PreparePrinter(*printer);
     printer->setDocName(title);
     QString glError;
     request.OnGLError = [&](const std::string& m) { glError = TranslateCoreMessage(m.c_str()); };

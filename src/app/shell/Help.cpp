@@ -16,7 +16,7 @@ namespace tk3d {
 namespace {
 
 // Topic map: one line per topic, "topic=context".
-constexpr const char* kHelpTopics[] = {"mainpage=101"};
+constexpr const char* kHelpTopics[] = {"mainpage=101", "printing=140"};
 constexpr const char* kHelpSuffix = ".help";
 // The page a help folder opens with when no topic is asked for.
 constexpr const char* kContentsPage = "index.html";

@@ -23,14 +23,14 @@ void ShowMessageBox(QWidget* owner, TMessageIcon icon, const QString& caption, c
         Hook()(icon, caption, text);
         return;
     }
-    QMessageBox box(icon == TMessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information, caption,
-                    text, QMessageBox::Ok, owner);
+    const QMessageBox::Icon shown = icon == TMessageIcon::Error     ? QMessageBox::Critical
+                                    : icon == TMessageIcon::Warning ? QMessageBox::Warning
+                                                                    : QMessageBox::Information;
+    QMessageBox box(shown, caption, text, QMessageBox::Ok, owner);
     box.exec();
 }
 
-void ShowErrorBox(QWidget* owner, const std::exception& error) {
-    ShowErrorBox(owner, ErrorText(error));
-}
+void ShowErrorBox(QWidget* owner, const std::exception& error) { ShowErrorBox(owner, ErrorText(error)); }
 
 void ShowErrorBox(QWidget* owner, const QString& text) {
     ShowMessageBox(owner, TMessageIcon::Error, ApplicationTitle(), text);

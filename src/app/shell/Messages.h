@@ -9,7 +9,7 @@ class QWidget;
 
 namespace tk3d {
 
-enum class TMessageIcon { Error, Information };
+enum class TMessageIcon { Error, Information, Warning };
 
 using TMessageHook = std::function<void(TMessageIcon icon, const QString& caption, const QString& text)>;
 // An empty hook shows real message boxes again.

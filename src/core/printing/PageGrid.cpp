@@ -132,6 +132,19 @@ TPrintPage PrintPageFor(const TPrinterMetrics& printer, const TPixelRect& dest) 
     return p;
 }
 
+TPrintPage LimitResolution(const TPrintPage& page, double maxDpi) {
+    const double dpi = std::max(page.PxPerMmX, page.PxPerMmY) * kMmPerInch;
+    if (!(dpi > maxDpi) || !(maxDpi > 0)) return page;
+    const double f = maxDpi / dpi;
+    TPrintPage p;
+    p.WidthPx = std::max(RoundToInt(page.WidthPx * f), 1);
+    p.HeightPx = std::max(RoundToInt(page.HeightPx * f), 1);
+    // The page keeps its size in millimetres.
+    p.PxPerMmX = p.WidthPx / (page.WidthPx / page.PxPerMmX);
+    p.PxPerMmY = p.HeightPx / (page.HeightPx / page.PxPerMmY);
+    return p;
+}
+
 TViewMatrices FittedPrintView(const TSceneExtent& extent, const TPrintPage& page, double rotX, double rotY,
                               double rotZ) {
     const TRect frame = FrameRect(extent);

@@ -108,6 +108,9 @@ struct TPixelRect {
 };
 TPixelRect PageDestRect(const TPrinterMetrics& printer, const TPageMargins& margins);
 TPrintPage PrintPageFor(const TPrinterMetrics& printer, const TPixelRect& dest);
+// The same page rendered at no more than maxDpi: fewer pixels covering the
+// same millimetres (a page at 1200 dpi would take half a gigabyte).
+TPrintPage LimitResolution(const TPrintPage& page, double maxDpi);
 
 // The one-page print: the layout fitted into the page with 10 mm to spare,
 // framed and centred as the overview frames it, turned by the view angles.
