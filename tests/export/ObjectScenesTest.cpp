@@ -70,6 +70,32 @@ TEST(ObjectScenes, AddUpToTheViewsSceneObjectByObject) {
     }
 }
 
+TEST(ObjectScenes, AppendedCallsKeepWhatTheyReferTo) {
+    GL source;
+    source.Color(1, 0, 0);
+    source.MultMatrix(TMatrix4::Translation(5, 6, 7));
+    source.RasterText({1, 2, 3}, TLogFontW{}, "Bahnhof", 0.5);
+    auto called = std::make_shared<TGLList>();
+    source.CallList(called);
+    source.BindTexture(source.GenTexture());
+    source.TexImage2D(TGLImage{1, 1, {9, 9, 9}});
+    GL cut;
+    cut.MultMatrix(TMatrix4::Scaling(2, 2, 2));  // the tables of the cut already hold an entry
+    // From the second call on; a range past the end stops at the end.
+    cut.Append(source.List(), 1, 1000);
+    const TGLList& l = cut.List();
+    ASSERT_EQ(l.Calls().size(), 1 + source.List().Calls().size() - 1);
+    for (const TGLCall& c : l.Calls()) EXPECT_NE(c.Op, TGLOp::Color);
+    const TGLCall& matrix = l.Calls()[1];
+    ASSERT_EQ(matrix.Op, TGLOp::MultMatrix);
+    ASSERT_EQ(matrix.A, 1u);
+    EXPECT_EQ(l.Matrices()[1](2, 3), 7);
+    ASSERT_EQ(l.Calls()[2].A, 0u);
+    EXPECT_EQ(l.Texts()[0].Text, "Bahnhof");
+    EXPECT_EQ(l.Lists().at(l.Calls()[3].A), called);
+    EXPECT_EQ(l.Images().at(l.Calls()[5].A), source.List().Images()[0]);
+}
+
 TEST(ObjectScenes, StopAtTheSceneLimit) {
     const std::unique_ptr<TRailList> doc = Demo();
     constexpr size_t kLimit = 64 << 10;
