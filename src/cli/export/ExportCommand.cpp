@@ -66,8 +66,8 @@ int RunExport(int argc, char** argv) {
     return RunGuarded([&] {
         const std::unique_ptr<TRailList> doc = LoadLayout(o.Input);
         if (o.Ties) GlobalSettings.SetShowTies(true);
-        // Widths of lines do not travel to glTF; what the scale bakes in
-        // should match a view of 1:1 on a screen.
+        // Line widths and text sizes follow the view's scale and have no
+        // glTF form: the export draws at one pixel per millimetre.
         ViewScale = 1;
         TGltfBuilder builder(std::filesystem::path(o.Input).stem().string());
         bool truncated = false;
