@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Extras.h"
 #include "Measure.h"
 #include "RandomLayout.h"
 #include "Report.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
             PrintJson(std::cout, results);
         else
             PrintTable(std::cout, results);
+        if (!o.Json) PrintExtras(std::cout, o.Cache, o.Frames);
     } catch (const std::exception& e) {
         std::cerr << "tk3d-bench: " << e.what() << '\n';
         return 1;

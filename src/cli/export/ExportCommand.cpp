@@ -9,6 +9,7 @@
 #include "Commands.h"
 #include "GltfBuilder.h"
 #include "Guarded.h"
+#include "LayoutArgument.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
@@ -47,12 +48,8 @@ std::string ParseArguments(int argc, char** argv, TExportOptions& o) {
             o.Landscape = true;
         } else if (a == "--no-landscape") {
             o.Landscape = false;
-        } else if (!a.empty() && a[0] == '-') {
-            return "unknown option " + std::string(a);
-        } else if (o.Input.empty()) {
-            o.Input = a;
-        } else {
-            return "only one layout file";
+        } else if (std::string problem = TakeLayoutArgument(a, o.Input); !problem.empty()) {
+            return problem;
         }
     }
     if (o.Input.empty()) return "no layout file";
@@ -69,8 +66,8 @@ int RunExport(int argc, char** argv) {
     return RunGuarded([&] {
         const std::unique_ptr<TRailList> doc = LoadLayout(o.Input);
         if (o.Ties) GlobalSettings.SetShowTies(true);
-        // Widths of lines do not travel to glTF; what the scale bakes in
-        // should match a view of 1:1 on a screen.
+        // Line widths and text sizes follow the view's scale and have no
+        // glTF form: the export draws at one pixel per millimetre.
         ViewScale = 1;
         TGltfBuilder builder(std::filesystem::path(o.Input).stem().string());
         bool truncated = false;

@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "DocumentImage.h"
 #include "Guarded.h"
+#include "LayoutArgument.h"
 #include "OffscreenRender.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
@@ -91,12 +92,8 @@ std::string ParseArguments(int argc, char** argv, TRenderOptions& o) {
             o.Request.Cross = true;
         } else if (a == "--shaded") {
             o.Request.Shaded = true;
-        } else if (!a.empty() && a[0] == '-') {
-            return "unknown option " + std::string(a);
-        } else if (o.Input.empty()) {
-            o.Input = a;
-        } else {
-            return "only one layout file";
+        } else if (std::string problem = TakeLayoutArgument(a, o.Input); !problem.empty()) {
+            return problem;
         }
     }
     if (o.Input.empty()) return "no layout file";

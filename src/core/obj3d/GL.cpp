@@ -45,32 +45,20 @@ void GL::Append(const TGLList& from, size_t first, size_t last) {
     last = std::min(last, from.fCalls.size());
     for (size_t i = first; i < last && !fStopped; ++i) {
         TGLCall c = from.fCalls[i];
-        // Calls that refer to a table of the recording refer to this one's.
-        switch (c.Op) {
-            case TGLOp::MultMatrix:
-                if (c.A >= from.fMatrices.size()) continue;
-                fList.fMatrices.push_back(from.fMatrices[c.A]);
-                c.A = uint32_t(fList.fMatrices.size() - 1);
-                break;
-            case TGLOp::RasterText:
-                if (c.A >= from.fTexts.size()) continue;
-                fList.fTexts.push_back(from.fTexts[c.A]);
-                c.A = uint32_t(fList.fTexts.size() - 1);
-                break;
-            case TGLOp::TexImage:
-                if (c.A >= from.fImages.size()) continue;
-                fList.fImages.push_back(from.fImages[c.A]);
-                c.A = uint32_t(fList.fImages.size() - 1);
-                break;
-            case TGLOp::CallList:
-                if (c.A >= from.fLists.size()) continue;
-                fList.fLists.push_back(from.fLists[c.A]);
-                c.A = uint32_t(fList.fLists.size() - 1);
-                break;
-            default:
-                break;
-        }
-        Add(c.Op, c.A, c.B, c.V[0], c.V[1], c.V[2], c.V[3]);
+        // A call that refers to a table of that recording refers to the same
+        // entry copied into this one's; one that refers to nothing is dropped.
+        auto refer = [&c](auto& to, const auto& table) {
+            if (c.A >= table.size()) return false;
+            to.push_back(table[c.A]);
+            c.A = uint32_t(to.size() - 1);
+            return true;
+        };
+        bool sound = true;
+        if (c.Op == TGLOp::MultMatrix) sound = refer(fList.fMatrices, from.fMatrices);
+        if (c.Op == TGLOp::RasterText) sound = refer(fList.fTexts, from.fTexts);
+        if (c.Op == TGLOp::TexImage) sound = refer(fList.fImages, from.fImages);
+        if (c.Op == TGLOp::CallList) sound = refer(fList.fLists, from.fLists);
+        if (sound) Add(c.Op, c.A, c.B, c.V[0], c.V[1], c.V[2], c.V[3]);
     }
 }
 

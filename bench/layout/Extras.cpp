@@ -1,0 +1,96 @@
+#include "Extras.h"
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iomanip>
+#include <string>
+
+#include "EglContext.h"
+#include "Framebuffer.h"
+#include "SceneRenderer.h"
+#include "layoutfile/GlobalState.h"
+#include "layoutfile/LoadLayout.h"
+#include "layoutfile/RailList.h"
+#include "obj3d/DocumentScene.h"
+
+namespace tk3d::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+using TClock = std::chrono::steady_clock;
+
+double Since(TClock::time_point start) {
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// Mean time of a frame over `frames` frames after two unmeasured ones.
+double MeanFrameSeconds(TSceneRenderer& renderer, const TFrameSetup& frame, int frames) {
+    renderer.DrawFrame(frame);
+    renderer.DrawFrame(frame);
+    glFinish();
+    const TClock::time_point start = TClock::now();
+    for (int i = 0; i < frames; ++i) renderer.DrawFrame(frame);
+    glFinish();
+    return Since(start) / frames;
+}
+
+void PrintShadedFrames(std::ostream& out, const fs::path& file, int frames) {
+    constexpr int32_t kWidth = 1600, kHeight = 1200;
+    const std::unique_ptr<TRailList> doc = LoadLayout(file.string());
+    TViewParams view;
+    view.ViewWidth = kWidth;
+    view.ViewHeight = kHeight;
+    view.Screen = TScreenMetrics::FromDpi(96);
+    view.RotX = 70;
+    view.RotZ = 30;
+    TFrameSetup frame;
+    frame.View = SetupView(view, DocumentExtent(*doc));
+    frame.Width = kWidth;
+    frame.Height = kHeight;
+    ViewScale = frame.View.ViewScale;
+    TEglContext context;
+    TSceneRenderer renderer;
+    renderer.SetScene(CompileDocument(*doc, true));
+    TFramebuffer target(kWidth, kHeight);
+    const double flat = MeanFrameSeconds(renderer, frame, frames);
+    frame.Shaded = true;
+    const double shaded = MeanFrameSeconds(renderer, frame, frames);
+    out << "L frame at 70,0,30, 1600x1200: flat " << flat * 1000 << " ms, shaded " << shaded * 1000
+        << " ms\n";
+}
+
+// Runs tk3d-cli with the arguments; the wall-clock seconds, or -1 on failure.
+double RunCli(const std::string& args) {
+    const TClock::time_point start = TClock::now();
+    const int status = std::system((std::string("'") + TK3D_BENCH_CLI + "' " + args + " >/dev/null").c_str());
+    return status == 0 ? Since(start) : -1;
+}
+
+}  // namespace
+
+void PrintExtras(std::ostream& out, const fs::path& cache, int frames) {
+    const fs::path m = cache / "M-5000.tkl", l = cache / "L-50000.tkl";
+    out << std::fixed << std::setprecision(2);
+    if (fs::exists(l)) {
+        PrintShadedFrames(out, l, frames);
+        const fs::path glb = fs::temp_directory_path() / "tk3d-bench-L.glb";
+        const double seconds = RunCli("export '" + l.string() + "' -o '" + glb.string() + "'");
+        if (seconds >= 0)
+            out << "L export to glTF: " << seconds << " s, " << double(fs::file_size(glb)) / (1 << 20)
+                << " MiB\n";
+        fs::remove(glb);
+    }
+    for (const fs::path& file : {m, l}) {
+        if (!fs::exists(file)) continue;
+        const fs::path png = fs::temp_directory_path() / "tk3d-bench-thumbnail.png";
+        const double seconds =
+            RunCli("thumbnail '" + file.string() + "' '" + png.string() + "' 256 --timeout 600");
+        out << file.stem().string().substr(0, 1) << " thumbnail 256 px: " << seconds << " s\n";
+        fs::remove(png);
+    }
+}
+
+}  // namespace tk3d::bench
