@@ -98,6 +98,38 @@ TEST_F(FlexDraw, TiesSitOnPolylinePointsOneSpacingApart) {
     EXPECT_TRUE(BlocksOf(Draw(*doc->Items(0)), GL::QUADS, kTies).empty());
 }
 
+TEST_F(FlexDraw, TiesOnACurveTurnWithTheLine) {
+    // A quarter circle of radius 300 with a point every degree.
+    std::vector<WXY> arc;
+    for (int i = 0; i <= 90; ++i)
+        arc.push_back({300 * std::sin(i * kPi / 180), 300 * (1 - std::cos(i * kPi / 180))});
+    auto doc = LoadFlexes({Flex(arc, 0, 0)});
+    GlobalSettings.SetShowTies(true);
+    const std::vector<TBlock> ties = BlocksOf(Draw(*doc->Items(0)), GL::QUADS, kTies);
+    ASSERT_EQ(ties.size(), 1u);
+    const std::vector<TDPoint>& v = ties[0].v;
+    ASSERT_GE(v.size(), 4u * 20);
+    // Each tie of W = 30 (a = 3, b = 13.5) sits on a polyline point with its
+    // corners (-a, b), (-a, -b), (a, -b), (a, b) turned to the direction
+    // back to the point before, each rounded to whole millimetres.
+    const double corners[4][2] = {{-3, 13.5}, {-3, -13.5}, {3, -13.5}, {3, 13.5}};
+    for (size_t i = 0; i + 4 <= v.size(); i += 4) {
+        const double cx = (v[i].X + v[i + 2].X) / 2, cy = (v[i].Y + v[i + 2].Y) / 2;
+        size_t k = 1;
+        for (size_t j = 1; j < arc.size(); ++j)
+            if (std::hypot(arc[j].first - cx, arc[j].second - cy) <
+                std::hypot(arc[k].first - cx, arc[k].second - cy))
+                k = j;
+        const double phi = std::atan2(arc[k - 1].second - arc[k].second, arc[k - 1].first - arc[k].first);
+        for (size_t j = 0; j < 4; ++j) {
+            const double x = arc[k].first + corners[j][0] * std::cos(phi) - corners[j][1] * std::sin(phi);
+            const double y = arc[k].second + corners[j][0] * std::sin(phi) + corners[j][1] * std::cos(phi);
+            EXPECT_NEAR(v[i + j].X, x, 0.5 + 1e-9) << "tie " << i / 4 << " corner " << j;
+            EXPECT_NEAR(v[i + j].Y, y, 0.5 + 1e-9) << "tie " << i / 4 << " corner " << j;
+        }
+    }
+}
+
 TEST_F(FlexDraw, TiesOnARisingFlexTiltWithTheRise) {
     auto doc = LoadFlexes({Flex(Straight(100, 101), 0, 50)});
     GlobalSettings.SetShowTies(true);

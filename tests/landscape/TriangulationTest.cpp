@@ -185,6 +185,16 @@ TEST(Triangulation, RepeatedAndUnsortedStoredPoints) {
     EXPECT_EQ(repeated.VertexCount(), clean.VertexCount());
     EXPECT_EQ(repeated.fTriangleCount, clean.fTriangleCount);
 
+    // Repeats that are not neighbours within a run of one X: the first of
+    // each stays, with its own height, and the order is kept.
+    TDelaunay column;
+    column.fVertices = {dVertex{}, {0, 5, 1}, {0, 1, 2}, {0, 5, 3},
+                        {0, 3, 4}, {0, 1, 5}, {7, 1, 6}, {9, 0, 7}};
+    column.fSorted = true;
+    column.Build();
+    const std::vector<dVertex> kept{dVertex{}, {0, 5, 1}, {0, 1, 2}, {0, 3, 4}, {7, 1, 6}, {9, 0, 7}};
+    EXPECT_EQ(column.fVertices, kept);
+
     // Marked sorted but not: sorted before triangulating.
     TDelaunay trusted;
     trusted.fVertices = pts;

@@ -116,6 +116,34 @@ TEST_F(GeometryTest, RotatePoint) {
     EXPECT_EQ(iy, 3);
 }
 
+// Ties are turned from a polar form taken once per template, and the
+// opposite corner is taken as the negated one: both must match RotatePoint
+// bit for bit, in each of its branches.
+TEST_F(GeometryTest, PolarFormTurnsAsRotatePoint) {
+    const struct {
+        TExtPoint p, centre;
+    } cases[] = {
+        {{3, 13.5}, {0, 0}},        // a tie corner
+        {{0.005, 10}, {0, 0}},      // on the centre's vertical line
+        {{-40, 0.001}, {0, 0}},     // sine below 0.01: the radius from the cosine
+        {{1234, -567}, {900, 40}},  // about a centre off the origin
+    };
+    for (const auto& c : cases) {
+        const TPolarForm form = PolarForm(c.p.X - c.centre.X, c.p.Y - c.centre.Y);
+        const TPolarForm opposite = PolarForm(-(c.p.X - c.centre.X), -(c.p.Y - c.centre.Y));
+        for (double angle : {0.0, 0.3, kPi / 2, 2.5, -1.1}) {
+            TExtPoint expected = c.p;
+            RotatePoint(expected, c.centre, angle);
+            const TExtPoint turned = RotatedPolar(c.centre, form, angle);
+            EXPECT_EQ(turned.X, expected.X) << c.p.X << ", " << c.p.Y << " by " << angle;
+            EXPECT_EQ(turned.Y, expected.Y) << c.p.X << ", " << c.p.Y << " by " << angle;
+            const TExtPoint a = RotatedPolar({0, 0}, form, angle), b = RotatedPolar({0, 0}, opposite, angle);
+            EXPECT_EQ(b.X, -a.X);
+            EXPECT_EQ(b.Y, -a.Y);
+        }
+    }
+}
+
 TEST_F(GeometryTest, RotateRectBounds) {
     TRect r{0, 10, 20, 0};
     RotateRectBounds(r, {0, 0}, kPi / 2);

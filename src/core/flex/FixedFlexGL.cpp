@@ -84,11 +84,11 @@ private:
 
     // The first index after k at which the plan polyline has run at least
     // `distance` from Q[k]; -1 at its end.
-    int64_t WalkFrom(int64_t k, double distance) const {
+    int64_t WalkFrom(const std::vector<double>& segments, int64_t k, double distance) const {
         if (k < 0 || k >= int64_t(fN)) return -1;
         double sum = 0;
         for (size_t j = size_t(k) + 1; j < fN; ++j) {
-            sum += PointDistance(fQ[j - 1], fQ[j]);
+            sum += segments[j];
             if (sum >= distance) return int64_t(j);
         }
         return -1;
@@ -101,17 +101,27 @@ private:
         SetGLColor(fGL, fFlex.fTieColor);
         double rise = 2 * tie.a * (fH1 - fH0) / fFlex.GetLength();
         if (!std::isfinite(rise)) rise = 0;
-        int64_t k = WalkFrom(0, tie.s / 2);
+        // The walks between ties add up the segment lengths, each measured once.
+        std::vector<double> segments(fN);
+        for (size_t j = 1; j < fN; ++j) segments[j] = PointDistance(fQ[j - 1], fQ[j]);
+        // Opposite corners of the template lie opposite about its centre:
+        // turned, the one is the other negated.
+        const TPolarForm form[2] = {PolarForm(tie.c[0].X, tie.c[0].Y), PolarForm(tie.c[1].X, tie.c[1].Y)};
+        int64_t k = WalkFrom(segments, 0, tie.s / 2);
         fGL.Begin(GL::QUADS);
         if (rise == 0) fGL.Normal(0, 0, 1);
         // Ties sit on polyline points, each at a later point than the last.
-        while (k >= 0 && WalkFrom(k, tie.s / 2) > 1) {
-            const double phi = DirectionAngle(fQ[size_t(k)], fQ[size_t(k - 1)]);
+        while (k >= 0 && WalkFrom(segments, k, tie.s / 2) > 1) {
+            const TExtPoint& at = fQ[size_t(k)];
+            const double phi = DirectionAngle(at, fQ[size_t(k - 1)]);
+            TExtPoint turned[4];
+            turned[0] = RotatedPolar({0, 0}, form[0], phi);
+            turned[1] = RotatedPolar({0, 0}, form[1], phi);
+            turned[2] = {-turned[0].X, -turned[0].Y};
+            turned[3] = {-turned[1].X, -turned[1].Y};
             TDPoint c[4];
             for (int i = 0; i < 4; ++i) {
-                TExtPoint p = tie.c[size_t(i)];
-                RotatePoint(p, TExtPoint{0, 0}, phi);
-                const TPoint r = RoundPoint({p.X + fQ[size_t(k)].X, p.Y + fQ[size_t(k)].Y});
+                const TPoint r = RoundPoint({turned[i].X + at.X, turned[i].Y + at.Y});
                 c[i] = {double(r.X), double(r.Y), 0};
             }
             const double z = Height(size_t(k)) + 1;
@@ -121,7 +131,7 @@ private:
                 NormalFromCoords(fGL, false, q[0].X, q[0].Y, q[0].Z, q[1].X, q[1].Y, q[1].Z, q[2].X, q[2].Y,
                                  q[2].Z);
             for (const TDPoint& v : q) fGL.Vertex(v);
-            k = WalkFrom(k, tie.s);
+            k = WalkFrom(segments, k, tie.s);
         }
         fGL.End();
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "landscape/HeightColors.h"
 #include "layoutfile/Errors.h"
@@ -64,7 +64,8 @@ std::optional<int32_t> TDelaunay::FindVertex(int32_t x, int32_t y) const {
     if (!fIndexValid) {
         fIndex.clear();
         fIndex.reserve(size_t(end));
-        for (int32_t i = 1; i < end; ++i) fIndex.emplace(Key(fVertices[size_t(i)].X, fVertices[size_t(i)].Y), i);
+        for (int32_t i = 1; i < end; ++i)
+            fIndex.emplace(Key(fVertices[size_t(i)].X, fVertices[size_t(i)].Y), i);
         fIndexValid = true;
     }
     const auto at = fIndex.find(Key(x, y));
@@ -119,7 +120,8 @@ void TDelaunay::RemoveVertex(int32_t i) {
 
 void TDelaunay::RaiseAll(int32_t dz) {
     for (size_t i = 1; i < fVertices.size(); ++i)
-        fVertices[i].Z = int32_t(std::clamp<int64_t>(int64_t(fVertices[i].Z) + dz, -kHeightLimit, kHeightLimit));
+        fVertices[i].Z =
+            int32_t(std::clamp<int64_t>(int64_t(fVertices[i].Z) + dz, -kHeightLimit, kHeightLimit));
     Invalidate();
 }
 
@@ -148,7 +150,8 @@ void TDelaunay::ResetToOwnerPoints() {
         // out points on some of the outline's edges would drop corners.
         const std::vector<TPoint>& corners = outline->Items();
         const TColorRef colour = ColorForHeight(0);
-        for (size_t i = 0; i + 1 < corners.size(); ++i) AddVertex(corners[i].X, corners[i].Y, true, colour, 0);
+        for (size_t i = 0; i + 1 < corners.size(); ++i)
+            AddVertex(corners[i].X, corners[i].Y, true, colour, 0);
     }
     Invalidate();
 }
@@ -202,14 +205,22 @@ void TDelaunay::Sort() {
 void TDelaunay::SkipDuplicates() {
     // A point stored twice would stop the triangulation; the first stays.
     // Sorted by X, equal points stand in one run of equal X.
+    // A run's Y values sorted with their places find the repeats without a
+    // set node per point (grids have long runs of one X).
     size_t out = 1;
-    std::unordered_set<int32_t> seen;
+    std::vector<std::pair<int32_t, uint32_t>> ys;
+    std::vector<uint8_t> repeated;
     for (size_t i = 1; i < fVertices.size();) {
         size_t j = i + 1;
         while (j < fVertices.size() && fVertices[j].X == fVertices[i].X) ++j;
-        if (j - i > 1) seen.clear();
+        ys.clear();
+        for (size_t k = i; k < j; ++k) ys.push_back({fVertices[k].Y, uint32_t(k - i)});
+        std::sort(ys.begin(), ys.end());
+        repeated.assign(j - i, 0);
+        for (size_t q = 1; q < ys.size(); ++q)
+            if (ys[q].first == ys[q - 1].first) repeated[ys[q].second] = 1;
         for (size_t k = i; k < j; ++k)
-            if (j - i == 1 || seen.insert(fVertices[k].Y).second) fVertices[out++] = fVertices[k];
+            if (!repeated[k - i]) fVertices[out++] = fVertices[k];
         i = j;
     }
     if (out != fVertices.size()) {

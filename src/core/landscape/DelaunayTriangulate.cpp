@@ -245,11 +245,17 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
             id = int32_t(recs.size());
             recs.emplace_back();
         }
+        // Field by field: a whole fresh record copied over a recycled one
+        // stalls on its own stores.
         TTri& t = recs[size_t(id)];
-        t = TTri{};
         t.v[0] = a;
         t.v[1] = b;
         t.v[2] = c;
+        t.nb[0] = t.nb[1] = t.nb[2] = -1;
+        t.circle = {};
+        t.seen = 0;
+        t.cavity = 0;
+        t.doomed = false;
         t.alive = true;
         t.slot = int32_t(slots.size());
         slots.push_back(id);

@@ -198,13 +198,21 @@ double PointDistance(const TPoint& a, const TPoint& b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-void RotatePoint(double& x, double& y, const TExtPoint& centre, double angle) {
-    const double dx = x - centre.X, dy = y - centre.Y;
+TPolarForm PolarForm(double dx, double dy) {
     const double polar = std::fabs(dx) < 0.01 ? kPi / 2 : std::atan(dy / dx);
     const double s = std::sin(polar);
-    const double radius = std::fabs(s) >= 0.01 ? dy / s : dx / std::cos(polar);
-    x = centre.X + radius * std::cos(angle + polar);
-    y = centre.Y + radius * std::sin(angle + polar);
+    return {polar, std::fabs(s) >= 0.01 ? dy / s : dx / std::cos(polar)};
+}
+
+TExtPoint RotatedPolar(const TExtPoint& centre, const TPolarForm& form, double angle) {
+    return {centre.X + form.Radius * std::cos(angle + form.Polar),
+            centre.Y + form.Radius * std::sin(angle + form.Polar)};
+}
+
+void RotatePoint(double& x, double& y, const TExtPoint& centre, double angle) {
+    const TExtPoint p = RotatedPolar(centre, PolarForm(x - centre.X, y - centre.Y), angle);
+    x = p.X;
+    y = p.Y;
 }
 
 void RotatePoint(double& x, double& y, const TPoint& centre, double angle) {

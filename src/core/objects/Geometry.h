@@ -91,6 +91,14 @@ void RotatePoint(double& x, double& y, const TExtPoint& centre, double angle);
 void RotatePoint(double& x, double& y, const TPoint& centre, double angle);
 void RotatePoint(TExtPoint& p, const TExtPoint& centre, double angle);
 void RotatePoint(int32_t& x, int32_t& y, const TPoint& centre, double angle);
+// RotatePoint in two steps, for a point turned to many angles about the same
+// centre: its polar angle and signed radius once, then each rotation.
+struct TPolarForm {
+    double Polar = 0;
+    double Radius = 0;
+};
+TPolarForm PolarForm(double dx, double dy);
+TExtPoint RotatedPolar(const TExtPoint& centre, const TPolarForm& form, double angle);
 // Replaces rect (Top >= Bottom) by the bounds of its rotated corners.
 void RotateRectBounds(TRect& rect, const TPoint& centre, double angle);
 

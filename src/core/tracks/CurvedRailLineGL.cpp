@@ -32,6 +32,15 @@ public:
         for (int64_t i = 0; i < n; ++i) fZ[size_t(i)] = h.z1 + double(i) * dz;
         if (piece.IsTwoEnded()) fZ.back() = h1;
         fCentre = line.fOutline[2];
+        // Every polyline follows the same directions: their sines and
+        // cosines are taken once.
+        fSin.resize(size_t(n));
+        fCos.resize(size_t(n));
+        for (int64_t i = 0; i < n; ++i) {
+            const double theta = Direction(i);
+            fSin[size_t(i)] = std::sin(theta);
+            fCos[size_t(i)] = std::cos(theta);
+        }
     }
 
     void Draw() {
@@ -68,10 +77,7 @@ private:
     // The polyline at radius r, lift above the centre line's heights.
     TArc ArcPoints(double r, double lift) const {
         TArc a(static_cast<size_t>(fN));
-        for (int64_t i = 0; i < fN; ++i) {
-            const double theta = Direction(i);
-            a[size_t(i)] = {r * std::sin(theta), -r * std::cos(theta), fZ[size_t(i)] + lift};
-        }
+        for (size_t i = 0; i < a.size(); ++i) a[i] = {r * fSin[i], -r * fCos[i], fZ[i] + lift};
         return a;
     }
 
@@ -124,6 +130,10 @@ private:
             corner[k] = RoundPoint({p.X + pos.X, p.Y + pos.Y});
         }
         const TPoint centre = RoundPoint({fCentre.X + pos.X, fCentre.Y + pos.Y});
+        const TExtPoint about{double(centre.X), double(centre.Y)};
+        // Every tie turns the same corners about the same centre.
+        TPolarForm form[4];
+        for (size_t k = 0; k < 4; ++k) form[k] = PolarForm(corner[k].X - about.X, corner[k].Y - about.Y);
         const double spacing = DegToRad(tie.s * 180 / (fLine.fRadius * kPi));
         const double steps = fSweep / spacing;
         TTieHeights h = TieHeights(fPiece, fLine.fHeightOffset, tie.t, fLine.Length(), steps);
@@ -137,8 +147,7 @@ private:
         for (int64_t i = 0; i < count; ++i) {
             TDPoint q[4];
             for (size_t k = 0; k < 4; ++k) {
-                TPoint c = corner[3 - k];
-                RotatePoint(c.X, c.Y, centre, phi);
+                const TPoint c = RoundPoint(RotatedPolar(about, form[3 - k], phi));
                 const bool raised = k == 1 || k == 2;
                 q[k] = {double(c.X), double(c.Y), raised ? h.z + h.tilt : h.z};
             }
@@ -229,6 +238,7 @@ private:
     const int64_t fN;
     bool fRising = false;
     std::vector<double> fZ;
+    std::vector<double> fSin, fCos;
     TPoint fCentre;
     TArc fInner, fOuter;
 };
