@@ -10,37 +10,61 @@
 
 namespace tk3d {
 
+// How much of the scene a frame draws: all of it, or while the view moves
+// on a slow GL only its larger elements (see TCompiledScene's size classes).
+enum class TSceneDetail { Full, Coarse };
+
+// The coarse draw keeps about this many vertices at most, the largest
+// elements first: on software GL a frame of them takes a small part of the
+// full frame of a large layout (ties and short rail segments are the many
+// small elements left out).
+inline constexpr int64_t kCoarseSceneVertices = 1500000;
+
 class TGpuScene {
 public:
     // Needs a current GL context, which must also be current when the
-    // scene is drawn and destroyed.
-    TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer);
+    // scene is drawn and destroyed. The second form frees each batch's
+    // arrays once they are uploaded, so that a large scene is not held
+    // twice in memory.
+    TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer,
+              int64_t coarseVertices = kCoarseSceneVertices);
+    TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices = kCoarseSceneVertices);
     ~TGpuScene();
     TGpuScene(const TGpuScene&) = delete;
     TGpuScene& operator=(const TGpuScene&) = delete;
 
     // Draws with the projection and model-view matrices that are current.
-    void Draw(const TTextViewport& textViewport) const;
+    void Draw(const TTextViewport& textViewport, TSceneDetail detail = TSceneDetail::Full) const;
+
+    // The coarse draw leaves elements out (otherwise it is the full one).
+    bool HasCoarse() const { return fCoarseBuffer != 0; }
 
 private:
     struct TRange {
-        int32_t First = 0;
-        int32_t Count = 0;
+        int64_t First = 0;
+        int64_t Count = 0;
     };
-    struct TTriangleDraw {
+    // A batch in the buffers: where its vertices start, whether texture
+    // coordinates and edge flags run beside them, and its ranges of indices
+    // in the full and the coarse index buffer (lines and points draw their
+    // vertices in order when full).
+    struct TDraw {
         TTriangleState State;
-        TRange Range;
+        float Size = 1;
+        int64_t Vertex = 0;
+        bool Tex = false;
+        bool Edge = false;
+        TRange Full;
+        TRange Coarse;
     };
-    struct TLineDraw {
-        float Size;
-        TRange Range;
-    };
-    void DrawTriangles() const;
-    void DrawLines(uint32_t buffer, const std::vector<TLineDraw>& draws, bool points) const;
+    enum class TKind { Triangles, Lines, Points };
 
-    uint32_t fTriangleBuffer = 0, fLineBuffer = 0, fPointBuffer = 0;
-    std::vector<TTriangleDraw> fTriangles;
-    std::vector<TLineDraw> fLines, fPoints;
+    void Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices);
+    void DrawBatches(TKind kind, TSceneDetail detail) const;
+
+    uint32_t fVertexBuffer[3] = {0, 0, 0};  // per TKind
+    uint32_t fIndexBuffer = 0, fTexBuffer = 0, fEdgeBuffer = 0, fCoarseBuffer = 0;
+    std::vector<TDraw> fDraws[3];
     std::vector<uint32_t> fTextures;
     std::unique_ptr<TTextLayer> fTexts;
 };

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Commands.h"
 #include "EglContext.h"
@@ -148,7 +149,7 @@ int RunRender(int argc, char** argv) {
             std::cerr << "render: the scene reached its memory limit; only the objects drawn before it are shown\n";
         // Polygons the tessellator could not fill, each fault once.
         for (const std::string& e : TakeTessellationErrors()) std::cerr << "render: " << e << '\n';
-        renderer.SetScene(scene);
+        renderer.SetScene(std::move(scene));
 
         const QImage image = RenderToImage(renderer, frame).convertToFormat(QImage::Format_RGB888);
         if (!image.save(QString::fromStdString(o.Output), "PNG")) {
