@@ -44,16 +44,13 @@ private:
         int64_t First = 0;
         int64_t Count = 0;
     };
-    // A batch in the buffers: where its vertices start, whether texture
-    // coordinates and edge flags run beside them, and its ranges of indices
-    // in the full and the coarse index buffer (lines and points draw their
-    // vertices in order when full).
+    // A batch: its buffers (0 where it has no such array), its indices in
+    // full (lines and points draw their vertices in order) and its range in
+    // the coarse index buffer.
     struct TDraw {
         TTriangleState State;
         float Size = 1;
-        int64_t Vertex = 0;
-        bool Tex = false;
-        bool Edge = false;
+        uint32_t Vertices = 0, Indices = 0, Tex = 0, Edges = 0;
         TRange Full;
         TRange Coarse;
     };
@@ -62,8 +59,7 @@ private:
     void Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices);
     void DrawBatches(TKind kind, TSceneDetail detail) const;
 
-    uint32_t fVertexBuffer[3] = {0, 0, 0};  // per TKind
-    uint32_t fIndexBuffer = 0, fTexBuffer = 0, fEdgeBuffer = 0, fCoarseBuffer = 0;
+    uint32_t fCoarseBuffer = 0;
     std::vector<TDraw> fDraws[3];
     std::vector<uint32_t> fTextures;
     std::unique_ptr<TTextLayer> fTexts;
