@@ -135,11 +135,11 @@ struct TCompiledScene {
 // objects draw its most (thousands of ties per rail line, thousands of
 // points per arc), so a small file could ask for gigabytes: once a scene
 // holds this much, later primitives are left out and Truncated is set.
-// A layout of 50,000 track pieces with ties needs about 330 MB.
+// A layout of 50,000 track pieces with ties needs about 320 MB.
 inline constexpr size_t kMaxSceneBytes = size_t(2) << 30;
 
 // The most vertex memory the scene of a file of this size may take: a
-// small file cannot ask for gigabytes, while real layouts (about 13 bytes
+// small file cannot ask for gigabytes, while real layouts (about 8 bytes
 // of scene per byte of file) stay far inside. Unknown sizes (negative) get
 // kMaxSceneBytes.
 inline size_t SceneBudgetForFile(int64_t fileBytes) {
