@@ -18,7 +18,7 @@ enum class TSceneDetail { Full, Coarse };
 // elements first: on software GL a frame of them takes a small part of the
 // full frame of a large layout (ties and short rail segments are the many
 // small elements left out).
-inline constexpr int64_t kCoarseSceneVertices = 1500000;
+inline constexpr int64_t kCoarseSceneVertices = 1000000;
 
 class TGpuScene {
 public:
