@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "EglContext.h"
@@ -135,6 +136,7 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
     for (const TTriangleBatch& b : scene.Triangles) m.Vertices += int64_t(b.Vertices.size());
     for (const TLineBatch& b : scene.Lines) m.Vertices += int64_t(b.Vertices.size());
     for (const TPointBatch& b : scene.Points) m.Vertices += int64_t(b.Vertices.size());
+    m.VertexBytes = scene.VertexBytes();
     m.Batches =
         int64_t(scene.Triangles.size() + scene.Lines.size() + scene.Points.size() + scene.Texts.size());
     m.Truncated = scene.Truncated;
@@ -146,11 +148,14 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
     renderer.OnGLError = [&](const std::string& message) { errors += message + '\n'; };
     TFramebuffer target(kWidth, kHeight);
     m.UploadSeconds = Seconds([&] {
-        renderer.SetScene(scene);
+        renderer.SetScene(std::move(scene));
         glFinish();
     });
     m.FrameOverviewSeconds = FrameSeconds(renderer, Frame(extent, 0, 0), frames);
-    m.FrameRotatedSeconds = FrameSeconds(renderer, Frame(extent, 300, 20), frames);
+    TFrameSetup rotated = Frame(extent, 300, 20);
+    m.FrameRotatedSeconds = FrameSeconds(renderer, rotated, frames);
+    rotated.Detail = TSceneDetail::Coarse;
+    m.FrameCoarseSeconds = FrameSeconds(renderer, rotated, frames);
     if (!errors.empty()) throw ETk3dError(errors);
     m.PeakRssBytes = PeakRss();
     return m;
@@ -162,7 +167,8 @@ std::string FormatMeasures(const TMeasures& m) {
     s << m.FileBytes << ' ' << m.ReadSeconds << ' ' << m.LoadSeconds << ' ' << m.CompileSeconds << ' '
       << m.UploadSeconds << ' ' << m.FrameOverviewSeconds << ' ' << m.FrameRotatedSeconds << ' ' << m.Vertices
       << ' ' << m.Batches << ' ' << m.OpenPeakRssBytes << ' ' << m.PeakRssBytes << ' ' << m.Pieces << ' '
-      << m.LoadCpuSeconds << ' ' << m.CompileCpuSeconds << ' ' << m.Truncated;
+      << m.LoadCpuSeconds << ' ' << m.CompileCpuSeconds << ' ' << m.Truncated << ' ' << m.VertexBytes << ' '
+      << m.FrameCoarseSeconds;
     return s.str();
 }
 
@@ -170,7 +176,7 @@ bool ParseMeasures(const std::string& line, TMeasures& m) {
     std::istringstream s(line);
     s >> m.FileBytes >> m.ReadSeconds >> m.LoadSeconds >> m.CompileSeconds >> m.UploadSeconds >>
         m.FrameOverviewSeconds >> m.FrameRotatedSeconds >> m.Vertices >> m.Batches >> m.OpenPeakRssBytes >>
-        m.PeakRssBytes >> m.Pieces >> m.LoadCpuSeconds >> m.CompileCpuSeconds >> m.Truncated;
+        m.PeakRssBytes >> m.Pieces >> m.LoadCpuSeconds >> m.CompileCpuSeconds >> m.Truncated >> m.VertexBytes >> m.FrameCoarseSeconds;
     return bool(s);
 }
 

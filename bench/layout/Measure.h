@@ -17,7 +17,9 @@ struct TMeasures {
     double UploadSeconds = 0;  // into vertex buffers
     double FrameOverviewSeconds = 0;
     double FrameRotatedSeconds = 0;
+    double FrameCoarseSeconds = 0;  // the rotated view as drawn while the user moves it
     int64_t Vertices = 0;
+    int64_t VertexBytes = 0;  // vertex and index memory of the compiled scene
     int64_t Batches = 0;
     int64_t OpenPeakRssBytes = 0;  // after load and compile, before GL exists
     int64_t PeakRssBytes = 0;      // the whole run, GL driver included

@@ -1,12 +1,13 @@
 // tk3d-bench: generates four layouts (S 500, M 5,000 and L 50,000 pieces of
 // sectional track, F 50,000 pieces of which 35 % are flex tracks and
 // transition curves) and, on request, an article-heavy one (A: 5,000 pieces
-// and 20,000 articles with 3D models of 20 to 50 primitives), and reports
+// and 20,000 articles with 3D models of 20 to 50 primitives) and a very
+// large one (XL: 200,000 pieces of sectional track), and reports
 // for each the time to read its bytes, to load it, to compile its scene, to
 // draw frames off-screen, the scene's size and the peak memory. Run by hand,
 // never by CI:
 //
-//   tk3d-bench [--json] [--only S,M,L,F,A] [--frames N] [--cache DIR] [--reuse]
+//   tk3d-bench [--json] [--only S,M,L,F,A,XL] [--frames N] [--cache DIR] [--reuse]
 //              [--no-sharing]
 //
 // --no-sharing records identical quadrics and meshes once per use instead
@@ -16,6 +17,7 @@
 // peak memory is its own. The files are written into the cache folder
 // (default bench/cache of the source tree); --reuse takes them from there
 // when they exist.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,7 +45,8 @@ struct TSize {
     double Flex = 0;  // share of flex pieces
     int32_t Articles = 0;
 };
-constexpr TSize kSizes[] = {{"S", 500}, {"M", 5000}, {"L", 50000}, {"F", 50000, 0.35}, {"A", 5000, 0, 20000}};
+constexpr TSize kSizes[] = {{"S", 500}, {"M", 5000}, {"L", 50000}, {"F", 50000, 0.35}, {"A", 5000, 0, 20000},
+                         {"XL", 200000}};
 
 struct TOptions {
     bool Json = false;
@@ -92,9 +95,20 @@ TMeasures MeasureInChild(const fs::path& file, int frames, bool sharing) {
     return m;
 }
 
+// Whether the comma-separated list names this layout ("L" is not in "XL").
+bool Selected(const std::string& only, std::string_view name) {
+    size_t start = 0;
+    while (start <= only.size()) {
+        const size_t comma = std::min(only.find(',', start), only.size());
+        if (std::string_view(only).substr(start, comma - start) == name) return true;
+        start = comma + 1;
+    }
+    return false;
+}
+
 int Usage(const std::string& problem) {
     std::cerr << "tk3d-bench: " << problem
-              << "\nUsage: tk3d-bench [--json] [--only S,M,L,F,A] [--frames N] [--cache DIR] [--reuse]"
+              << "\nUsage: tk3d-bench [--json] [--only S,M,L,F,A,XL] [--frames N] [--cache DIR] [--reuse]"
                  " [--no-sharing]\n";
     return 2;
 }
@@ -133,7 +147,7 @@ int main(int argc, char** argv) {
         }
         std::vector<TLayoutResult> results;
         for (const TSize& size : kSizes) {
-            if (o.Only.find(size.Name) == std::string::npos) continue;
+            if (!Selected(o.Only, size.Name)) continue;
             const fs::path file = LayoutFile(o, size);
             results.push_back({size.Name, MeasureInChild(file, o.Frames, o.Sharing)});
             if (!o.Json) std::cerr << size.Name << " done\n";

@@ -3,44 +3,122 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <array>
 #include <cstddef>
+#include <utility>
+
+#include "platform/AllocatorTuning.h"
 
 namespace tk3d {
 
 namespace {
 
-// Concatenates the batches' vertices into one buffer and notes each range.
-template <class TBatch, class TDraw, class TKey>
-uint32_t UploadBatches(const std::vector<TBatch>& batches, std::vector<TDraw>& draws, TKey key) {
-    size_t total = 0;
-    for (const auto& b : batches) total += b.Vertices.size();
-    if (total == 0) return 0;
-    using TVertex = typename decltype(TBatch::Vertices)::value_type;
+// The smallest size class the coarse draw keeps, or 0 when the whole scene
+// is within its budget and the coarse draw would be the full one.
+int CoarseThreshold(const TCompiledScene& scene, int64_t budget) {
+    std::array<int64_t, 257> vertices{};
+    int64_t total = 0;
+    for (const TTriangleBatch& b : scene.Triangles)
+        for (TSizeClass s : b.Sizes) vertices[s] += 3;
+    for (const TLineBatch& b : scene.Lines)
+        for (TSizeClass s : b.Sizes) vertices[s] += 2;
+    for (int64_t n : vertices) total += n;
+    if (total <= budget) return 0;
+    int threshold = 256;
+    int64_t kept = 0;
+    // The largest elements stay even when they alone exceed the budget.
+    while (threshold > 1 && (kept == 0 || kept + vertices[threshold - 1] <= budget))
+        kept += vertices[--threshold];
+    return threshold;
+}
+
+// Frees an uploaded batch's arrays, back to the system at once.
+template <class TBatch>
+void Release(TBatch& batch) {
+    batch = {};
+    ReturnFreedMemory();
+}
+
+void* Offset(int64_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+// A buffer holding the array, 0 for an empty one.
+template <class T>
+GLuint Buffer(const std::vector<T>& v) {
+    if (v.empty()) return 0;
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(TVertex)), nullptr, GL_STATIC_DRAW);
-    size_t first = 0;
-    for (const auto& b : batches) {
-        if (b.Vertices.empty()) continue;
-        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(TVertex)),
-                        GLsizeiptr(b.Vertices.size() * sizeof(TVertex)), b.Vertices.data());
-        draws.push_back({key(b), {int32_t(first), int32_t(b.Vertices.size())}});
-        first += b.Vertices.size();
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(T)), v.data(), GL_STATIC_DRAW);
     return buffer;
 }
 
-void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
-
 }  // namespace
 
-TGpuScene::TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer) {
-    fTriangleBuffer =
-        UploadBatches(scene.Triangles, fTriangles, [](const TTriangleBatch& b) { return b.State; });
-    fLineBuffer = UploadBatches(scene.Lines, fLines, [](const TLineBatch& b) { return b.Width; });
-    fPointBuffer = UploadBatches(scene.Points, fPoints, [](const TPointBatch& b) { return b.Size; });
+TGpuScene::TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer, int64_t coarseVertices) {
+    Upload(scene, nullptr, coarseVertices);
+    fTexts = std::make_unique<TTextLayer>(scene.Texts, rasterizer);
+}
+
+TGpuScene::TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices) {
+    Upload(scene, &scene, coarseVertices);
+    fTexts = std::make_unique<TTextLayer>(scene.Texts, rasterizer);
+}
+
+void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices) {
+    const int threshold = CoarseThreshold(scene, coarseVertices);
+    // Every batch has buffers of its own, made as it is uploaded: storage
+    // made for the whole scene at once would be taken (and on software GL
+    // filled) before the first batch could be freed.
+    std::vector<uint32_t> coarse;  // indices of the coarse draw; a few megabytes at most
+    auto coarseRange = [&](auto&& addElements) {
+        TRange r{int64_t(coarse.size()), 0};
+        if (threshold > 0) addElements();
+        r.Count = int64_t(coarse.size()) - r.First;
+        return r;
+    };
+    for (size_t i = 0; i < scene.Triangles.size(); ++i) {
+        const TTriangleBatch& b = scene.Triangles[i];
+        if (b.Indices.empty()) continue;
+        TDraw d;
+        d.State = b.State;
+        d.Vertices = Buffer(b.Vertices);
+        d.Indices = Buffer(b.Indices);
+        d.Tex = Buffer(b.Tex);
+        d.Edges = Buffer(b.Edges);
+        d.Full = {0, int64_t(b.Indices.size())};
+        d.Coarse = coarseRange([&] {
+            for (size_t t = 0; t < b.Sizes.size() && 3 * t + 2 < b.Indices.size(); ++t)
+                if (b.Sizes[t] >= threshold) coarse.insert(coarse.end(), &b.Indices[3 * t], &b.Indices[3 * t] + 3);
+        });
+        fDraws[0].push_back(d);
+        if (release) Release(release->Triangles[i]);
+    }
+    for (size_t i = 0; i < scene.Lines.size(); ++i) {
+        const TLineBatch& b = scene.Lines[i];
+        if (b.Vertices.empty()) continue;
+        TDraw d;
+        d.Size = b.Width;
+        d.Vertices = Buffer(b.Vertices);
+        d.Full = {0, int64_t(b.Vertices.size())};
+        d.Coarse = coarseRange([&] {
+            for (uint32_t s = 0; s < b.Sizes.size() && 2 * size_t(s) + 1 < b.Vertices.size(); ++s)
+                if (b.Sizes[s] >= threshold) coarse.insert(coarse.end(), {2 * s, 2 * s + 1});
+        });
+        fDraws[1].push_back(d);
+        if (release) Release(release->Lines[i]);
+    }
+    for (size_t i = 0; i < scene.Points.size(); ++i) {
+        const TPointBatch& b = scene.Points[i];
+        if (b.Vertices.empty()) continue;
+        TDraw d;
+        d.Size = b.Size;
+        d.Vertices = Buffer(b.Vertices);
+        d.Full = d.Coarse = {0, int64_t(b.Vertices.size())};
+        fDraws[2].push_back(d);
+        if (release) Release(release->Points[i]);
+    }
+    if (threshold > 0) fCoarseBuffer = coarse.empty() ? Buffer(std::vector<uint32_t>{0}) : Buffer(coarse);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     GLint oldAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
@@ -59,85 +137,93 @@ TGpuScene::TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer) {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
-
-    fTexts = std::make_unique<TTextLayer>(scene.Texts, rasterizer);
 }
 
 TGpuScene::~TGpuScene() {
-    for (GLuint b : {fTriangleBuffer, fLineBuffer, fPointBuffer})
-        if (b) glDeleteBuffers(1, &b);
+    for (const std::vector<TDraw>& draws : fDraws)
+        for (const TDraw& d : draws)
+            for (GLuint b : {d.Vertices, d.Indices, d.Tex, d.Edges})
+                if (b) glDeleteBuffers(1, &b);
+    if (fCoarseBuffer) glDeleteBuffers(1, &fCoarseBuffer);
     if (!fTextures.empty()) glDeleteTextures(GLsizei(fTextures.size()), fTextures.data());
 }
 
-void TGpuScene::DrawTriangles(const TShadingProgram* shading) const {
-    if (fTriangles.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, fTriangleBuffer);
-    const GLsizei stride = sizeof(TTriangleVertex);
+void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const {
+    const std::vector<TDraw>& draws = fDraws[int(kind)];
+    if (draws.empty()) return;
+    const bool coarse = detail == TSceneDetail::Coarse && fCoarseBuffer != 0 && kind != TKind::Points;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_EDGE_FLAG_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, stride, Offset(offsetof(TTriangleVertex, Pos)));
-    glColorPointer(4, GL_UNSIGNED_BYTE, stride, Offset(offsetof(TTriangleVertex, Color)));
-    glEdgeFlagPointer(stride, Offset(offsetof(TTriangleVertex, Edge)));
-    glTexCoordPointer(2, GL_FLOAT, stride, Offset(offsetof(TTriangleVertex, Tex)));
-    for (const TTriangleDraw& d : fTriangles) {
-        const TTriangleState& s = d.State;
-        if (s.CullEnabled)
-            glEnable(GL_CULL_FACE);
-        else
-            glDisable(GL_CULL_FACE);
-        glCullFace(s.CullFace);
-        glPolygonMode(GL_FRONT, s.FrontMode);
-        glPolygonMode(GL_BACK, s.BackMode);
-        if (s.LineWidth > 0) glLineWidth(s.LineWidth);
-        if (s.PointSize > 0) glPointSize(s.PointSize);
-        const bool textured = s.Texture >= 0 && size_t(s.Texture) < fTextures.size();
-        const bool shaded = shading && !textured && (s.FrontMode == GL::FILL || s.BackMode == GL::FILL);
-        if (shaded) shading->Use();
-        if (textured) {
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, fTextures[size_t(s.Texture)]);
-            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLint(s.TexEnv));
+    const GLenum mode = kind == TKind::Triangles ? GL_TRIANGLES : kind == TKind::Lines ? GL_LINES : GL_POINTS;
+    for (const TDraw& d : draws) {
+        const TRange& r = coarse ? d.Coarse : d.Full;
+        if (r.Count == 0) continue;
+        bool textured = false, shaded = false;
+        glBindBuffer(GL_ARRAY_BUFFER, d.Vertices);
+        glVertexPointer(3, GL_FLOAT, sizeof(TSceneVertex), Offset(offsetof(TSceneVertex, Pos)));
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TSceneVertex), Offset(offsetof(TSceneVertex, Color)));
+        if (kind == TKind::Lines) glLineWidth(d.Size);
+        if (kind == TKind::Points) glPointSize(d.Size);
+        if (kind == TKind::Triangles) {
+            const TTriangleState& s = d.State;
+            if (s.CullEnabled)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+            glCullFace(s.CullFace);
+            glPolygonMode(GL_FRONT, s.FrontMode);
+            glPolygonMode(GL_BACK, s.BackMode);
+            if (s.LineWidth > 0) glLineWidth(s.LineWidth);
+            if (s.PointSize > 0) glPointSize(s.PointSize);
+            textured = s.Texture >= 0 && size_t(s.Texture) < fTextures.size() && d.Tex != 0;
+            shaded = shading && !textured && (s.FrontMode == GL::FILL || s.BackMode == GL::FILL);
+            if (shaded) shading->Use();
+            if (textured) {
+                glEnable(GL_TEXTURE_2D);
+                glBindTexture(GL_TEXTURE_2D, fTextures[size_t(s.Texture)]);
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLint(s.TexEnv));
+                glBindBuffer(GL_ARRAY_BUFFER, d.Tex);
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                glTexCoordPointer(2, GL_FLOAT, sizeof(TTexCoord), nullptr);
+            }
+            if (d.Edges) {
+                glBindBuffer(GL_ARRAY_BUFFER, d.Edges);
+                glEnableClientState(GL_EDGE_FLAG_ARRAY);
+                glEdgeFlagPointer(1, nullptr);
+            }
         }
-        glDrawArrays(GL_TRIANGLES, d.Range.First, d.Range.Count);
+        // Outlined faces have vertices of their own, in order, and draw as
+        // arrays like lines and points.
+        if (coarse || (kind == TKind::Triangles && !d.Edges)) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, coarse ? fCoarseBuffer : d.Indices);
+            glDrawElements(mode, GLsizei(r.Count), GL_UNSIGNED_INT, Offset(r.First * int64_t(sizeof(uint32_t))));
+        } else {
+            glDrawArrays(mode, 0, GLsizei(r.Count));
+        }
         if (textured) {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
             glBindTexture(GL_TEXTURE_2D, 0);
             glDisable(GL_TEXTURE_2D);
         }
+        if (d.Edges) glDisableClientState(GL_EDGE_FLAG_ARRAY);
         if (shaded) TShadingProgram::Release();
     }
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_EDGE_FLAG_ARRAY);
-    glDisable(GL_CULL_FACE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-}
-
-void TGpuScene::DrawLines(uint32_t buffer, const std::vector<TLineDraw>& draws, bool points) const {
-    if (draws.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const GLsizei stride = sizeof(TLineVertex);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, stride, Offset(offsetof(TLineVertex, Pos)));
-    glColorPointer(4, GL_UNSIGNED_BYTE, stride, Offset(offsetof(TLineVertex, Color)));
-    for (const TLineDraw& d : draws) {
-        if (points)
-            glPointSize(d.Size);
-        else
-            glLineWidth(d.Size);
-        glDrawArrays(points ? GL_POINTS : GL_LINES, d.Range.First, d.Range.Count);
+    if (kind == TKind::Triangles) {
+        glDisable(GL_CULL_FACE);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
 }
 
-void TGpuScene::Draw(const TTextViewport& textViewport, const TShadingProgram* shading) const {
+void TGpuScene::Draw(const TTextViewport& textViewport, TSceneDetail detail,
+                     const TShadingProgram* shading) const {
     glPushAttrib(GL_POLYGON_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_TEXTURE_BIT |
                  GL_CURRENT_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    DrawTriangles(shading);
-    DrawLines(fLineBuffer, fLines, false);
-    DrawLines(fPointBuffer, fPoints, true);
+    DrawBatches(TKind::Triangles, detail, shading);
+    DrawBatches(TKind::Lines, detail, nullptr);
+    DrawBatches(TKind::Points, detail, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glPopClientAttrib();
     glPopAttrib();
     fTexts->Draw(textViewport);

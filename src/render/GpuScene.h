@@ -11,38 +11,59 @@
 
 namespace tk3d {
 
+// How much of the scene a frame draws: all of it, or while the view moves
+// on a slow GL only its larger elements (see TCompiledScene's size classes).
+enum class TSceneDetail { Full, Coarse };
+
+// The coarse draw keeps about this many vertices at most, the largest
+// elements first: on software GL a frame of them takes a small part of the
+// full frame of a large layout (ties and short rail segments are the many
+// small elements left out).
+inline constexpr int64_t kCoarseSceneVertices = 1000000;
+
 class TGpuScene {
 public:
     // Needs a current GL context, which must also be current when the
-    // scene is drawn and destroyed.
-    TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer);
+    // scene is drawn and destroyed. The second form frees each batch's
+    // arrays once they are uploaded, so that a large scene is not held
+    // twice in memory.
+    TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer,
+              int64_t coarseVertices = kCoarseSceneVertices);
+    TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices = kCoarseSceneVertices);
     ~TGpuScene();
     TGpuScene(const TGpuScene&) = delete;
     TGpuScene& operator=(const TGpuScene&) = delete;
 
     // Draws with the projection and model-view matrices that are current;
     // with a shading program, filled faces without texture are shaded.
-    void Draw(const TTextViewport& textViewport, const TShadingProgram* shading = nullptr) const;
+    void Draw(const TTextViewport& textViewport, TSceneDetail detail = TSceneDetail::Full,
+              const TShadingProgram* shading = nullptr) const;
+
+    // The coarse draw leaves elements out (otherwise it is the full one).
+    bool HasCoarse() const { return fCoarseBuffer != 0; }
 
 private:
     struct TRange {
-        int32_t First = 0;
-        int32_t Count = 0;
+        int64_t First = 0;
+        int64_t Count = 0;
     };
-    struct TTriangleDraw {
+    // A batch: its buffers (0 where it has no such array), its indices in
+    // full (lines and points draw their vertices in order) and its range in
+    // the coarse index buffer.
+    struct TDraw {
         TTriangleState State;
-        TRange Range;
+        float Size = 1;
+        uint32_t Vertices = 0, Indices = 0, Tex = 0, Edges = 0;
+        TRange Full;
+        TRange Coarse;
     };
-    struct TLineDraw {
-        float Size;
-        TRange Range;
-    };
-    void DrawTriangles(const TShadingProgram* shading) const;
-    void DrawLines(uint32_t buffer, const std::vector<TLineDraw>& draws, bool points) const;
+    enum class TKind { Triangles, Lines, Points };
 
-    uint32_t fTriangleBuffer = 0, fLineBuffer = 0, fPointBuffer = 0;
-    std::vector<TTriangleDraw> fTriangles;
-    std::vector<TLineDraw> fLines, fPoints;
+    void Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices);
+    void DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const;
+
+    uint32_t fCoarseBuffer = 0;
+    std::vector<TDraw> fDraws[3];
     std::vector<uint32_t> fTextures;
     std::unique_ptr<TTextLayer> fTexts;
 };

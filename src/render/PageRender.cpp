@@ -43,6 +43,7 @@ public:
         if (document.Count() > 0 || request.Landscape)
             fRenderer.SetScene(CompileDocument(document, request.Landscape, maxTexture));
         fCross = request.Cross;
+        fShaded = request.Shaded;
         fShowZ = ShowZLabels(request.RotX, request.RotY, request.RotZ);
     }
 
@@ -51,6 +52,7 @@ public:
         TFrameSetup frame;
         frame.View = view;
         frame.Cross = fCross;
+        frame.Shaded = fShaded;
         frame.ShowZLabels = fShowZ;
         frame.Width = page.WidthPx;
         frame.Height = page.HeightPx;
@@ -61,6 +63,7 @@ public:
 private:
     TSceneRenderer fRenderer;
     bool fCross = false;
+    bool fShaded = false;
     bool fShowZ = false;
 };
 

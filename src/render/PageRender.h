@@ -19,6 +19,8 @@ class TRailList;
 struct TPrintRequest {
     int32_t Scale = -1;  // -1: one page, fitted; N >= 1: tiled at 1:N
     bool Cross = false;
+    // Prints what the view shows, light and shade included.
+    bool Shaded = false;
     bool Landscape = true;
     double RotX = 0, RotY = 0, RotZ = 0;
     TPageMargins Margins;

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "layoutfile/Errors.h"
 #include "layoutfile/GlobalState.h"
@@ -33,9 +34,14 @@ TSceneRenderer::TSceneRenderer() {
 
 TSceneRenderer::~TSceneRenderer() = default;
 
-void TSceneRenderer::SetScene(const TCompiledScene& scene) {
+void TSceneRenderer::SetScene(const TCompiledScene& scene, int64_t coarseVertices) {
     fScene.reset();
-    fScene = std::make_unique<TGpuScene>(scene, fRasterizer);
+    fScene = std::make_unique<TGpuScene>(scene, fRasterizer, coarseVertices);
+}
+
+void TSceneRenderer::SetScene(TCompiledScene&& scene, int64_t coarseVertices) {
+    fScene.reset();
+    fScene = std::make_unique<TGpuScene>(std::move(scene), fRasterizer, coarseVertices);
 }
 
 void TSceneRenderer::ClearScene() { fScene.reset(); }
@@ -85,7 +91,7 @@ bool TSceneRenderer::DrawTile(const TFrameSetup& frame, const TMatrix4& tileProj
     LoadMatrix(GL_PROJECTION, tileProjection);
     auto draw = [&](const TGpuScene& scene, const TMatrix4& modelView, const TShadingProgram* shading) {
         LoadMatrix(GL_MODELVIEW, modelView);
-        scene.Draw({tileProjection * modelView, image * modelView, tileWidth, tileHeight}, shading);
+        scene.Draw({tileProjection * modelView, image * modelView, tileWidth, tileHeight}, frame.Detail, shading);
     };
     if (frame.Cross) {
         UpdateCross(frame.View.ViewScale, frame.ShowZLabels);

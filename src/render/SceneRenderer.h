@@ -22,6 +22,8 @@ struct TFrameSetup {
     bool Shaded = false;
     int32_t Width = 1;  // pixels of the drawing area
     int32_t Height = 1;
+    // Only the larger elements of the scene, for frames while the view moves.
+    TSceneDetail Detail = TSceneDetail::Full;
 };
 
 class TSceneRenderer {
@@ -33,10 +35,14 @@ public:
     TSceneRenderer(const TSceneRenderer&) = delete;
     TSceneRenderer& operator=(const TSceneRenderer&) = delete;
 
-    // Replaces the scene (nothing is drawn but the cross without one).
-    void SetScene(const TCompiledScene& scene);
+    // Replaces the scene (nothing is drawn but the cross without one). A
+    // scene handed over whole has its vertex arrays freed as they go up.
+    void SetScene(const TCompiledScene& scene, int64_t coarseVertices = kCoarseSceneVertices);
+    void SetScene(TCompiledScene&& scene, int64_t coarseVertices = kCoarseSceneVertices);
     void ClearScene();
     bool HasScene() const { return fScene != nullptr; }
+    // Whether a coarse frame draws less than a full one.
+    bool HasCoarseDetail() const { return fScene && fScene->HasCoarse(); }
 
     // GL errors of a frame other than invalid operations are reported here
     // ("OpenGL-Fehler! [$0501]"); the shell shows its box.

@@ -422,6 +422,11 @@ private slots:
         TPrintRequest request = RequestFromView(form->View()->State());
         QCOMPARE(PlanPrint(*form->Document(), request, *TPrinterSession::Instance().Metrics()).Pages,
                  int64_t(2));
+        // Printed pages show what the view shows, light and shade included.
+        QVERIFY(!request.Shaded);
+        form->View()->State().Shaded = true;
+        QVERIFY(RequestFromView(form->View()->State()).Shaded);
+        form->View()->State().Shaded = false;
         QTest::qWait(100);
         tk3dtest::SaveScreenshot(*form, "page-borders");
 

@@ -12,6 +12,7 @@
 #include "obj3d/CompiledScene.h"
 #include "obj3d/DocumentScene.h"
 #include "obj3d/GL.h"
+#include "support/SceneCorners.h"
 
 namespace tk3d {
 namespace {
@@ -197,7 +198,7 @@ TEST_F(PictureTest, BitmapBecomesAPowerOfTwoTextureOnTheRectangle) {
     EXPECT_EQ(scene.Triangles[0].State.Texture, 0);
     EXPECT_EQ(scene.Triangles[0].State.TexEnv, GL::MODULATE);
     // Texture (0, 1) at the position, (1, 0) at the opposite corner.
-    const auto& v = scene.Triangles[0].Vertices;
+    const auto v = tk3dw::Corners(scene.Triangles[0]);
     ASSERT_EQ(v.size(), 6u);
     EXPECT_EQ(v[0].Pos[0], 1000);
     EXPECT_EQ(v[0].Pos[1], 500);

@@ -109,7 +109,8 @@ TGeometry Expected(const std::vector<uint8_t>& layout, bool landscape) {
     for (const TTriangleBatch& b : scene.Triangles) {
         const bool filled = b.State.FrontMode == GL::FILL || b.State.BackMode == GL::FILL;
         const bool outline = !filled && (b.State.FrontMode == GL::LINE || b.State.BackMode == GL::LINE);
-        for (const TTriangleVertex& v : b.Vertices) {
+        for (size_t i = 0; i < b.CornerCount(); ++i) {
+            const TTriangleVertex v = b.Corner(i);
             add(v.Pos);
             if (filled)
                 ++g.Triangles;
@@ -120,9 +121,9 @@ TGeometry Expected(const std::vector<uint8_t>& layout, bool landscape) {
         }
     }
     for (const TLineBatch& b : scene.Lines)
-        for (const TLineVertex& v : b.Vertices) add(v.Pos), ++g.Lines;
+        for (const TSceneVertex& v : b.Vertices) add(v.Pos), ++g.Lines;
     for (const TPointBatch& b : scene.Points)
-        for (const TLineVertex& v : b.Vertices) add(v.Pos), ++g.Points;
+        for (const TSceneVertex& v : b.Vertices) add(v.Pos), ++g.Points;
     return g;
 }
 

@@ -106,8 +106,7 @@ TEST(ObjectScenes, StopAtTheSceneLimit) {
         [&](TObjectScene& s) {
             ++scenes;
             truncated += s.Scene.Truncated;
-            for (const auto& b : s.Scene.Triangles) bytes += b.Vertices.size() * sizeof(TTriangleVertex);
-            for (const auto& b : s.Scene.Lines) bytes += b.Vertices.size() * sizeof(TLineVertex);
+            bytes += size_t(s.Scene.VertexBytes());
         },
         kLimit);
     EXPECT_GT(scenes, 0);

@@ -4,6 +4,7 @@
 
 #include "obj3d/CompiledScene.h"
 #include "obj3d/GLTools.h"
+#include "support/SceneCorners.h"
 
 namespace tk3d {
 namespace {
@@ -39,20 +40,26 @@ TEST(CompiledScene, EveryModeYieldsTheCountsGLDraws) {
 
 std::vector<int> EdgeFlags(const TCompiledScene& s) {
     std::vector<int> flags;
-    for (const auto& v : s.Triangles.at(0).Vertices) flags.push_back(v.Edge);
+    for (const auto& v : tk3dw::Corners(s.Triangles.at(0))) flags.push_back(v.Edge);
     return flags;
 }
 
+// Edge flags only show where faces are drawn as outlines or points.
 TEST(CompiledScene, SplitQuadsAndPolygonsHideTheirDiagonals) {
-    GL gl;
-    Square(gl, GL::QUADS, 4);
-    EXPECT_EQ(EdgeFlags(CompileScene(gl.List())), (std::vector<int>{1, 1, 0, 0, 1, 1}));
+    for (uint32_t mode : {GL::LINE, GL::POINT}) {
+        GL gl;
+        gl.PolygonMode(GL::FRONT_AND_BACK, mode);
+        Square(gl, GL::QUADS, 4);
+        EXPECT_EQ(EdgeFlags(CompileScene(gl.List())), (std::vector<int>{1, 1, 0, 0, 1, 1}));
 
-    GL pentagon;
-    Square(pentagon, GL::POLYGON, 5);
-    EXPECT_EQ(EdgeFlags(CompileScene(pentagon.List())), (std::vector<int>{1, 1, 0, 0, 1, 0, 0, 1, 1}));
+        GL pentagon;
+        pentagon.PolygonMode(GL::FRONT, mode);
+        Square(pentagon, GL::POLYGON, 5);
+        EXPECT_EQ(EdgeFlags(CompileScene(pentagon.List())), (std::vector<int>{1, 1, 0, 0, 1, 0, 0, 1, 1}));
+    }
 
     GL strip;
+    strip.PolygonMode(GL::BACK, GL::LINE);
     Square(strip, GL::TRIANGLE_STRIP, 4);
     EXPECT_EQ(EdgeFlags(CompileScene(strip.List())), std::vector<int>(6, 1));
 }
@@ -66,7 +73,7 @@ TEST(CompiledScene, StripsKeepTheWindingOfTheirFirstTriangle) {
     gl.Vertex(1, 1, 0);
     gl.End();
     const TCompiledScene s = CompileScene(gl.List());
-    const auto& v = s.Triangles.at(0).Vertices;
+    const auto v = tk3dw::Corners(s.Triangles.at(0));
     ASSERT_EQ(v.size(), 6u);
     for (size_t t = 0; t < 2; ++t) {
         const float* a = v[t * 3].Pos;
@@ -92,11 +99,11 @@ TEST(CompiledScene, MatricesPlaceVerticesInWorldSpace) {
     gl.Vertex(1, 2, 3);
     gl.End();
     const TCompiledScene s = CompileScene(gl.List());
-    const TTriangleVertex& v = s.Triangles.at(0).Vertices.at(0);
+    const TTriangleVertex v = s.Triangles.at(0).Corner(0);
     EXPECT_NEAR(v.Pos[0], 100, 1e-4);
     EXPECT_NEAR(v.Pos[1], 210, 1e-4);
     EXPECT_NEAR(v.Pos[2], 5, 1e-4);
-    const TLineVertex& p = s.Points.at(0).Vertices.at(0);
+    const TSceneVertex& p = s.Points.at(0).Vertices.at(0);
     EXPECT_EQ(p.Pos[0], 1);
     EXPECT_EQ(p.Pos[1], 2);
     EXPECT_EQ(s.Box.Min.X, 1);
@@ -127,11 +134,11 @@ TEST(CompiledScene, AttributesComeBackAfterPopAndColoursFollowVertices) {
     EXPECT_TRUE(s.Triangles[0].State.CullEnabled);
     EXPECT_EQ(s.Triangles[0].State.FrontMode, GL::LINE);
     EXPECT_EQ(s.Triangles[0].State.LineWidth, 1.0f);
-    EXPECT_EQ(s.Triangles[0].Vertices[0].Color[1], 255);
+    EXPECT_EQ(s.Triangles[0].Corner(0).Color[1], 255);
     EXPECT_FALSE(s.Triangles[1].State.CullEnabled);
     EXPECT_EQ(s.Triangles[1].State.FrontMode, GL::FILL);
-    EXPECT_EQ(s.Triangles[1].Vertices[0].Color[0], 255);
-    EXPECT_EQ(s.Triangles[1].Vertices[0].Color[1], 0);
+    EXPECT_EQ(s.Triangles[1].Corner(0).Color[0], 255);
+    EXPECT_EQ(s.Triangles[1].Corner(0).Color[1], 0);
 }
 
 TEST(CompiledScene, SameStateMergesIntoOneBatchPerLineWidth) {
@@ -223,9 +230,9 @@ TEST(CompiledScene, TexturedQuadsUseTheBoundCompleteTexture) {
     EXPECT_EQ(s.Textures[0].Image->Width, 2);
     ASSERT_EQ(s.Triangles.size(), 2u);
     EXPECT_EQ(s.Triangles[0].State.Texture, -1);
-    EXPECT_EQ(s.Triangles[0].Vertices.size(), 12u);  // first and last quad
+    EXPECT_EQ(s.Triangles[0].CornerCount(), 12u);  // first and last quad
     EXPECT_EQ(s.Triangles[1].State.Texture, 0);
-    EXPECT_EQ(s.Triangles[1].Vertices[0].Tex[1], 1.0f);
+    EXPECT_EQ(s.Triangles[1].Corner(0).Tex[1], 1.0f);
 }
 
 TEST(CompiledScene, TextsTakeWorldAnchorColourAndRaiseDirection) {

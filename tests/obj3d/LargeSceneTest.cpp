@@ -9,6 +9,7 @@
 #include "obj3d/CompiledScene.h"
 #include "obj3d/GLTools.h"
 #include "support/SameScene.h"
+#include "support/SceneCorners.h"
 
 namespace tk3d {
 namespace {
@@ -34,11 +35,11 @@ void Segments(GL& gl, int n, double y) {
     gl.End();
 }
 
-// Culled strips of 50,000 quads (300,000 vertices), each followed by a
-// small unculled one, and as many line vertices between them.
+// Culled strips of 120,000 quads (240,002 vertices, 720,000 indices), each
+// followed by a small unculled one, and 300,000 line vertices between them.
 void Record(GL& gl) {
     for (int k = 0; k < 5; ++k) {
-        Strip(gl, 50000, true, 10.0 * k);
+        Strip(gl, 120000, true, 10.0 * k);
         Strip(gl, 10, false, 10.0 * k + 5);
         Segments(gl, 150000, 10.0 * k + 2);
     }
@@ -48,20 +49,21 @@ TEST(LargeScene, BigBatchesContinueInBatchesOfTheSameStateRightAfterThem) {
     GL gl;
     Record(gl);
     const TCompiledScene s = CompileScene(gl.List());
-    EXPECT_EQ(s.TriangleCount(), 5 * (100000 + 20));
+    EXPECT_EQ(s.TriangleCount(), 5 * (240000 + 20));
     EXPECT_EQ(s.LineCount(), 5 * 150000);
-    // Culled: 1.5 million vertices in two batches of whole strips (a batch
-    // takes up to 2^20), then the unculled one.
+    // Culled: 1.2 million vertices in two batches of whole strips (a batch
+    // takes up to 2^20 vertices), then the unculled one.
     ASSERT_EQ(s.Triangles.size(), 3u);
-    EXPECT_EQ(s.Triangles[0].Vertices.size(), 900000u);
-    EXPECT_EQ(s.Triangles[1].Vertices.size(), 600000u);
+    EXPECT_EQ(s.Triangles[0].Vertices.size(), 4u * 240002);
+    EXPECT_EQ(s.Triangles[0].CornerCount(), 4u * 720000);
+    EXPECT_EQ(s.Triangles[1].CornerCount(), 720000u);
     EXPECT_TRUE(s.Triangles[0].State == s.Triangles[1].State);
     EXPECT_FALSE(s.Triangles[2].State.CullEnabled);
-    EXPECT_EQ(s.Triangles[2].Vertices.size(), 5u * 60);
+    EXPECT_EQ(s.Triangles[2].CornerCount(), 5u * 60);
     // Read in order, the culled vertices are the strips in recorded order.
     float lastY = -1;
     for (size_t i = 0; i < 2; ++i)
-        for (const TTriangleVertex& v : s.Triangles[i].Vertices) {
+        for (const TTriangleVertex& v : tk3dw::Corners(s.Triangles[i])) {
             ASSERT_GE(v.Pos[1], lastY);
             lastY = std::max(lastY, v.Pos[1] - 1);
         }

@@ -94,10 +94,10 @@ inline std::vector<TTriangle> Triangles(const tk3d::TCompiledScene& s, bool cull
     std::vector<TTriangle> out;
     for (const tk3d::TTriangleBatch& b : s.Triangles) {
         if (b.State.CullEnabled != culled || (culled && b.State.CullFace != face)) continue;
-        for (size_t i = 0; i + 2 < b.Vertices.size(); i += 3) {
+        for (size_t i = 0; i + 2 < b.CornerCount(); i += 3) {
             auto p = [&](size_t k) {
-                const float* v = b.Vertices[k].Pos;
-                return tk3d::TDPoint{v[0], v[1], v[2]};
+                const tk3d::TTriangleVertex v = b.Corner(k);
+                return tk3d::TDPoint{v.Pos[0], v.Pos[1], v.Pos[2]};
             };
             out.push_back({p(i), p(i + 1), p(i + 2)});
         }

@@ -11,8 +11,9 @@
 namespace tk3d {
 namespace {
 
-// Quads side by side along X (two triangles, 168 bytes a quad), a line under
-// each, then one point far away.
+// Quads side by side along X (four vertices, six indices and two size
+// classes: 90 bytes a quad), a line under each (33 bytes), then one point
+// far away.
 void Record(GL& gl, int quads) {
     for (int i = 0; i < quads; ++i) {
         gl.Begin(GL::QUADS);
@@ -40,8 +41,8 @@ TCompiledScene Compile(int quads, size_t maxBytes) {
 }
 
 TEST(SceneLimit, LaterPrimitivesAreLeftOutOnceTheLimitIsReached) {
-    // A quad and its line take 168 + 32 bytes: ten pairs fill 2000 bytes.
-    const TCompiledScene s = Compile(100, 2000);
+    // A quad and its line take 90 + 33 bytes: ten pairs fill 1230 bytes.
+    const TCompiledScene s = Compile(100, 1230);
     EXPECT_TRUE(s.Truncated);
     EXPECT_EQ(s.TriangleCount(), 20);
     EXPECT_EQ(s.LineCount(), 10);
@@ -49,11 +50,11 @@ TEST(SceneLimit, LaterPrimitivesAreLeftOutOnceTheLimitIsReached) {
     // What is drawn is the beginning of the recording, bounded as drawn.
     EXPECT_EQ(s.Box.Min.X, 0);
     EXPECT_EQ(s.Box.Max.X, 10);
-    EXPECT_EQ(s.Triangles[0].Vertices.back().Pos[0], 9);
+    EXPECT_EQ(s.Triangles[0].Corner(s.Triangles[0].CornerCount() - 1).Pos[0], 9);
 }
 
 TEST(SceneLimit, ScenesWithinTheLimitAreWhole) {
-    for (size_t limit : {size_t(100 * 200 + 16 + 1), kMaxSceneBytes}) {
+    for (size_t limit : {size_t(100 * 123 + 16 + 1), kMaxSceneBytes}) {
         const TCompiledScene s = Compile(100, limit);
         EXPECT_FALSE(s.Truncated) << limit;
         EXPECT_EQ(s.TriangleCount(), 200) << limit;

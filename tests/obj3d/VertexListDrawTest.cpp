@@ -145,7 +145,7 @@ TEST(VertexListDraw, APolygonWithAHoleIsTessellatedAroundIt) {
         area += t.Area();
         const TDPoint c = t.Centre();
         EXPECT_FALSE(c.X > 20 && c.X < 40 && c.Y > 20 && c.Y < 40);
-        EXPECT_EQ(scene.Triangles[0].Vertices[0].Color[1], 255);  // the first entry's colour
+        EXPECT_EQ(scene.Triangles[0].Corner(0).Color[1], 255);  // the first entry's colour
     }
     EXPECT_NEAR(area, 60 * 60 - 20 * 20, 1e-6);
     // Other modes, and outlines of culled faces, draw the plain list.

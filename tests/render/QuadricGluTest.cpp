@@ -83,10 +83,12 @@ std::vector<TTri> OurTriangles(const std::function<void(GL&)>& draw) {
     const TCompiledScene s = CompileScene(gl.List());
     std::vector<TTri> out;
     for (const TTriangleBatch& b : s.Triangles)
-        for (size_t i = 0; i + 2 < b.Vertices.size(); i += 3) {
+        for (size_t i = 0; i + 2 < b.CornerCount(); i += 3) {
             TTri t;
-            for (size_t k = 0; k < 3; ++k)
-                t[k] = {b.Vertices[i + k].Pos[0], b.Vertices[i + k].Pos[1], b.Vertices[i + k].Pos[2]};
+            for (size_t k = 0; k < 3; ++k) {
+                const TTriangleVertex v = b.Corner(i + k);
+                t[k] = {v.Pos[0], v.Pos[1], v.Pos[2]};
+            }
             out.push_back(t);
         }
     return out;

@@ -1,5 +1,5 @@
 // Whether two compiled scenes are the same: batches of the same state with
-// byte-identical vertices, the same texts, textures, box and limit flag.
+// byte-identical vertex arrays, the same texts, textures, box and limit flag.
 // For tests that compile one recording in two ways.
 #pragma once
 #include <gtest/gtest.h>
@@ -11,16 +11,28 @@
 
 namespace tk3dw {
 
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+inline bool SameArrays(const tk3d::TTriangleBatch& a, const tk3d::TTriangleBatch& b) {
+    return SameBytes(a.Vertices, b.Vertices) && SameBytes(a.Indices, b.Indices) && SameBytes(a.Tex, b.Tex) &&
+           SameBytes(a.Edges, b.Edges) && SameBytes(a.Sizes, b.Sizes);
+}
+inline bool SameArrays(const tk3d::TLineBatch& a, const tk3d::TLineBatch& b) {
+    return SameBytes(a.Vertices, b.Vertices) && SameBytes(a.Sizes, b.Sizes);
+}
+inline bool SameArrays(const tk3d::TPointBatch& a, const tk3d::TPointBatch& b) {
+    return SameBytes(a.Vertices, b.Vertices);
+}
+
 template <class TBatch>
 std::string BatchDifference(const std::vector<TBatch>& a, const std::vector<TBatch>& b, const char* kind) {
     if (a.size() != b.size())
         return std::string(kind) + " batches " + std::to_string(a.size()) + " vs " + std::to_string(b.size());
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto &va = a[i].Vertices, &vb = b[i].Vertices;
-        if (va.size() != vb.size() ||
-            std::memcmp(va.data(), vb.data(), va.size() * sizeof(va.front())) != 0)
-            return std::string(kind) + " batch " + std::to_string(i) + " differs";
-    }
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameArrays(a[i], b[i])) return std::string(kind) + " batch " + std::to_string(i) + " differs";
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "layoutfile/RailList.h"
 #include "obj3d/DocumentScene.h"
 #include "tracks/Turntables.h"
+#include "support/SceneCorners.h"
 
 namespace tk3d {
 namespace {
@@ -22,7 +23,7 @@ protected:
     static size_t TieVertices(const TCompiledScene& s) {
         size_t n = 0;
         for (const TTriangleBatch& b : s.Triangles)
-            for (const TTriangleVertex& v : b.Vertices)
+            for (const TTriangleVertex& v : tk3dw::Corners(b))
                 if (v.Color[0] == 0x80 && v.Color[1] == 0x40 && v.Color[2] == 0) ++n;
         return n;
     }

@@ -18,6 +18,7 @@ TPrintRequest RequestFromView(const TGLView::TViewState& state) {
     TPrintRequest r;
     r.Scale = state.Overview ? -1 : std::max(state.Zoom, 1);
     r.Cross = state.ShowCross;
+    r.Shaded = state.Shaded;
     r.Landscape = state.Landscape;
     r.RotX = state.RotX;
     r.RotY = state.RotY;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QScreen>
@@ -27,11 +28,34 @@ namespace {
 // Degrees the model turns per pixel dragged.
 constexpr double kDegreesPerPixel = 0.5;
 
+// A full frame slower than this makes frames during motion coarse.
+constexpr double kFrameBudgetSeconds = 0.05;
+// The full frame comes once the view has not moved for this long.
+constexpr int kSettleMs = 200;
+
+bool SameView(const TViewParams& a, const TViewParams& b) {
+    return a.ViewWidth == b.ViewWidth && a.ViewHeight == b.ViewHeight && a.Overview == b.Overview &&
+           a.Zoom == b.Zoom && a.ScrollX == b.ScrollX && a.ScrollY == b.ScrollY && a.RotX == b.RotX &&
+           a.RotY == b.RotY && a.RotZ == b.RotZ;
+}
+
 }  // namespace
 
-TGLView::TGLView(QWidget* parent) : QOpenGLWidget(parent), fMaxSceneBytes(kMaxSceneBytes) {
+TGLView::TGLView(QWidget* parent)
+    : QOpenGLWidget(parent),
+      fMaxSceneBytes(kMaxSceneBytes),
+      fFrameBudget(kFrameBudgetSeconds),
+      fCoarseVertices(kCoarseSceneVertices) {
     setMinimumSize(1, 1);
     setFocusPolicy(Qt::ClickFocus);
+    fSettle.setSingleShot(true);
+    fSettle.setInterval(kSettleMs);
+    connect(&fSettle, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+void TGLView::SetMotionBudget(double frameSeconds, int64_t coarseVertices) {
+    fFrameBudget = frameSeconds;
+    fCoarseVertices = coarseVertices;
 }
 
 TGLView::~TGLView() { ReleaseRenderer(); }
@@ -213,19 +237,45 @@ void TGLView::PaintFrame() {
         fClearGpuScene = false;
     }
     if (fPendingScene) {
-        // Uploaded once; frames only set matrices.
+        // Uploaded once; frames only set matrices. The arrays go as they
+        // are uploaded, so the scene is not held twice.
         const std::unique_ptr<TCompiledScene> scene = std::move(fPendingScene);
-        fRenderer->SetScene(*scene);
+        fRenderer->SetScene(std::move(*scene), fCoarseVertices);
+        fLastFullFrameSeconds = 0;
     }
+    DrawFrame(ViewParams());
+}
+
+void TGLView::DrawFrame(const TViewParams& params) {
+    // A view that moved since the last frame draws coarse when full frames
+    // are slow; paints of the same view (and the one after the settle
+    // time) draw in full. Paints only follow update(), which Qt merges, so
+    // frames never queue behind the mouse.
+    const bool moved = !SameView(params, fLastParams);
+    fLastParams = params;
     TFrameSetup frame;
-    frame.View = SetupView(ViewParams(), fExtent);
+    if (moved && fLastFullFrameSeconds > fFrameBudget && fRenderer->HasCoarseDetail()) {
+        frame.Detail = TSceneDetail::Coarse;
+        ++fCoarsePaints;
+        fSettle.start();
+    }
+    frame.View = SetupView(params, fExtent);
     // With no document the view stays white, without the cross.
     frame.Cross = fHasScene && fState.ShowCross;
     frame.ShowZLabels = ShowZLabels(fState.RotX, fState.RotY, fState.RotZ);
     frame.Shaded = fState.Shaded;
-    frame.Width = ViewWidth();
-    frame.Height = ViewHeight();
+    frame.Width = params.ViewWidth;
+    frame.Height = params.ViewHeight;
+    if (frame.Detail == TSceneDetail::Coarse) {
+        fRenderer->DrawFrame(frame);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
     fRenderer->DrawFrame(frame);
+    // Software GL draws when asked to finish: the time is the frame's.
+    glFinish();
+    fLastFullFrameSeconds = double(clock.nsecsElapsed()) * 1e-9;
 }
 
 void TGLView::ReportError(const QString& text) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QTimer>
 #include <memory>
 
 #include "obj3d/DocumentScene.h"
@@ -61,6 +62,12 @@ public:
     // How often the scene was compiled (tests tell a rebuild from a repaint).
     int SceneBuilds() const { return fSceneBuilds; }
     int Paints() const { return fPaints; }
+    // While the view moves (a drag, the wheel, a slider) and the last full
+    // frame took longer than the budget, frames draw only the scene's larger
+    // elements, each within about the given number of vertices; the full
+    // frame follows once the view has kept still for the settle time.
+    void SetMotionBudget(double frameSeconds, int64_t coarseVertices);
+    int CoarsePaints() const { return fCoarsePaints; }
 
     // Size of the drawing area in device pixels, at least 1 each way.
     int ViewWidth() const;
@@ -91,6 +98,7 @@ protected:
 
 private:
     void PaintFrame();
+    void DrawFrame(const TViewParams& params);
     void ReleaseScene();
     void AdoptScene(TViewScene scene);
     void ReleaseRenderer();
@@ -118,6 +126,13 @@ private:
     bool fTruncationReported = false;
     int fSceneBuilds = 0;
     int fPaints = 0;
+    int fCoarsePaints = 0;
+    // The view of the last frame, to tell motion from a repaint.
+    TViewParams fLastParams;
+    double fFrameBudget;
+    int64_t fCoarseVertices;
+    double fLastFullFrameSeconds = 0;
+    QTimer fSettle;
     QString fGLVersion;
     QSize fMaxViewport;
     QPoint fDragStart;

@@ -188,8 +188,8 @@ void TGltfBuilder::AddFilled(const TTriangleBatch& batch, const TCompiledScene& 
     const int material = Material(s.Texture, doubleSided, scene);
     const bool textured = fModel.materials[size_t(material)].pbrMetallicRoughness.baseColorTexture.index >= 0;
     TPrimitiveData& data = filled[material];
-    for (size_t i = 0; i + 2 < batch.Vertices.size(); i += 3) {
-        const TTriangleVertex* v = &batch.Vertices[i];
+    for (size_t i = 0; i + 2 < batch.CornerCount(); i += 3) {
+        const TTriangleVertex v[3] = {batch.Corner(i), batch.Corner(i + 1), batch.Corner(i + 2)};
         for (int k = 0; k < 3; ++k) {
             // Decal and replace show the picture alone, modulate tints it.
             static const uint8_t white[4] = {255, 255, 255, 255};
@@ -212,14 +212,14 @@ void TGltfBuilder::AddFilled(const TTriangleBatch& batch, const TCompiledScene& 
 void TGltfBuilder::AddUnfilled(const TTriangleBatch& batch, TPrimitiveData& lines, TPrimitiveData& points) {
     const TTriangleState& s = batch.State;
     const bool asLines = s.FrontMode == GL::LINE || s.BackMode == GL::LINE;
-    for (size_t i = 0; i + 2 < batch.Vertices.size(); i += 3)
+    for (size_t i = 0; i + 2 < batch.CornerCount(); i += 3)
         for (int k = 0; k < 3; ++k) {
-            const TTriangleVertex& a = batch.Vertices[i + size_t(k)];
+            const TTriangleVertex a = batch.Corner(i + size_t(k));
             if (!asLines) {
                 points.Add(a.Pos, a.Color);
             } else if (a.Edge) {
                 // GL draws an edge from a vertex whose flag is set.
-                const TTriangleVertex& b = batch.Vertices[i + size_t((k + 1) % 3)];
+                const TTriangleVertex b = batch.Corner(i + size_t((k + 1) % 3));
                 lines.Add(a.Pos, a.Color);
                 lines.Add(b.Pos, a.Color);
             }
@@ -240,9 +240,9 @@ void TGltfBuilder::Add(const TObjectScene& object) {
             AddUnfilled(batch, lines, points);
     }
     for (const TLineBatch& batch : scene.Lines)
-        for (const TLineVertex& v : batch.Vertices) lines.Add(v.Pos, v.Color);
+        for (const TSceneVertex& v : batch.Vertices) lines.Add(v.Pos, v.Color);
     for (const TPointBatch& batch : scene.Points)
-        for (const TLineVertex& v : batch.Vertices) points.Add(v.Pos, v.Color);
+        for (const TSceneVertex& v : batch.Vertices) points.Add(v.Pos, v.Color);
 
     for (const auto& [material, data] : filled)
         if (data.Count() > 0)

@@ -38,12 +38,12 @@ TDocumentImage RenderDocumentImage(TRailList& document, const TImageRequest& r) 
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     // Line widths and text sizes follow the scale of the view.
     ViewScale = frame.View.ViewScale;
-    const TCompiledScene scene = CompileDocument(document, r.Landscape, maxTexture);
+    TCompiledScene scene = CompileDocument(document, r.Landscape, maxTexture);
     if (scene.Truncated)
         out.Warnings += "the scene reached its memory limit; only the objects drawn before it are shown\n";
     // Polygons the tessellator could not fill, each fault once.
     for (const std::string& e : TakeTessellationErrors()) out.Warnings += e + '\n';
-    renderer.SetScene(scene);
+    renderer.SetScene(std::move(scene));
     out.Image = RenderToImage(renderer, frame);
     return out;
 }

@@ -11,14 +11,6 @@ namespace tk3d {
 
 namespace {
 
-size_t SceneBytes(const TCompiledScene& s) {
-    size_t bytes = 0;
-    for (const auto& b : s.Triangles) bytes += b.Vertices.size() * sizeof(TTriangleVertex);
-    for (const auto& b : s.Lines) bytes += b.Vertices.size() * sizeof(TLineVertex);
-    for (const auto& b : s.Points) bytes += b.Vertices.size() * sizeof(TLineVertex);
-    return bytes;
-}
-
 bool DrawsNothing(const TCompiledScene& s) {
     return s.TriangleCount() == 0 && s.LineCount() == 0 && s.PointCount() == 0 && s.Texts.empty();
 }
@@ -63,7 +55,7 @@ private:
         TSceneCompiler compiler(fBytesLeft);
         compiler.Add(object->List());
         fCurrent.Scene = compiler.Finish();
-        fBytesLeft -= std::min(fBytesLeft, SceneBytes(fCurrent.Scene));
+        fBytesLeft -= std::min(fBytesLeft, size_t(fCurrent.Scene.VertexBytes()));
         fFull = fCurrent.Scene.Truncated;
         if (!DrawsNothing(fCurrent.Scene)) fSink(fCurrent);
         fCurrent.Scene = TCompiledScene();

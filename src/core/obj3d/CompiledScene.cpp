@@ -16,9 +16,24 @@ void TBox3::Add(double x, double y, double z) {
     Max = {std::max(Max.X, x), std::max(Max.Y, y), std::max(Max.Z, z)};
 }
 
+TSizeClass SizeClassOf(float extent) {
+    if (!(extent > 0)) return 0;
+    return TSizeClass(std::clamp(std::ilogb(extent) + 128, 1, 255));
+}
+
+TTriangleVertex TTriangleBatch::Corner(size_t i) const {
+    const uint32_t k = Indices[i];
+    const TSceneVertex& v = Vertices[k];
+    TTriangleVertex c{{v.Pos[0], v.Pos[1], v.Pos[2]}, {0, 0}, {}, 1};
+    std::copy(v.Color, v.Color + 4, c.Color);
+    if (!Tex.empty()) c.Tex[0] = Tex[k].S, c.Tex[1] = Tex[k].T;
+    if (!Edges.empty()) c.Edge = Edges[k];
+    return c;
+}
+
 int64_t TCompiledScene::TriangleCount() const {
     int64_t n = 0;
-    for (const auto& b : Triangles) n += int64_t(b.Vertices.size() / 3);
+    for (const auto& b : Triangles) n += int64_t(b.Indices.size() / 3);
     return n;
 }
 
@@ -31,6 +46,16 @@ int64_t TCompiledScene::LineCount() const {
 int64_t TCompiledScene::PointCount() const {
     int64_t n = 0;
     for (const auto& b : Points) n += int64_t(b.Vertices.size());
+    return n;
+}
+
+int64_t TCompiledScene::VertexBytes() const {
+    int64_t n = 0;
+    for (const auto& b : Triangles)
+        n += int64_t(b.Vertices.size() * sizeof(TSceneVertex) + b.Indices.size() * sizeof(uint32_t) +
+                     b.Tex.size() * sizeof(TTexCoord) + b.Edges.size());
+    for (const auto& b : Lines) n += int64_t(b.Vertices.size() * sizeof(TSceneVertex));
+    for (const auto& b : Points) n += int64_t(b.Vertices.size() * sizeof(TSceneVertex));
     return n;
 }
 
@@ -95,13 +120,23 @@ void RestoreMasked(TAttribState& s, const TAttribState& saved, uint32_t mask) {
 // batch of the same state placed right after it (drawn next, so the order
 // of the triangles is unchanged), allocated at its full size at once.
 constexpr size_t kSegmentVertices = size_t(1) << 20;
+constexpr size_t kSegmentIndices = 3 * kSegmentVertices;
 
 // A vertex of the primitive being built: its world position for the
-// bounding box, and the vertex as it is emitted (the edge flag is set per
-// triangle).
+// bounding box, and the vertex as it is emitted.
 struct TPrimVertex {
     TDPoint Pos;
-    TTriangleVertex Out;
+    TSceneVertex Out;
+    TTexCoord Tex;
+};
+
+// A triangle of the primitive being built: its corners, whether each
+// starts an edge GL would show, and the element it belongs to (the quad or
+// polygon it splits), which takes one size class.
+struct TPrimTriangle {
+    uint32_t V[3];
+    bool Edge[3];
+    uint32_t Element;
 };
 
 // A texture object of the recording. Names are local to their list; the
@@ -139,13 +174,14 @@ private:
     bool fInBegin = false;
     uint32_t fMode = 0;
     std::vector<TPrimVertex> fPrim;
+    std::vector<TPrimTriangle> fPrimTriangles;
     std::map<std::pair<const void*, uint32_t>, TTextureObject> fTextures;
     const void* fBoundSpace = nullptr;  // name space BoundTexture is in
     std::map<float, size_t> fLineBatch, fPointBatch;
     std::vector<TTriangleState> fTriangleStates;
     // What every vertex takes from the current state (texture coordinate,
     // colour), worked out again only after the state changed.
-    TTriangleVertex fVertexState{};
+    TPrimVertex fVertexState{};
     bool fVertexStateStale = true;
     // Vertex memory the scene may still take (see kMaxSceneBytes).
     size_t fBytesLeft;
@@ -320,19 +356,17 @@ private:
     }
 
     void UpdateVertexState() {
-        TTriangleVertex& v = fVertexState;
+        TPrimVertex& v = fVertexState;
         v = {};
-        v.Tex[0] = float(fState.Tex[0]);
-        v.Tex[1] = float(fState.Tex[1]);
-        for (int i = 0; i < 4; ++i) v.Color[i] = ToByte(fState.Color[i]);
+        v.Tex = {float(fState.Tex[0]), float(fState.Tex[1])};
+        for (int i = 0; i < 4; ++i) v.Out.Color[i] = ToByte(fState.Color[i]);
         fVertexStateStale = false;
     }
 
     void AddVertex(double x, double y, double z) {
         if (fVertexStateStale) UpdateVertexState();
-        TPrimVertex& v = fPrim.emplace_back();
+        TPrimVertex& v = fPrim.emplace_back(fVertexState);
         v.Pos = Top().TransformPoint({x, y, z});
-        v.Out = fVertexState;
         v.Out.Pos[0] = float(v.Pos.X);
         v.Out.Pos[1] = float(v.Pos.Y);
         v.Out.Pos[2] = float(v.Pos.Z);
@@ -352,30 +386,35 @@ private:
     // The batch of the current line width (point size) with room for
     // `count` more vertices; the index maps each size to its last batch.
     template <class TBatch>
-    std::vector<TLineVertex>& LineBatch(std::vector<TBatch>& batches, std::map<float, size_t>& index,
-                                        float size, size_t count) {
+    TBatch& LineBatch(std::vector<TBatch>& batches, std::map<float, size_t>& index, float size, size_t count) {
         auto it = index.find(size);
         if (it == index.end()) {
             index[size] = batches.size();
             batches.push_back({size, {}});
-            return batches.back().Vertices;
+            return batches.back();
         }
         const size_t at = it->second;
-        if (HasRoom(batches[at].Vertices, count)) return batches[at].Vertices;
+        if (HasRoom(batches[at].Vertices, count)) return batches[at];
         batches.insert(batches.begin() + std::ptrdiff_t(at + 1), TBatch{size, {}});
         for (auto& [other, i] : index) i += i > at ? 1 : 0;
         it->second = at + 1;
         batches[at + 1].Vertices.reserve(kSegmentVertices);
-        return batches[at + 1].Vertices;
+        return batches[at + 1];
     }
 
     template <class T>
-    static bool HasRoom(const std::vector<T>& v, size_t count) {
-        return v.empty() || v.size() + count <= kSegmentVertices;
+    static bool HasRoom(const std::vector<T>& v, size_t count, size_t limit = kSegmentVertices) {
+        return v.empty() || v.size() + count <= limit;
     }
 
-    // The batch of the current state with room for `count` more vertices.
-    std::vector<TTriangleVertex>& TriangleBatch(size_t count) {
+    static bool HasRoom(const TTriangleBatch& b, size_t vertices, size_t indices) {
+        return b.Indices.empty() ||
+               (HasRoom(b.Vertices, vertices) && HasRoom(b.Indices, indices, kSegmentIndices));
+    }
+
+    // The batch of the current state with room for `vertices` more vertices
+    // and `indices` more indices.
+    TTriangleBatch& TriangleBatch(size_t vertices, size_t indices) {
         TTriangleState s;
         s.CullEnabled = fState.Cull;
         s.CullFace = fState.CullFace;
@@ -391,32 +430,91 @@ private:
         if (it == fTriangleStates.end()) {
             fTriangleStates.push_back(s);
             Scene.Triangles.push_back({s, {}});
-            return Scene.Triangles.back().Vertices;
+            return Scene.Triangles.back();
         }
         // The last batch of this state, or a new one after it.
         size_t at = size_t(it - fTriangleStates.begin());
         while (at + 1 < fTriangleStates.size() && fTriangleStates[at + 1] == s) ++at;
-        if (HasRoom(Scene.Triangles[at].Vertices, count)) return Scene.Triangles[at].Vertices;
+        if (HasRoom(Scene.Triangles[at], vertices, indices)) return Scene.Triangles[at];
         fTriangleStates.insert(fTriangleStates.begin() + std::ptrdiff_t(at + 1), s);
         Scene.Triangles.insert(Scene.Triangles.begin() + std::ptrdiff_t(at + 1), TTriangleBatch{s, {}});
-        Scene.Triangles[at + 1].Vertices.reserve(kSegmentVertices);
-        return Scene.Triangles[at + 1].Vertices;
+        TTriangleBatch& b = Scene.Triangles[at + 1];
+        b.Vertices.reserve(kSegmentVertices);
+        b.Indices.reserve(kSegmentIndices);
+        b.Sizes.reserve(kSegmentIndices / 3);
+        return b;
     }
 
-    void EmitLine(std::vector<TLineVertex>& out, const TPrimVertex& v) {
-        TLineVertex lv{{v.Out.Pos[0], v.Out.Pos[1], v.Out.Pos[2]}, {}};
-        std::copy(v.Out.Color, v.Out.Color + 4, lv.Color);
-        out.push_back(lv);
-        Spend(sizeof lv);
+    void EmitLine(std::vector<TSceneVertex>& out, const TPrimVertex& v) {
+        out.push_back(v.Out);
+        Spend(sizeof(TSceneVertex));
     }
 
-    void EmitTriangle(std::vector<TTriangleVertex>& out, size_t a, size_t b, size_t c, bool ea, bool eb,
-                      bool ec) {
-        for (const auto& [k, edge] : {std::pair{a, ea}, std::pair{b, eb}, std::pair{c, ec}}) {
-            out.push_back(fPrim[k].Out);
-            out.back().Edge = edge ? 1 : 0;
+    void AddTriangle(uint32_t a, uint32_t b, uint32_t c, bool ea, bool eb, bool ec, size_t element) {
+        fPrimTriangles.push_back({{a, b, c}, {ea, eb, ec}, uint32_t(element)});
+    }
+
+    // Extent of the box around the primitive's vertices [first, end).
+    float Extent(size_t first, size_t end) const {
+        float lo[3], hi[3];
+        for (int k = 0; k < 3; ++k) lo[k] = hi[k] = fPrim[first].Out.Pos[k];
+        for (size_t i = first + 1; i < end; ++i)
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], fPrim[i].Out.Pos[k]);
+                hi[k] = std::max(hi[k], fPrim[i].Out.Pos[k]);
+            }
+        return std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    }
+
+    // Size class of each triangle's element: the box of all its triangles.
+    void ElementSizes(std::vector<TSizeClass>& out) {
+        for (size_t t = 0; t < fPrimTriangles.size();) {
+            size_t end = t;
+            float lo[3], hi[3];
+            for (int k = 0; k < 3; ++k) lo[k] = hi[k] = fPrim[fPrimTriangles[t].V[0]].Out.Pos[k];
+            for (; end < fPrimTriangles.size() && fPrimTriangles[end].Element == fPrimTriangles[t].Element; ++end)
+                for (uint32_t v : fPrimTriangles[end].V)
+                    for (int k = 0; k < 3; ++k) {
+                        lo[k] = std::min(lo[k], fPrim[v].Out.Pos[k]);
+                        hi[k] = std::max(hi[k], fPrim[v].Out.Pos[k]);
+                    }
+            const TSizeClass size = SizeClassOf(std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}));
+            out.insert(out.end(), end - t, size);
+            t = end;
         }
-        Spend(3 * sizeof(TTriangleVertex));
+    }
+
+    // The triangles gathered for the primitive into the batch of the state.
+    // Filled faces share the primitive's vertices; outlined ones give each
+    // triangle its own, which carry the edge flags.
+    void EmitTriangles(size_t usedVertices) {
+        if (fPrimTriangles.empty()) return;
+        const size_t indices = 3 * fPrimTriangles.size();
+        const bool filled = fState.FrontMode == GL::FILL && fState.BackMode == GL::FILL;
+        TTriangleBatch& out = TriangleBatch(filled ? usedVertices : indices, indices);
+        const bool textured = out.State.Texture >= 0;
+        const uint32_t base = uint32_t(out.Vertices.size());
+        auto push = [&](const TPrimVertex& v) {
+            out.Vertices.push_back(v.Out);
+            if (textured) out.Tex.push_back(v.Tex);
+        };
+        if (filled) {
+            for (size_t i = 0; i < usedVertices; ++i) push(fPrim[i]);
+            for (const TPrimTriangle& t : fPrimTriangles)
+                for (uint32_t v : t.V) out.Indices.push_back(base + v);
+        } else {
+            for (const TPrimTriangle& t : fPrimTriangles)
+                for (int k = 0; k < 3; ++k) {
+                    out.Indices.push_back(uint32_t(out.Vertices.size()));
+                    push(fPrim[t.V[k]]);
+                    out.Edges.push_back(t.Edge[k] ? 1 : 0);
+                }
+        }
+        ElementSizes(out.Sizes);
+        const size_t vertices = out.Vertices.size() - base;
+        Spend(vertices * (sizeof(TSceneVertex) + (textured ? sizeof(TTexCoord) : 0) + (filled ? 0 : 1)) +
+              indices * sizeof(uint32_t) + fPrimTriangles.size());
+        fPrimTriangles.clear();
     }
 
     void Spend(size_t bytes) {
@@ -447,9 +545,9 @@ private:
     }
 
     // A quad a, b, c, d as two triangles whose shared diagonal is hidden.
-    void EmitQuad(std::vector<TTriangleVertex>& out, size_t a, size_t b, size_t c, size_t d) {
-        EmitTriangle(out, a, b, c, true, true, false);
-        EmitTriangle(out, a, c, d, false, true, true);
+    void AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, size_t element) {
+        AddTriangle(a, b, c, true, true, false, element);
+        AddTriangle(a, c, d, false, true, true, element);
     }
 
     void FlushPrimitive() {
@@ -459,7 +557,7 @@ private:
         switch (fMode) {
             case GL::POINTS: {
                 if (n == 0) break;
-                auto& out = LineBatch(Scene.Points, fPointBatch, fState.PointSize, n);
+                auto& out = LineBatch(Scene.Points, fPointBatch, fState.PointSize, n).Vertices;
                 for (const auto& v : fPrim) EmitLine(out, v);
                 break;
             }
@@ -470,12 +568,15 @@ private:
                 const size_t count = fMode == GL::LINES        ? n - n % 2
                                      : fMode == GL::LINE_STRIP ? 2 * (n - 1)
                                                                : 2 * n;
-                auto& out = LineBatch(Scene.Lines, fLineBatch, fState.LineWidth, count);
+                TLineBatch& batch = LineBatch(Scene.Lines, fLineBatch, fState.LineWidth, count);
+                auto& out = batch.Vertices;
                 if (fMode == GL::LINES) {
                     for (size_t i = 0; i + 1 < n; i += 2) {
                         EmitLine(out, fPrim[i]);
                         EmitLine(out, fPrim[i + 1]);
+                        batch.Sizes.push_back(SizeClassOf(Extent(i, i + 2)));
                     }
+                    Spend(n / 2);
                     break;
                 }
                 for (size_t i = 1; i < n; ++i) {
@@ -486,49 +587,40 @@ private:
                     EmitLine(out, fPrim[n - 1]);
                     EmitLine(out, fPrim[0]);
                 }
+                // A strip or loop is one element: a curve stays whole.
+                batch.Sizes.insert(batch.Sizes.end(), count / 2, SizeClassOf(Extent(0, n)));
+                Spend(count / 2);
                 break;
             }
-            case GL::TRIANGLES: {
-                if (n < 3) break;
-                auto& out = TriangleBatch(n - n % 3);
-                for (size_t i = 0; i + 2 < n; i += 3) EmitTriangle(out, i, i + 1, i + 2, true, true, true);
+            case GL::TRIANGLES:
+                for (uint32_t i = 0; i + 2 < n; i += 3) AddTriangle(i, i + 1, i + 2, true, true, true, i);
+                EmitTriangles(n - n % 3);
                 break;
-            }
-            case GL::TRIANGLE_STRIP: {
-                if (n < 3) break;
-                auto& out = TriangleBatch(3 * (n - 2));
-                for (size_t i = 0; i + 2 < n; ++i) {
+            case GL::TRIANGLE_STRIP:
+                for (uint32_t i = 0; i + 2 < n; ++i) {
                     if (i % 2 == 0)
-                        EmitTriangle(out, i, i + 1, i + 2, true, true, true);
+                        AddTriangle(i, i + 1, i + 2, true, true, true, i);
                     else
-                        EmitTriangle(out, i + 1, i, i + 2, true, true, true);
+                        AddTriangle(i + 1, i, i + 2, true, true, true, i);
                 }
+                EmitTriangles(n);
                 break;
-            }
-            case GL::TRIANGLE_FAN: {
-                if (n < 3) break;
-                auto& out = TriangleBatch(3 * (n - 2));
-                for (size_t i = 2; i < n; ++i) EmitTriangle(out, 0, i - 1, i, true, true, true);
+            case GL::TRIANGLE_FAN:
+                for (uint32_t i = 2; i < n; ++i) AddTriangle(0, i - 1, i, true, true, true, i);
+                EmitTriangles(n);
                 break;
-            }
-            case GL::QUADS: {
-                if (n < 4) break;
-                auto& out = TriangleBatch(6 * (n / 4));
-                for (size_t i = 0; i + 3 < n; i += 4) EmitQuad(out, i, i + 1, i + 2, i + 3);
+            case GL::QUADS:
+                for (uint32_t i = 0; i + 3 < n; i += 4) AddQuad(i, i + 1, i + 2, i + 3, i);
+                EmitTriangles(n - n % 4);
                 break;
-            }
-            case GL::QUAD_STRIP: {
-                if (n < 4) break;
-                auto& out = TriangleBatch(6 * ((n - 2) / 2));
-                for (size_t i = 0; i + 3 < n; i += 2) EmitQuad(out, i, i + 1, i + 3, i + 2);
+            case GL::QUAD_STRIP:
+                for (uint32_t i = 0; i + 3 < n; i += 2) AddQuad(i, i + 1, i + 3, i + 2, i);
+                EmitTriangles(n - n % 2);
                 break;
-            }
-            case GL::POLYGON: {
-                if (n < 3) break;
-                auto& out = TriangleBatch(3 * (n - 2));
-                for (size_t i = 2; i < n; ++i) EmitTriangle(out, 0, i - 1, i, i == 2, true, i == n - 1);
+            case GL::POLYGON:
+                for (uint32_t i = 2; i < n; ++i) AddTriangle(0, i - 1, i, i == 2, true, i == n - 1, 0);
+                EmitTriangles(n);
                 break;
-            }
         }
         fPrim.clear();
     }

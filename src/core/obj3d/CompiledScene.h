@@ -11,26 +11,34 @@
 
 namespace tk3d {
 
-// Vertex of a triangle. Edge is false on the inner edges that splitting
-// quads and polygons into triangles adds, so outline modes show the edges
-// GL would show. The views draw without lighting, so normals would not
-// change a pixel: they are not kept, which saves a third of the memory of
-// a large scene.
+// Vertex of a triangle, a line or a point: world position and colour. The
+// views draw without lighting, so normals would not change a pixel: they
+// are not kept.
+struct TSceneVertex {
+    float Pos[3];
+    uint8_t Color[4];
+};
+static_assert(sizeof(TSceneVertex) == 16);
+
+struct TTexCoord {
+    float S, T;
+};
+
+// A corner of a triangle with everything GL draws it with. Edge is false
+// on the inner edges that splitting quads and polygons into triangles adds,
+// so outline modes show the edges GL would show.
 struct TTriangleVertex {
     float Pos[3];
     float Tex[2];
     uint8_t Color[4];
     uint8_t Edge;
-    uint8_t Padding[3];
 };
-static_assert(sizeof(TTriangleVertex) == 28);
 
-// Vertex of a line or point.
-struct TLineVertex {
-    float Pos[3];
-    uint8_t Color[4];
-};
-static_assert(sizeof(TLineVertex) == 16);
+// How large an element (triangle, quad, polygon, line strip) is: the binary
+// exponent of the longest side of its bounding box. The coarse draw of a
+// moving view leaves out the smallest classes.
+using TSizeClass = uint8_t;
+TSizeClass SizeClassOf(float extent);
 
 // The state a triangle batch is drawn with. Line width and point size only
 // matter when a face is drawn as outline or points; they are 0 otherwise so
@@ -47,19 +55,33 @@ struct TTriangleState {
     bool operator==(const TTriangleState&) const = default;
 };
 
+// Triangles as indices into vertices that the triangles of one primitive
+// share (a quad keeps four vertices, a strip one per corner). Texture
+// coordinates exist only in textured batches and edge flags only where
+// faces are drawn as outlines or points; there every triangle has three
+// vertices of its own, as a vertex carries the flag of the edge it starts.
 struct TTriangleBatch {
     TTriangleState State;
-    std::vector<TTriangleVertex> Vertices;  // three per triangle
+    std::vector<TSceneVertex> Vertices;
+    std::vector<uint32_t> Indices;  // three per triangle
+    std::vector<TTexCoord> Tex;     // per vertex, or empty
+    std::vector<uint8_t> Edges;     // per vertex, or empty
+    std::vector<TSizeClass> Sizes;  // per triangle
+
+    size_t CornerCount() const { return Indices.size(); }
+    // Corner i (triangle i / 3) as GL draws it.
+    TTriangleVertex Corner(size_t i) const;
 };
 
 struct TLineBatch {
     float Width = 1;
-    std::vector<TLineVertex> Vertices;  // two per segment
+    std::vector<TSceneVertex> Vertices;  // two per segment
+    std::vector<TSizeClass> Sizes;       // per segment
 };
 
 struct TPointBatch {
     float Size = 1;
-    std::vector<TLineVertex> Vertices;
+    std::vector<TSceneVertex> Vertices;
 };
 
 // A bitmap text in world space: its raster position is Anchor raised by
@@ -89,7 +111,7 @@ struct TBox3 {
 };
 
 // One batch per state, drawn in order; a state with more than about a
-// million vertices continues in further batches of the same state right
+// million vertices (or three million indices) continues in further batches of the same state right
 // after its first, so that no array has to grow by copying.
 struct TCompiledScene {
     std::vector<TTriangleBatch> Triangles;
@@ -105,17 +127,19 @@ struct TCompiledScene {
     int64_t LineCount() const;
     int64_t PointCount() const;
     int64_t TextCount() const { return int64_t(Texts.size()); }
+    // Memory of the vertex (and index) arrays, as uploaded.
+    int64_t VertexBytes() const;
 };
 
 // The most vertex memory a scene takes. A file can make every one of its
 // objects draw its most (thousands of ties per rail line, thousands of
 // points per arc), so a small file could ask for gigabytes: once a scene
 // holds this much, later primitives are left out and Truncated is set.
-// A layout of 50,000 track pieces with ties needs about 570 MB.
+// A layout of 50,000 track pieces with ties needs about 320 MB.
 inline constexpr size_t kMaxSceneBytes = size_t(2) << 30;
 
 // The most vertex memory the scene of a file of this size may take: a
-// small file cannot ask for gigabytes, while real layouts (about 13 bytes
+// small file cannot ask for gigabytes, while real layouts (about 8 bytes
 // of scene per byte of file) stay far inside. Unknown sizes (negative) get
 // kMaxSceneBytes.
 inline size_t SceneBudgetForFile(int64_t fileBytes) {

@@ -18,4 +18,12 @@ void TuneAllocatorForDocuments() {
 #endif
 }
 
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    // Freed blocks below glibc's (adaptive) mmap threshold stay in its heap
+    // and count as the process's memory until trimmed.
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace tk3d

@@ -1,0 +1,131 @@
+// How the uploaded scene draws: the coarse frame of a moving view keeps
+// the scene's largest elements within a vertex budget (a curve drawn as one
+// strip counts as one element); a scene handed over whole is freed as it is
+// uploaded without changing the picture; outlined faces keep their own edge
+// flags wherever their batch lies in the buffers.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <numbers>
+
+#include "RenderFixture.h"
+#include "obj3d/GLTools.h"
+
+namespace tk3d::test {
+namespace {
+
+// 200 x 100 pixels on the layout rectangle (0, 0)..(1000, -500): 5 units a
+// pixel, y pointing down the image.
+TFrameSetup Overview(TSceneDetail detail) {
+    TViewParams v;
+    v.ViewWidth = 200;
+    v.ViewHeight = 100;
+    TSceneExtent e;
+    e.Exact = e.FromOrigin = {0, 0, 1000, -500};
+    TFrameSetup f;
+    f.View = SetupView(v, e);
+    f.Width = 200;
+    f.Height = 100;
+    f.Detail = detail;
+    return f;
+}
+
+void Quad(GL& gl, double l, double t, double r, double b) {
+    gl.Begin(GL::QUADS);
+    gl.Vertex(l, b, 0);
+    gl.Vertex(r, b, 0);
+    gl.Vertex(r, t, 0);
+    gl.Vertex(l, t, 0);
+    gl.End();
+}
+
+// A green field over the top half (6 corners, 1000 units), ten red tiles of
+// 40 units (60 corners) and a blue circle of 80 units in 64 segments (128
+// vertices).
+TCompiledScene Scene() {
+    GL gl;
+    SetGLColor(gl, 0x00FF00);
+    Quad(gl, 0, 0, 1000, -250);
+    SetGLColor(gl, 0x0000FF);
+    for (int i = 0; i < 10; ++i) Quad(gl, 50 + 80 * i, -400, 90 + 80 * i, -440);
+    SetGLColor(gl, 0xFF0000);
+    gl.Begin(GL::LINE_LOOP);
+    for (int i = 0; i < 64; ++i) {
+        const double a = 2 * std::numbers::pi * i / 64;
+        gl.Vertex(500 + 40 * std::cos(a), -300 + 40 * std::sin(a), 0);
+    }
+    gl.End();
+    return CompileScene(gl.List());
+}
+
+bool IsGreen(QRgb c) { return qGreen(c) > 200 && qRed(c) < 80 && qBlue(c) < 80; }
+bool IsBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 80 && qGreen(c) < 80; }
+
+TEST_F(RenderTest, CoarseFramesKeepTheLargestElementsWithinTheirBudget) {
+    struct Case {
+        int64_t budget;
+        bool tiles;  // in the coarse frame
+    };
+    // 150 vertices take field and circle, not the tiles; 200 take all, so
+    // the coarse frame is the full one.
+    for (const Case c : {Case{150, false}, Case{200, true}}) {
+        fRenderer->SetScene(Scene(), c.budget);
+        EXPECT_EQ(fRenderer->HasCoarseDetail(), !c.tiles) << c.budget;
+        const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
+        const QImage coarse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));
+        for (const QImage& img : {full, coarse}) {
+            EXPECT_TRUE(IsGreen(img.pixel(100, 25))) << c.budget;
+            EXPECT_TRUE(AnyNear(img, 92, 60, 1, IsBlue)) << c.budget;  // left of the circle
+        }
+        EXPECT_TRUE(IsReddish(full.pixel(14, 84)));  // the first tile
+        EXPECT_EQ(IsReddish(coarse.pixel(14, 84)), c.tiles) << c.budget;
+        EXPECT_EQ(coarse == full, c.tiles) << c.budget;
+    }
+    EXPECT_EQ(fErrors, "");
+}
+
+TEST_F(RenderTest, AScenePassedWholeIsFreedAsItIsUploaded) {
+    fRenderer->SetScene(Scene());
+    const QImage kept = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
+    TCompiledScene scene = Scene();
+    fRenderer->SetScene(std::move(scene));
+    for (const TTriangleBatch& b : scene.Triangles) {
+        EXPECT_EQ(b.Vertices.capacity(), 0u);
+        EXPECT_EQ(b.Indices.capacity(), 0u);
+    }
+    for (const TLineBatch& b : scene.Lines) EXPECT_EQ(b.Vertices.capacity(), 0u);
+    EXPECT_EQ(RenderToImage(*fRenderer, Overview(TSceneDetail::Full)), kept);
+    EXPECT_EQ(fErrors, "");
+}
+
+TEST_F(RenderTest, EveryOutlinedBatchHidesItsOwnSplitDiagonals) {
+    GL gl;
+    SetGLColor(gl, 0);
+    gl.PolygonMode(GL::FRONT_AND_BACK, GL::LINE);
+    // A filled batch, then a triangle outlined in width 1, then a quad
+    // outlined in width 3: the quad's flags lie after the triangle's.
+    gl.PolygonMode(GL::BACK, GL::FILL);
+    gl.Begin(GL::TRIANGLES);
+    gl.Vertex(0, -500, 0);
+    gl.Vertex(10, -500, 0);
+    gl.Vertex(0, -490, 0);
+    gl.End();
+    gl.PolygonMode(GL::FRONT_AND_BACK, GL::LINE);
+    gl.Begin(GL::TRIANGLES);
+    gl.Vertex(20, -480, 0);
+    gl.Vertex(60, -480, 0);
+    gl.Vertex(20, -440, 0);
+    gl.End();
+    gl.LineWidth(3);
+    Quad(gl, 500, -100, 900, -400);
+    fRenderer->SetScene(CompileScene(gl.List()));
+    const QImage img = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
+    EXPECT_TRUE(AnyNear(img, 100, 50, 1, IsBlackish));  // left edge of the quad
+    EXPECT_TRUE(AnyNear(img, 140, 20, 1, IsBlackish));  // its top edge
+    EXPECT_TRUE(IsWhite(img.pixel(140, 50)));           // no diagonal through its middle
+    EXPECT_EQ(fErrors, "");
+}
+
+}  // namespace
+}  // namespace tk3d::test
