@@ -246,11 +246,11 @@ TEST_F(CliInfo, ASmallFileGetsASceneInProportionAndSaysWhenItWasCut) {
         EXPECT_TRUE(info["settings"]["ShowTies"].Bool());
         EXPECT_EQ(info["scene"]["truncated"].Bool(), cut);
         if (cut) {
-            // 28 bytes a triangle vertex: the budget of 256 MB and 1 KB per
-            // file byte holds at most this many triangles.
+            // The budget of 256 MB and 1 KB per file byte, checked between
+            // primitives: the last one may pass it a little.
             const double budget = 256.0 * (1 << 20) + 1024.0 * double(w.bytes.size());
-            EXPECT_LE(info["scene"]["triangles"].Num() * 3 * 28, budget);
-            EXPECT_GT(info["scene"]["triangles"].Num() * 3 * 28, budget / 4);
+            EXPECT_LE(info["scene"]["vertexBytes"].Num(), budget + (1 << 20));
+            EXPECT_GT(info["scene"]["vertexBytes"].Num(), budget / 2);
         }
     }
 }

@@ -1,5 +1,6 @@
 // "scene": what the 3D view would draw of the document (with landscape):
-// counts of the compiled batches and the scene's box in millimetres.
+// counts of the compiled batches, their memory and the scene's box in
+// millimetres.
 #include "InfoSections.h"
 #include "layoutfile/RailList.h"
 #include "obj3d/DocumentScene.h"
@@ -24,6 +25,7 @@ void WriteSceneJson(TJsonWriter& json, TRailList& doc) {
     json.Field("lines", scene.LineCount());
     json.Field("points", scene.PointCount());
     json.Field("texts", scene.TextCount());
+    json.Field("vertexBytes", scene.VertexBytes());
     // The scene reached the memory limit the file's size allows.
     json.Field("truncated", scene.Truncated);
     if (scene.Box.IsEmpty()) {
