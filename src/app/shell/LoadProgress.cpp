@@ -78,7 +78,13 @@ void TLoadJob::Cancel() { fLoad.Cancel(); }
 TBackgroundLoad::TResult TLoadJob::Finish() {
     fFinished = true;
     fWindow.reset();
-    return fLoad.Take();
+    TBackgroundLoad::TResult result = fLoad.Take();
+    // Cancel pressed after the worker's last look still means no document.
+    if (fLoad.Progress().Cancelled()) {
+        result = {};
+        result.Cancelled = true;
+    }
+    return result;
 }
 
 void TLoadJob::ShowWindow(QWidget* parent) {
