@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <set>
 
@@ -134,6 +136,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!form->Loading(), 60000);
         QVERIFY(form->Document());
         QVERIFY(form->View()->HasScene());
+        QVERIFY(env.Messages.empty());
+    }
+
+    // A switch that compiles the scene of a large layout again shows the
+    // progress window while the window goes on painting, and holds input.
+    void rebuildingALargeSceneShowsProgress() {
+        tk3dtest::TAppEnvironment env;
+        const QString file = WriteLargeLayout(env);
+        auto form = Open();
+        QVERIFY(form);
+        form->OpenFile(file);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Loading(), 60000);
+        QVERIFY(form->Document());
+        // Ties off, then on again: the longer compile.
+        QVERIFY(form->sbSchwellen->isChecked());
+        form->sbSchwellen->click();
+        const int builds = form->View()->SceneBuilds();
+        bool shown = false, busy = false;
+        // The window at once, so that it shows also on a fast machine.
+        SetProgressDelayMs(0);
+        const auto restore = qScopeGuard([] { SetProgressDelayMs(500); });
+        QTimer::singleShot(30, form.get(), [&] {
+            const auto* window = form->findChild<TProgressWindow*>();
+            shown = window && window->isVisible() && window->labelText().contains("3D-Ansicht");
+            busy = QApplication::overrideCursor() != nullptr;
+        });
+        form->sbSchwellen->click();
+        QCOMPARE(form->View()->SceneBuilds(), builds + 1);
+        QVERIFY(form->View()->HasScene());
+        QVERIFY2(shown, "no progress window while compiling");
+        QVERIFY(busy);
+        QVERIFY(!form->findChild<TProgressWindow*>());
+        QVERIFY(!QApplication::overrideCursor());
         QVERIFY(env.Messages.empty());
     }
 

@@ -172,7 +172,7 @@ void TGLView::RebuildIfScaleChanged() {
     if (!fDocument || !ScaleChanged()) return;
     // Asked while a scene compiles (a resize): tried again once it is done.
     if (fCompiling)
-        QTimer::singleShot(kProgressDelayMs, this, &TGLView::RebuildIfScaleChanged);
+        QTimer::singleShot(100, this, &TGLView::RebuildIfScaleChanged);
     else
         RebuildScene();
 }

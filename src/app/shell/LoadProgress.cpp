@@ -21,7 +21,12 @@ QString Text(const char* source) { return QCoreApplication::translate("tk3d::Loa
 // How often the bar follows the work.
 constexpr int kPollMs = 50;
 
+int gProgressDelayMs = 500;
+
 }  // namespace
+
+int ProgressDelayMs() { return gProgressDelayMs; }
+void SetProgressDelayMs(int ms) { gProgressDelayMs = ms; }
 
 TProgressWindow::TProgressWindow(TWorkProgress& progress, const QString& fileName, bool cancellable,
                                  QWidget* parent)
@@ -29,6 +34,8 @@ TProgressWindow::TProgressWindow(TWorkProgress& progress, const QString& fileNam
     setObjectName("ProgressWindow");
     setWindowTitle(parent ? parent->window()->windowTitle() : QString());
     setRange(0, 1000);
+    // Wide enough for either phase's text, so that it keeps its size.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 50);
     // The bar runs to its end once per phase: it must not close itself there.
     setAutoReset(false);
     setAutoClose(false);
@@ -48,7 +55,7 @@ TProgressWindow::TProgressWindow(TWorkProgress& progress, const QString& fileNam
 void TProgressWindow::Poll() {
     const TWorkProgress::TState state = fProgress.State();
     const QString text =
-        state.Phase == TWorkPhase::Reading
+        state.Phase == TWorkPhase::Reading && !fFileName.isEmpty()
             ? Text(QT_TRANSLATE_NOOP("tk3d::LoadProgress", "Datei %1 wird geladen ..."))
                   .arg(QFileInfo(fFileName).fileName())
             : Text(QT_TRANSLATE_NOOP("tk3d::LoadProgress", "Die 3D-Ansicht wird aufgebaut ..."));
@@ -63,7 +70,7 @@ TLoadJob::TLoadJob(const QString& fileName, TBackgroundLoad::TRequest request, Q
           // meantime drops it.
           QMetaObject::invokeMethod(this, finished, Qt::QueuedConnection);
       }) {
-    QTimer::singleShot(kProgressDelayMs, this, [this, window] { ShowWindow(window); });
+    QTimer::singleShot(ProgressDelayMs(), this, [this, window] { ShowWindow(window); });
 }
 
 void TLoadJob::Cancel() { fLoad.Cancel(); }
@@ -71,7 +78,13 @@ void TLoadJob::Cancel() { fLoad.Cancel(); }
 TBackgroundLoad::TResult TLoadJob::Finish() {
     fFinished = true;
     fWindow.reset();
-    return fLoad.Take();
+    TBackgroundLoad::TResult result = fLoad.Take();
+    // Cancel pressed after the worker's last look still means no document.
+    if (fLoad.Progress().Cancelled()) {
+        result = {};
+        result.Cancelled = true;
+    }
+    return result;
 }
 
 void TLoadJob::ShowWindow(QWidget* parent) {
@@ -114,7 +127,7 @@ TViewScene CompileWithProgress(TRailList& document, const TViewParams& view, boo
     bool quick;
     {
         std::unique_lock lock(mutex);
-        quick = finished.wait_for(lock, std::chrono::milliseconds(kProgressDelayMs), [&] { return done; });
+        quick = finished.wait_for(lock, std::chrono::milliseconds(ProgressDelayMs()), [&] { return done; });
     }
     if (!quick) {
         // The document and the process-wide state belong to the worker

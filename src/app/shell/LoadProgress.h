@@ -18,15 +18,18 @@ namespace tk3d {
 // Files from this size on load on a worker thread; documents read from them
 // compile there too.
 inline constexpr qint64 kProgressFileSize = qint64(4) << 20;
-// Work that takes longer than this shows its progress window.
-inline constexpr int kProgressDelayMs = 500;
+// Work that takes longer than this (half a second) shows its progress
+// window; tests make it shorter.
+int ProgressDelayMs();
+void SetProgressDelayMs(int ms);
 
 // Shows a TWorkProgress: the phase's text and a bar of thousandths. With a
 // cancel button, it cancels the work.
 class TProgressWindow : public QProgressDialog {
     Q_OBJECT
 public:
-    // fileName: the file being read (its name stands in the reading text).
+    // fileName: the file being read (its name stands in the reading text);
+    // empty when only a scene compiles.
     TProgressWindow(TWorkProgress& progress, const QString& fileName, bool cancellable, QWidget* parent);
 
 private:
@@ -41,7 +44,7 @@ private:
 // responsive, and `finished` runs on the window's thread once the document
 // and its scene are ready, failed, or were cancelled (never after the job
 // was deleted). The progress window appears when the work takes longer
-// than kProgressDelayMs.
+// than ProgressDelayMs().
 class TLoadJob : public QObject {
     Q_OBJECT
 public:
@@ -73,7 +76,7 @@ bool CompilesInBackground(const TRailList& document);
 // Compiles the scene of a document for a view (see CompileViewScene). A
 // document read from a large file compiles on a worker while the window
 // goes on painting and holds the user's input; a progress window appears
-// when that takes longer than kProgressDelayMs.
+// when that takes longer than ProgressDelayMs().
 TViewScene CompileWithProgress(TRailList& document, const TViewParams& view, bool landscape,
                                size_t maxSceneBytes, QWidget* parent);
 
