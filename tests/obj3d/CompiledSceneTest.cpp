@@ -2,6 +2,9 @@
 // into triangles and segments, matrices and attributes, nested lists.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+
 #include "obj3d/CompiledScene.h"
 #include "obj3d/GLTools.h"
 #include "support/SceneCorners.h"
@@ -13,6 +16,22 @@ void Square(GL& gl, uint32_t mode, int n) {
     gl.Begin(mode);
     for (int i = 0; i < n; ++i) gl.Vertex(i, i % 2, 0);
     gl.End();
+}
+
+TEST(CompiledScene, SizeClassesOrderElementsOfAnyExtent) {
+    // Hostile coordinates reach the compiler: an infinite or not-a-number
+    // extent must still get a class, and classes must grow with size.
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(SizeClassOf(0), 0);
+    EXPECT_EQ(SizeClassOf(-1), 0);
+    EXPECT_EQ(SizeClassOf(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(SizeClassOf(inf), 255);
+    EXPECT_EQ(SizeClassOf(std::numeric_limits<float>::max()), 255);
+    const float sizes[] = {std::numeric_limits<float>::denorm_min(), 1e-3f, 0.5f, 1, 3, 1000, 1e30f, inf};
+    for (size_t i = 1; i < std::size(sizes); ++i) {
+        EXPECT_GE(SizeClassOf(sizes[i - 1]), 1) << sizes[i - 1];
+        EXPECT_LT(SizeClassOf(sizes[i - 1]), SizeClassOf(sizes[i])) << sizes[i - 1] << " < " << sizes[i];
+    }
 }
 
 TEST(CompiledScene, EveryModeYieldsTheCountsGLDraws) {

@@ -18,6 +18,8 @@ void TBox3::Add(double x, double y, double z) {
 
 TSizeClass SizeClassOf(float extent) {
     if (!(extent > 0)) return 0;
+    // An element reaching to infinity is as large as any.
+    if (!std::isfinite(extent)) return 255;
     return TSizeClass(std::clamp(std::ilogb(extent) + 128, 1, 255));
 }
 
