@@ -13,15 +13,13 @@ namespace tk3d {
 
 namespace {
 
-// The smallest size class the coarse draw keeps, or 0 when the whole scene
-// is within its budget and the coarse draw would be the full one.
-int CoarseThreshold(const TCompiledScene& scene, int64_t budget) {
-    std::array<int64_t, 257> vertices{};
+// Vertices per size class of one kind of element.
+using TSizeHistogram = std::array<int64_t, 257>;
+
+// The smallest size class the coarse draw keeps of a kind, or 0 when all of
+// it is within its budget and the coarse draw draws it in full.
+int CoarseThreshold(const TSizeHistogram& vertices, int64_t budget) {
     int64_t total = 0;
-    for (const TTriangleBatch& b : scene.Triangles)
-        for (TSizeClass s : b.Sizes) vertices[s] += 3;
-    for (const TLineBatch& b : scene.Lines)
-        for (TSizeClass s : b.Sizes) vertices[s] += 2;
     for (int64_t n : vertices) total += n;
     if (total <= budget) return 0;
     int threshold = 256;
@@ -65,12 +63,23 @@ TGpuScene::TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_
 }
 
 void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices) {
-    const int threshold = CoarseThreshold(scene, coarseVertices);
+    // Faces and lines have budgets of their own: a line costs software GL
+    // little beside a large face, and the rails are lines made of short
+    // segments that would otherwise rank below every baseboard and tie.
+    TSizeHistogram faceSizes{}, lineSizes{};
+    for (const TTriangleBatch& b : scene.Triangles)
+        for (TSizeClass s : b.Sizes) faceSizes[s] += 3;
+    for (const TLineBatch& b : scene.Lines)
+        for (TSizeClass s : b.Sizes) lineSizes[s] += 2;
+    const int faceThreshold = CoarseThreshold(faceSizes, coarseVertices);
+    const int lineThreshold = CoarseThreshold(lineSizes, kCoarseLineVertices);
+    fCoarse[int(TKind::Triangles)] = faceThreshold > 0;
+    fCoarse[int(TKind::Lines)] = lineThreshold > 0;
     // Every batch has buffers of its own, made as it is uploaded: storage
     // made for the whole scene at once would be taken (and on software GL
     // filled) before the first batch could be freed.
     std::vector<uint32_t> coarse;  // indices of the coarse draw; a few megabytes at most
-    auto coarseRange = [&](auto&& addElements) {
+    auto coarseRange = [&](int threshold, auto&& addElements) {
         TRange r{int64_t(coarse.size()), 0};
         if (threshold > 0) addElements();
         r.Count = int64_t(coarse.size()) - r.First;
@@ -86,9 +95,9 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int
         d.Tex = Buffer(b.Tex);
         d.Edges = Buffer(b.Edges);
         d.Full = {0, int64_t(b.Indices.size())};
-        d.Coarse = coarseRange([&] {
+        d.Coarse = coarseRange(faceThreshold, [&] {
             for (size_t t = 0; t < b.Sizes.size() && 3 * t + 2 < b.Indices.size(); ++t)
-                if (b.Sizes[t] >= threshold) coarse.insert(coarse.end(), &b.Indices[3 * t], &b.Indices[3 * t] + 3);
+                if (b.Sizes[t] >= faceThreshold) coarse.insert(coarse.end(), &b.Indices[3 * t], &b.Indices[3 * t] + 3);
         });
         fDraws[0].push_back(d);
         if (release) Release(release->Triangles[i]);
@@ -100,9 +109,9 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int
         d.Size = b.Width;
         d.Vertices = Buffer(b.Vertices);
         d.Full = {0, int64_t(b.Vertices.size())};
-        d.Coarse = coarseRange([&] {
+        d.Coarse = coarseRange(lineThreshold, [&] {
             for (uint32_t s = 0; s < b.Sizes.size() && 2 * size_t(s) + 1 < b.Vertices.size(); ++s)
-                if (b.Sizes[s] >= threshold) coarse.insert(coarse.end(), {2 * s, 2 * s + 1});
+                if (b.Sizes[s] >= lineThreshold) coarse.insert(coarse.end(), {2 * s, 2 * s + 1});
         });
         fDraws[1].push_back(d);
         if (release) Release(release->Lines[i]);
@@ -117,7 +126,8 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int
         fDraws[2].push_back(d);
         if (release) Release(release->Points[i]);
     }
-    if (threshold > 0) fCoarseBuffer = coarse.empty() ? Buffer(std::vector<uint32_t>{0}) : Buffer(coarse);
+    if (fCoarse[int(TKind::Triangles)] || fCoarse[int(TKind::Lines)])
+        fCoarseBuffer = coarse.empty() ? Buffer(std::vector<uint32_t>{0}) : Buffer(coarse);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     GLint oldAlignment = 4;
@@ -151,7 +161,8 @@ TGpuScene::~TGpuScene() {
 void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const {
     const std::vector<TDraw>& draws = fDraws[int(kind)];
     if (draws.empty()) return;
-    const bool coarse = detail == TSceneDetail::Coarse && fCoarseBuffer != 0 && kind != TKind::Points;
+    // A kind within its budget draws in full in a coarse frame too.
+    const bool coarse = detail == TSceneDetail::Coarse && fCoarse[int(kind)];
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     const GLenum mode = kind == TKind::Triangles ? GL_TRIANGLES : kind == TKind::Lines ? GL_LINES : GL_POINTS;

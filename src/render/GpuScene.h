@@ -15,11 +15,15 @@ namespace tk3d {
 // on a slow GL only its larger elements (see TCompiledScene's size classes).
 enum class TSceneDetail { Full, Coarse };
 
-// The coarse draw keeps about this many vertices at most, the largest
-// elements first: on software GL a frame of them takes a small part of the
-// full frame of a large layout (ties and short rail segments are the many
-// small elements left out).
+// The coarse draw keeps about this many vertices of faces at most, the
+// largest elements first: on software GL a frame of them takes a small part
+// of the full frame of a large layout (ties and the faces of small details
+// are the many small elements left out).
 inline constexpr int64_t kCoarseSceneVertices = 1000000;
+// Lines have a budget of their own, larger, as a line costs software GL
+// little beside a face: so the rails and track bands, lines of many short
+// segments, stay while the view moves.
+inline constexpr int64_t kCoarseLineVertices = 8000000;
 
 class TGpuScene {
 public:
@@ -63,6 +67,7 @@ private:
     void DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const;
 
     uint32_t fCoarseBuffer = 0;
+    bool fCoarse[3] = {};  // per kind: the coarse draw leaves some of it out
     std::vector<TDraw> fDraws[3];
     std::vector<uint32_t> fTextures;
     std::unique_ptr<TTextLayer> fTexts;
