@@ -30,6 +30,24 @@ int CoarseThreshold(const TSizeHistogram& vertices, int64_t budget) {
     return threshold;
 }
 
+// Adds the batch's segments to the indices with every run of up to `step`
+// segments that continue one another (a curve drawn as a strip) joined into
+// one chord from the run's first point to its last.
+void AddChords(const TLineBatch& b, uint32_t step, std::vector<uint32_t>& out) {
+    const uint32_t n = uint32_t(b.Vertices.size() / 2);
+    const auto continues = [&](uint32_t seg) {
+        const float* end = b.Vertices[2 * size_t(seg) + 1].Pos;
+        const float* next = b.Vertices[2 * size_t(seg) + 2].Pos;
+        return end[0] == next[0] && end[1] == next[1] && end[2] == next[2];
+    };
+    for (uint32_t first = 0; first < n;) {
+        uint32_t last = first;
+        while (last + 1 < n && last + 1 - first < step && continues(last)) ++last;
+        out.insert(out.end(), {2 * first, 2 * last + 1});
+        first = last + 1;
+    }
+}
+
 // Frees an uploaded batch's arrays, back to the system at once.
 template <class TBatch>
 void Release(TBatch& batch) {
@@ -63,25 +81,27 @@ TGpuScene::TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_
 }
 
 void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices) {
-    // Faces and lines have budgets of their own: a line costs software GL
-    // little beside a large face, and the rails are lines made of short
-    // segments that would otherwise rank below every baseboard and tie.
-    TSizeHistogram faceSizes{}, lineSizes{};
+    // Faces and lines have budgets of their own: the rails are lines made
+    // of short segments that by size would rank below every baseboard and
+    // tie. Lines beyond their budget keep every element, their curves drawn
+    // with fewer, longer chords.
+    TSizeHistogram faceSizes{};
     for (const TTriangleBatch& b : scene.Triangles)
         for (TSizeClass s : b.Sizes) faceSizes[s] += 3;
-    for (const TLineBatch& b : scene.Lines)
-        for (TSizeClass s : b.Sizes) lineSizes[s] += 2;
+    int64_t lineVertices = 0;
+    for (const TLineBatch& b : scene.Lines) lineVertices += int64_t(b.Vertices.size());
     const int faceThreshold = CoarseThreshold(faceSizes, coarseVertices);
-    const int lineThreshold = CoarseThreshold(lineSizes, kCoarseLineVertices);
+    const uint32_t chordStep =
+        lineVertices > kCoarseLineVertices ? uint32_t((lineVertices - 1) / kCoarseLineVertices + 1) : 1;
     fCoarse[int(TKind::Triangles)] = faceThreshold > 0;
-    fCoarse[int(TKind::Lines)] = lineThreshold > 0;
+    fCoarse[int(TKind::Lines)] = chordStep > 1;
     // Every batch has buffers of its own, made as it is uploaded: storage
     // made for the whole scene at once would be taken (and on software GL
     // filled) before the first batch could be freed.
     std::vector<uint32_t> coarse;  // indices of the coarse draw; a few megabytes at most
-    auto coarseRange = [&](int threshold, auto&& addElements) {
+    auto coarseRange = [&](bool leavesOut, auto&& addElements) {
         TRange r{int64_t(coarse.size()), 0};
-        if (threshold > 0) addElements();
+        if (leavesOut) addElements();
         r.Count = int64_t(coarse.size()) - r.First;
         return r;
     };
@@ -95,7 +115,7 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int
         d.Tex = Buffer(b.Tex);
         d.Edges = Buffer(b.Edges);
         d.Full = {0, int64_t(b.Indices.size())};
-        d.Coarse = coarseRange(faceThreshold, [&] {
+        d.Coarse = coarseRange(fCoarse[int(TKind::Triangles)], [&] {
             for (size_t t = 0; t < b.Sizes.size() && 3 * t + 2 < b.Indices.size(); ++t)
                 if (b.Sizes[t] >= faceThreshold) coarse.insert(coarse.end(), &b.Indices[3 * t], &b.Indices[3 * t] + 3);
         });
@@ -109,10 +129,7 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int
         d.Size = b.Width;
         d.Vertices = Buffer(b.Vertices);
         d.Full = {0, int64_t(b.Vertices.size())};
-        d.Coarse = coarseRange(lineThreshold, [&] {
-            for (uint32_t s = 0; s < b.Sizes.size() && 2 * size_t(s) + 1 < b.Vertices.size(); ++s)
-                if (b.Sizes[s] >= lineThreshold) coarse.insert(coarse.end(), {2 * s, 2 * s + 1});
-        });
+        d.Coarse = coarseRange(fCoarse[int(TKind::Lines)], [&] { AddChords(b, chordStep, coarse); });
         fDraws[1].push_back(d);
         if (release) Release(release->Lines[i]);
     }

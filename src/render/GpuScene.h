@@ -20,10 +20,10 @@ enum class TSceneDetail { Full, Coarse };
 // of the full frame of a large layout (ties and the faces of small details
 // are the many small elements left out).
 inline constexpr int64_t kCoarseSceneVertices = 1000000;
-// Lines have a budget of their own, larger, as a line costs software GL
-// little beside a face: so the rails and track bands, lines of many short
-// segments, stay while the view moves.
-inline constexpr int64_t kCoarseLineVertices = 8000000;
+// Lines have a budget of their own: lines beyond it are all drawn, with
+// their curves in fewer, longer chords, so that rails and track bands stay
+// visible while the view moves.
+inline constexpr int64_t kCoarseLineVertices = 2000000;
 
 class TGpuScene {
 public:
