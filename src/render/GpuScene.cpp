@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -70,17 +71,20 @@ GLuint Buffer(const std::vector<T>& v) {
 
 }  // namespace
 
-TGpuScene::TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer, int64_t coarseVertices) {
-    Upload(scene, nullptr, coarseVertices);
+TGpuScene::TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer, int64_t coarseVertices,
+                     int64_t coarseLineVertices) {
+    Upload(scene, nullptr, coarseVertices, coarseLineVertices);
     fTexts = std::make_unique<TTextLayer>(scene.Texts, rasterizer);
 }
 
-TGpuScene::TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices) {
-    Upload(scene, &scene, coarseVertices);
+TGpuScene::TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices,
+                     int64_t coarseLineVertices) {
+    Upload(scene, &scene, coarseVertices, coarseLineVertices);
     fTexts = std::make_unique<TTextLayer>(scene.Texts, rasterizer);
 }
 
-void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices) {
+void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices,
+                       int64_t coarseLineVertices) {
     // Faces and lines have budgets of their own: the rails are lines made
     // of short segments that by size would rank below every baseboard and
     // tie. Lines beyond their budget keep every element, their curves drawn
@@ -92,7 +96,7 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int
     for (const TLineBatch& b : scene.Lines) lineVertices += int64_t(b.Vertices.size());
     const int faceThreshold = CoarseThreshold(faceSizes, coarseVertices);
     const uint32_t chordStep =
-        lineVertices > kCoarseLineVertices ? uint32_t((lineVertices - 1) / kCoarseLineVertices + 1) : 1;
+        lineVertices > coarseLineVertices ? uint32_t((lineVertices - 1) / std::max<int64_t>(coarseLineVertices, 1) + 1) : 1;
     fCoarse[int(TKind::Triangles)] = faceThreshold > 0;
     fCoarse[int(TKind::Lines)] = chordStep > 1;
     // Every batch has buffers of its own, made as it is uploaded: storage

@@ -32,8 +32,10 @@ public:
     // arrays once they are uploaded, so that a large scene is not held
     // twice in memory.
     TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer,
-              int64_t coarseVertices = kCoarseSceneVertices);
-    TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices = kCoarseSceneVertices);
+              int64_t coarseVertices = kCoarseSceneVertices,
+              int64_t coarseLineVertices = kCoarseLineVertices);
+    TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices = kCoarseSceneVertices,
+              int64_t coarseLineVertices = kCoarseLineVertices);
     ~TGpuScene();
     TGpuScene(const TGpuScene&) = delete;
     TGpuScene& operator=(const TGpuScene&) = delete;
@@ -63,7 +65,8 @@ private:
     };
     enum class TKind { Triangles, Lines, Points };
 
-    void Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices);
+    void Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices,
+                int64_t coarseLineVertices);
     void DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const;
 
     uint32_t fCoarseBuffer = 0;

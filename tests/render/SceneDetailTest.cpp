@@ -130,6 +130,39 @@ TEST_F(RenderTest, CoarseFramesKeepTheTrackAndLeaveOutTheTies) {
     EXPECT_EQ(fErrors, "");
 }
 
+TEST_F(RenderTest, CoarseFramesDrawCurvesBeyondTheLineBudgetInLongerChords) {
+    // A circle of 40 pixels radius in 64 segments (128 vertices) and a lone
+    // segment; a budget of 16 line vertices joins eight segments at a time:
+    // the circle becomes an octagon, 3 pixels inside the circle between its
+    // corners, and the lone segment stays whole.
+    GL gl;
+    SetGLColor(gl, 0xFF0000);
+    gl.Begin(GL::LINE_LOOP);
+    for (int i = 0; i < 64; ++i) {
+        const double a = 2 * std::numbers::pi * i / 64;
+        gl.Vertex(500 + 200 * std::cos(a), -250 + 200 * std::sin(a), 0);
+    }
+    gl.End();
+    gl.Begin(GL::LINES);
+    gl.Vertex(20, -50, 0);
+    gl.Vertex(20, -450, 0);
+    gl.End();
+    fRenderer->SetScene(CompileScene(gl.List()), kCoarseSceneVertices, 16);
+    ASSERT_TRUE(fRenderer->HasCoarseDetail());
+    const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
+    const QImage coarse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));
+    for (const QImage* img : {&full, &coarse}) {
+        EXPECT_TRUE(AnyNear(*img, 140, 50, 1, IsBlue));  // a corner of the octagon
+        EXPECT_TRUE(AnyNear(*img, 4, 20, 1, IsBlue));    // the lone segment, at both ends
+        EXPECT_TRUE(AnyNear(*img, 4, 80, 1, IsBlue));
+    }
+    // 22.5 degrees round: on the circle, and on the octagon's side.
+    EXPECT_TRUE(AnyNear(full, 137, 35, 1, IsBlue));
+    EXPECT_FALSE(AnyNear(coarse, 137, 35, 1, IsBlue));
+    EXPECT_TRUE(AnyNear(coarse, 134, 36, 1, IsBlue));
+    EXPECT_EQ(fErrors, "");
+}
+
 TEST_F(RenderTest, AScenePassedWholeIsFreedAsItIsUploaded) {
     fRenderer->SetScene(Scene());
     const QImage kept = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
