@@ -14,6 +14,7 @@
 
 #include "EglContext.h"
 #include "Framebuffer.h"
+#include "OffscreenRender.h"
 #include "SceneRenderer.h"
 #include "layoutfile/Errors.h"
 #include "layoutfile/GlobalState.h"
@@ -159,6 +160,18 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
     if (!errors.empty()) throw ETk3dError(errors);
     m.PeakRssBytes = PeakRss();
     return m;
+}
+
+void WritePicture(const std::string& path, const std::string& png, bool coarse) {
+    const std::unique_ptr<TRailList> doc = LoadLayout(path);
+    const TSceneExtent extent = DocumentExtent(*doc);
+    ViewScale = Frame(extent, 0, 0).View.ViewScale;
+    TEglContext context;
+    TSceneRenderer renderer;
+    renderer.SetScene(CompileDocument(*doc, true));
+    TFrameSetup frame = Frame(extent, 300, 20);
+    frame.Detail = coarse ? TSceneDetail::Coarse : TSceneDetail::Full;
+    if (!RenderToImage(renderer, frame).save(QString::fromStdString(png))) throw EFileOpenError(png);
 }
 
 std::string FormatMeasures(const TMeasures& m) {

@@ -32,6 +32,10 @@ struct TMeasures {
 // reader's errors.
 TMeasures MeasureLayout(const std::string& path, int frames);
 
+// Writes the measured rotated view of the layout as a PNG, drawn as a
+// still frame or as the coarse frame of a moving view.
+void WritePicture(const std::string& path, const std::string& png, bool coarse);
+
 // One line of numbers, for the parent process to read back.
 std::string FormatMeasures(const TMeasures& m);
 bool ParseMeasures(const std::string& line, TMeasures& m);

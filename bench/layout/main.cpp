@@ -9,6 +9,10 @@
 //
 //   tk3d-bench [--json] [--only S,M,L,F,A,XL] [--frames N] [--cache DIR] [--reuse]
 //              [--no-sharing]
+//   tk3d-bench --picture FILE.tkl OUT.png [--coarse]
+//
+// --picture writes the rotated view that the frame times measure, with
+// --coarse as drawn while the view moves.
 //
 // --no-sharing records identical quadrics and meshes once per use instead
 // of once per scene, to measure what sharing them saves.
@@ -109,7 +113,8 @@ bool Selected(const std::string& only, std::string_view name) {
 int Usage(const std::string& problem) {
     std::cerr << "tk3d-bench: " << problem
               << "\nUsage: tk3d-bench [--json] [--only S,M,L,F,A,XL] [--frames N] [--cache DIR] [--reuse]"
-                 " [--no-sharing]\n";
+                 " [--no-sharing]\n"
+                 "       tk3d-bench --picture FILE.tkl OUT.png [--coarse]\n";
     return 2;
 }
 
@@ -122,6 +127,12 @@ int main(int argc, char** argv) {
         if ((argc == 4 || argc == 5) && std::string_view(argv[1]) == "--measure") {
             if (argc == 5 && std::string_view(argv[4]) == "--no-sharing") tk3d::SetShapeSharing(false);
             std::cout << FormatMeasures(MeasureLayout(argv[2], std::max(1, std::atoi(argv[3])))) << '\n';
+            return 0;
+        }
+        if ((argc == 4 || argc == 5) && std::string_view(argv[1]) == "--picture") {
+            const bool coarse = argc == 5 && std::string_view(argv[4]) == "--coarse";
+            if (argc == 5 && !coarse) return Usage("unknown option " + std::string(argv[4]));
+            tk3d::bench::WritePicture(argv[2], argv[3], coarse);
             return 0;
         }
         TOptions o;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -13,15 +14,13 @@ namespace tk3d {
 
 namespace {
 
-// The smallest size class the coarse draw keeps, or 0 when the whole scene
-// is within its budget and the coarse draw would be the full one.
-int CoarseThreshold(const TCompiledScene& scene, int64_t budget) {
-    std::array<int64_t, 257> vertices{};
+// Vertices per size class of one kind of element.
+using TSizeHistogram = std::array<int64_t, 257>;
+
+// The smallest size class the coarse draw keeps of a kind, or 0 when all of
+// it is within its budget and the coarse draw draws it in full.
+int CoarseThreshold(const TSizeHistogram& vertices, int64_t budget) {
     int64_t total = 0;
-    for (const TTriangleBatch& b : scene.Triangles)
-        for (TSizeClass s : b.Sizes) vertices[s] += 3;
-    for (const TLineBatch& b : scene.Lines)
-        for (TSizeClass s : b.Sizes) vertices[s] += 2;
     for (int64_t n : vertices) total += n;
     if (total <= budget) return 0;
     int threshold = 256;
@@ -30,6 +29,24 @@ int CoarseThreshold(const TCompiledScene& scene, int64_t budget) {
     while (threshold > 1 && (kept == 0 || kept + vertices[threshold - 1] <= budget))
         kept += vertices[--threshold];
     return threshold;
+}
+
+// Adds the batch's segments to the indices with every run of up to `step`
+// segments that continue one another (a curve drawn as a strip) joined into
+// one chord from the run's first point to its last.
+void AddChords(const TLineBatch& b, uint32_t step, std::vector<uint32_t>& out) {
+    const uint32_t n = uint32_t(b.Vertices.size() / 2);
+    const auto continues = [&](uint32_t seg) {
+        const float* end = b.Vertices[2 * size_t(seg) + 1].Pos;
+        const float* next = b.Vertices[2 * size_t(seg) + 2].Pos;
+        return end[0] == next[0] && end[1] == next[1] && end[2] == next[2];
+    };
+    for (uint32_t first = 0; first < n;) {
+        uint32_t last = first;
+        while (last + 1 < n && last + 1 - first < step && continues(last)) ++last;
+        out.insert(out.end(), {2 * first, 2 * last + 1});
+        first = last + 1;
+    }
 }
 
 // Frees an uploaded batch's arrays, back to the system at once.
@@ -54,25 +71,41 @@ GLuint Buffer(const std::vector<T>& v) {
 
 }  // namespace
 
-TGpuScene::TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer, int64_t coarseVertices) {
-    Upload(scene, nullptr, coarseVertices);
+TGpuScene::TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer, int64_t coarseVertices,
+                     int64_t coarseLineVertices) {
+    Upload(scene, nullptr, coarseVertices, coarseLineVertices);
     fTexts = std::make_unique<TTextLayer>(scene.Texts, rasterizer);
 }
 
-TGpuScene::TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices) {
-    Upload(scene, &scene, coarseVertices);
+TGpuScene::TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices,
+                     int64_t coarseLineVertices) {
+    Upload(scene, &scene, coarseVertices, coarseLineVertices);
     fTexts = std::make_unique<TTextLayer>(scene.Texts, rasterizer);
 }
 
-void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices) {
-    const int threshold = CoarseThreshold(scene, coarseVertices);
+void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices,
+                       int64_t coarseLineVertices) {
+    // Faces and lines have budgets of their own: the rails are lines made
+    // of short segments that by size would rank below every baseboard and
+    // tie. Lines beyond their budget keep every element, their curves drawn
+    // with fewer, longer chords.
+    TSizeHistogram faceSizes{};
+    for (const TTriangleBatch& b : scene.Triangles)
+        for (TSizeClass s : b.Sizes) faceSizes[s] += 3;
+    int64_t lineVertices = 0;
+    for (const TLineBatch& b : scene.Lines) lineVertices += int64_t(b.Vertices.size());
+    const int faceThreshold = CoarseThreshold(faceSizes, coarseVertices);
+    const uint32_t chordStep =
+        lineVertices > coarseLineVertices ? uint32_t((lineVertices - 1) / std::max<int64_t>(coarseLineVertices, 1) + 1) : 1;
+    fCoarse[int(TKind::Triangles)] = faceThreshold > 0;
+    fCoarse[int(TKind::Lines)] = chordStep > 1;
     // Every batch has buffers of its own, made as it is uploaded: storage
     // made for the whole scene at once would be taken (and on software GL
     // filled) before the first batch could be freed.
     std::vector<uint32_t> coarse;  // indices of the coarse draw; a few megabytes at most
-    auto coarseRange = [&](auto&& addElements) {
+    auto coarseRange = [&](bool leavesOut, auto&& addElements) {
         TRange r{int64_t(coarse.size()), 0};
-        if (threshold > 0) addElements();
+        if (leavesOut) addElements();
         r.Count = int64_t(coarse.size()) - r.First;
         return r;
     };
@@ -86,9 +119,9 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int
         d.Tex = Buffer(b.Tex);
         d.Edges = Buffer(b.Edges);
         d.Full = {0, int64_t(b.Indices.size())};
-        d.Coarse = coarseRange([&] {
+        d.Coarse = coarseRange(fCoarse[int(TKind::Triangles)], [&] {
             for (size_t t = 0; t < b.Sizes.size() && 3 * t + 2 < b.Indices.size(); ++t)
-                if (b.Sizes[t] >= threshold) coarse.insert(coarse.end(), &b.Indices[3 * t], &b.Indices[3 * t] + 3);
+                if (b.Sizes[t] >= faceThreshold) coarse.insert(coarse.end(), &b.Indices[3 * t], &b.Indices[3 * t] + 3);
         });
         fDraws[0].push_back(d);
         if (release) Release(release->Triangles[i]);
@@ -100,10 +133,7 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int
         d.Size = b.Width;
         d.Vertices = Buffer(b.Vertices);
         d.Full = {0, int64_t(b.Vertices.size())};
-        d.Coarse = coarseRange([&] {
-            for (uint32_t s = 0; s < b.Sizes.size() && 2 * size_t(s) + 1 < b.Vertices.size(); ++s)
-                if (b.Sizes[s] >= threshold) coarse.insert(coarse.end(), {2 * s, 2 * s + 1});
-        });
+        d.Coarse = coarseRange(fCoarse[int(TKind::Lines)], [&] { AddChords(b, chordStep, coarse); });
         fDraws[1].push_back(d);
         if (release) Release(release->Lines[i]);
     }
@@ -117,7 +147,8 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int
         fDraws[2].push_back(d);
         if (release) Release(release->Points[i]);
     }
-    if (threshold > 0) fCoarseBuffer = coarse.empty() ? Buffer(std::vector<uint32_t>{0}) : Buffer(coarse);
+    if (fCoarse[int(TKind::Triangles)] || fCoarse[int(TKind::Lines)])
+        fCoarseBuffer = coarse.empty() ? Buffer(std::vector<uint32_t>{0}) : Buffer(coarse);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     GLint oldAlignment = 4;
@@ -151,7 +182,8 @@ TGpuScene::~TGpuScene() {
 void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const {
     const std::vector<TDraw>& draws = fDraws[int(kind)];
     if (draws.empty()) return;
-    const bool coarse = detail == TSceneDetail::Coarse && fCoarseBuffer != 0 && kind != TKind::Points;
+    // A kind within its budget draws in full in a coarse frame too.
+    const bool coarse = detail == TSceneDetail::Coarse && fCoarse[int(kind)];
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     const GLenum mode = kind == TKind::Triangles ? GL_TRIANGLES : kind == TKind::Lines ? GL_LINES : GL_POINTS;

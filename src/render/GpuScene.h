@@ -15,11 +15,15 @@ namespace tk3d {
 // on a slow GL only its larger elements (see TCompiledScene's size classes).
 enum class TSceneDetail { Full, Coarse };
 
-// The coarse draw keeps about this many vertices at most, the largest
-// elements first: on software GL a frame of them takes a small part of the
-// full frame of a large layout (ties and short rail segments are the many
-// small elements left out).
+// The coarse draw keeps about this many vertices of faces at most, the
+// largest elements first: on software GL a frame of them takes a small part
+// of the full frame of a large layout (ties and the faces of small details
+// are the many small elements left out).
 inline constexpr int64_t kCoarseSceneVertices = 1000000;
+// Lines have a budget of their own: lines beyond it are all drawn, with
+// their curves in fewer, longer chords, so that rails and track bands stay
+// visible while the view moves.
+inline constexpr int64_t kCoarseLineVertices = 2000000;
 
 class TGpuScene {
 public:
@@ -28,8 +32,10 @@ public:
     // arrays once they are uploaded, so that a large scene is not held
     // twice in memory.
     TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer,
-              int64_t coarseVertices = kCoarseSceneVertices);
-    TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices = kCoarseSceneVertices);
+              int64_t coarseVertices = kCoarseSceneVertices,
+              int64_t coarseLineVertices = kCoarseLineVertices);
+    TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices = kCoarseSceneVertices,
+              int64_t coarseLineVertices = kCoarseLineVertices);
     ~TGpuScene();
     TGpuScene(const TGpuScene&) = delete;
     TGpuScene& operator=(const TGpuScene&) = delete;
@@ -59,10 +65,12 @@ private:
     };
     enum class TKind { Triangles, Lines, Points };
 
-    void Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices);
+    void Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices,
+                int64_t coarseLineVertices);
     void DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const;
 
     uint32_t fCoarseBuffer = 0;
+    bool fCoarse[3] = {};  // per kind: the coarse draw leaves some of it out
     std::vector<TDraw> fDraws[3];
     std::vector<uint32_t> fTextures;
     std::unique_ptr<TTextLayer> fTexts;

@@ -34,14 +34,14 @@ TSceneRenderer::TSceneRenderer() {
 
 TSceneRenderer::~TSceneRenderer() = default;
 
-void TSceneRenderer::SetScene(const TCompiledScene& scene, int64_t coarseVertices) {
+void TSceneRenderer::SetScene(const TCompiledScene& scene, int64_t coarseVertices, int64_t coarseLineVertices) {
     fScene.reset();
-    fScene = std::make_unique<TGpuScene>(scene, fRasterizer, coarseVertices);
+    fScene = std::make_unique<TGpuScene>(scene, fRasterizer, coarseVertices, coarseLineVertices);
 }
 
-void TSceneRenderer::SetScene(TCompiledScene&& scene, int64_t coarseVertices) {
+void TSceneRenderer::SetScene(TCompiledScene&& scene, int64_t coarseVertices, int64_t coarseLineVertices) {
     fScene.reset();
-    fScene = std::make_unique<TGpuScene>(std::move(scene), fRasterizer, coarseVertices);
+    fScene = std::make_unique<TGpuScene>(std::move(scene), fRasterizer, coarseVertices, coarseLineVertices);
 }
 
 void TSceneRenderer::ClearScene() { fScene.reset(); }

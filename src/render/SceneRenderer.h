@@ -37,8 +37,10 @@ public:
 
     // Replaces the scene (nothing is drawn but the cross without one). A
     // scene handed over whole has its vertex arrays freed as they go up.
-    void SetScene(const TCompiledScene& scene, int64_t coarseVertices = kCoarseSceneVertices);
-    void SetScene(TCompiledScene&& scene, int64_t coarseVertices = kCoarseSceneVertices);
+    void SetScene(const TCompiledScene& scene, int64_t coarseVertices = kCoarseSceneVertices,
+              int64_t coarseLineVertices = kCoarseLineVertices);
+    void SetScene(TCompiledScene&& scene, int64_t coarseVertices = kCoarseSceneVertices,
+              int64_t coarseLineVertices = kCoarseLineVertices);
     void ClearScene();
     bool HasScene() const { return fScene != nullptr; }
     // Whether a coarse frame draws less than a full one.

@@ -1,6 +1,6 @@
 // How the uploaded scene draws: the coarse frame of a moving view keeps
-// the scene's largest elements within a vertex budget (a curve drawn as one
-// strip counts as one element); a scene handed over whole is freed as it is
+// the scene's largest faces within a vertex budget and its lines within a
+// budget of their own (a curve drawn as one strip counts as one element); a scene handed over whole is freed as it is
 // uploaded without changing the picture; outlined faces keep their own edge
 // flags wherever their batch lies in the buffers.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <QImage>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "RenderFixture.h"
 #include "obj3d/GLTools.h"
@@ -67,9 +68,10 @@ TEST_F(RenderTest, CoarseFramesKeepTheLargestElementsWithinTheirBudget) {
         int64_t budget;
         bool tiles;  // in the coarse frame
     };
-    // 150 vertices take field and circle, not the tiles; 200 take all, so
-    // the coarse frame is the full one.
-    for (const Case c : {Case{150, false}, Case{200, true}}) {
+    // 50 vertices of faces take the field, not the tiles; 66 take all, so
+    // the coarse frame is the full one. The circle's lines are within the
+    // budget of lines either way.
+    for (const Case c : {Case{50, false}, Case{66, true}}) {
         fRenderer->SetScene(Scene(), c.budget);
         EXPECT_EQ(fRenderer->HasCoarseDetail(), !c.tiles) << c.budget;
         const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
@@ -82,6 +84,82 @@ TEST_F(RenderTest, CoarseFramesKeepTheLargestElementsWithinTheirBudget) {
         EXPECT_EQ(IsReddish(coarse.pixel(14, 84)), c.tiles) << c.budget;
         EXPECT_EQ(coarse == full, c.tiles) << c.budget;
     }
+    EXPECT_EQ(fErrors, "");
+}
+
+// A baseboard over the whole view, a track across it at y = -250..-270:
+// red rails of 10-unit segments above blue ties of 15 x 40 units every 40.
+TCompiledScene TrackOnBaseboard() {
+    GL gl;
+    SetGLColor(gl, 0x00FF00);
+    Quad(gl, 0, 0, 1000, -500);
+    SetGLColor(gl, 0xFF0000);
+    for (int i = 0; i < 20; ++i) {
+        gl.Begin(GL::QUADS);
+        const double l = 100 + 40 * i, r = l + 15;
+        for (const auto& [x, y] : {std::pair{l, -280.0}, {r, -280.0}, {r, -240.0}, {l, -240.0}}) gl.Vertex(x, y, 0.5);
+        gl.End();
+    }
+    SetGLColor(gl, 0x0000FF);
+    gl.Begin(GL::LINES);
+    for (double y : {-250.0, -270.0})
+        for (int i = 0; i < 80; ++i) {
+            gl.Vertex(100 + 10 * i, y, 1);
+            gl.Vertex(110 + 10 * i, y, 1);
+        }
+    gl.End();
+    return CompileScene(gl.List());
+}
+
+TEST_F(RenderTest, CoarseFramesKeepTheTrackAndLeaveOutTheTies) {
+    // A budget for the baseboard's faces alone: the ties go, the rails,
+    // each segment smaller than a tie, stay.
+    fRenderer->SetScene(TrackOnBaseboard(), 6);
+    ASSERT_TRUE(fRenderer->HasCoarseDetail());
+    const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
+    const QImage coarse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));
+    for (int x : {30, 100, 170}) {  // along the track, from end to end
+        for (const QImage* img : {&full, &coarse}) {
+            EXPECT_TRUE(AnyNear(*img, x, 50, 1, IsReddish)) << x;
+            EXPECT_TRUE(AnyNear(*img, x, 54, 1, IsReddish)) << x;
+        }
+    }
+    EXPECT_TRUE(IsBlue(full.pixel(21, 52)));  // the first tie, between the rails
+    EXPECT_TRUE(IsGreen(coarse.pixel(21, 52)));
+    EXPECT_TRUE(IsGreen(coarse.pixel(100, 20)));
+    EXPECT_EQ(fErrors, "");
+}
+
+TEST_F(RenderTest, CoarseFramesDrawCurvesBeyondTheLineBudgetInLongerChords) {
+    // A circle of 40 pixels radius in 64 segments (128 vertices) and a lone
+    // segment; a budget of 16 line vertices joins eight segments at a time:
+    // the circle becomes an octagon, 3 pixels inside the circle between its
+    // corners, and the lone segment stays whole.
+    GL gl;
+    SetGLColor(gl, 0xFF0000);
+    gl.Begin(GL::LINE_LOOP);
+    for (int i = 0; i < 64; ++i) {
+        const double a = 2 * std::numbers::pi * i / 64;
+        gl.Vertex(500 + 200 * std::cos(a), -250 + 200 * std::sin(a), 0);
+    }
+    gl.End();
+    gl.Begin(GL::LINES);
+    gl.Vertex(20, -50, 0);
+    gl.Vertex(20, -450, 0);
+    gl.End();
+    fRenderer->SetScene(CompileScene(gl.List()), kCoarseSceneVertices, 16);
+    ASSERT_TRUE(fRenderer->HasCoarseDetail());
+    const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
+    const QImage coarse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));
+    for (const QImage* img : {&full, &coarse}) {
+        EXPECT_TRUE(AnyNear(*img, 140, 50, 1, IsBlue));  // a corner of the octagon
+        EXPECT_TRUE(AnyNear(*img, 4, 20, 1, IsBlue));    // the lone segment, at both ends
+        EXPECT_TRUE(AnyNear(*img, 4, 80, 1, IsBlue));
+    }
+    // 22.5 degrees round: on the circle, and on the octagon's side.
+    EXPECT_TRUE(AnyNear(full, 137, 35, 1, IsBlue));
+    EXPECT_FALSE(AnyNear(coarse, 137, 35, 1, IsBlue));
+    EXPECT_TRUE(AnyNear(coarse, 134, 36, 1, IsBlue));
     EXPECT_EQ(fErrors, "");
 }
 

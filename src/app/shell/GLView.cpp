@@ -45,7 +45,8 @@ TGLView::TGLView(QWidget* parent)
     : QOpenGLWidget(parent),
       fMaxSceneBytes(kMaxSceneBytes),
       fFrameBudget(kFrameBudgetSeconds),
-      fCoarseVertices(kCoarseSceneVertices) {
+      fCoarseVertices(kCoarseSceneVertices),
+      fCoarseLineVertices(kCoarseLineVertices) {
     setMinimumSize(1, 1);
     setFocusPolicy(Qt::ClickFocus);
     fSettle.setSingleShot(true);
@@ -55,7 +56,7 @@ TGLView::TGLView(QWidget* parent)
 
 void TGLView::SetMotionBudget(double frameSeconds, int64_t coarseVertices) {
     fFrameBudget = frameSeconds;
-    fCoarseVertices = coarseVertices;
+    fCoarseVertices = fCoarseLineVertices = coarseVertices;
 }
 
 TGLView::~TGLView() { ReleaseRenderer(); }
@@ -240,7 +241,7 @@ void TGLView::PaintFrame() {
         // Uploaded once; frames only set matrices. The arrays go as they
         // are uploaded, so the scene is not held twice.
         const std::unique_ptr<TCompiledScene> scene = std::move(fPendingScene);
-        fRenderer->SetScene(std::move(*scene), fCoarseVertices);
+        fRenderer->SetScene(std::move(*scene), fCoarseVertices, fCoarseLineVertices);
         fLastFullFrameSeconds = 0;
     }
     DrawFrame(ViewParams());

@@ -64,8 +64,9 @@ public:
     int Paints() const { return fPaints; }
     // While the view moves (a drag, the wheel, a slider) and the last full
     // frame took longer than the budget, frames draw only the scene's larger
-    // elements, each within about the given number of vertices; the full
-    // frame follows once the view has kept still for the settle time.
+    // faces and its lines in fewer chords, each within about the given
+    // number of vertices; the full frame follows once the view has kept
+    // still for the settle time.
     void SetMotionBudget(double frameSeconds, int64_t coarseVertices);
     int CoarsePaints() const { return fCoarsePaints; }
 
@@ -131,6 +132,7 @@ private:
     TViewParams fLastParams;
     double fFrameBudget;
     int64_t fCoarseVertices;
+    int64_t fCoarseLineVertices;
     double fLastFullFrameSeconds = 0;
     QTimer fSettle;
     QString fGLVersion;
