@@ -21,7 +21,7 @@ inline bool SameArrays(const tk3d::TTriangleBatch& a, const tk3d::TTriangleBatch
            SameBytes(a.Edges, b.Edges) && SameBytes(a.Sizes, b.Sizes);
 }
 inline bool SameArrays(const tk3d::TLineBatch& a, const tk3d::TLineBatch& b) {
-    return SameBytes(a.Vertices, b.Vertices) && SameBytes(a.Sizes, b.Sizes);
+    return SameBytes(a.Vertices, b.Vertices);
 }
 inline bool SameArrays(const tk3d::TPointBatch& a, const tk3d::TPointBatch& b) {
     return SameBytes(a.Vertices, b.Vertices);

@@ -456,18 +456,6 @@ private:
         fPrimTriangles.push_back({{a, b, c}, {ea, eb, ec}, uint32_t(element)});
     }
 
-    // Extent of the box around the primitive's vertices [first, end).
-    float Extent(size_t first, size_t end) const {
-        float lo[3], hi[3];
-        for (int k = 0; k < 3; ++k) lo[k] = hi[k] = fPrim[first].Out.Pos[k];
-        for (size_t i = first + 1; i < end; ++i)
-            for (int k = 0; k < 3; ++k) {
-                lo[k] = std::min(lo[k], fPrim[i].Out.Pos[k]);
-                hi[k] = std::max(hi[k], fPrim[i].Out.Pos[k]);
-            }
-        return std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
-    }
-
     // Size class of each triangle's element: the box of all its triangles.
     void ElementSizes(std::vector<TSizeClass>& out) {
         for (size_t t = 0; t < fPrimTriangles.size();) {
@@ -570,15 +558,12 @@ private:
                 const size_t count = fMode == GL::LINES        ? n - n % 2
                                      : fMode == GL::LINE_STRIP ? 2 * (n - 1)
                                                                : 2 * n;
-                TLineBatch& batch = LineBatch(Scene.Lines, fLineBatch, fState.LineWidth, count);
-                auto& out = batch.Vertices;
+                auto& out = LineBatch(Scene.Lines, fLineBatch, fState.LineWidth, count).Vertices;
                 if (fMode == GL::LINES) {
                     for (size_t i = 0; i + 1 < n; i += 2) {
                         EmitLine(out, fPrim[i]);
                         EmitLine(out, fPrim[i + 1]);
-                        batch.Sizes.push_back(SizeClassOf(Extent(i, i + 2)));
                     }
-                    Spend(n / 2);
                     break;
                 }
                 for (size_t i = 1; i < n; ++i) {
@@ -589,9 +574,6 @@ private:
                     EmitLine(out, fPrim[n - 1]);
                     EmitLine(out, fPrim[0]);
                 }
-                // A strip or loop is one element: a curve stays whole.
-                batch.Sizes.insert(batch.Sizes.end(), count / 2, SizeClassOf(Extent(0, n)));
-                Spend(count / 2);
                 break;
             }
             case GL::TRIANGLES:

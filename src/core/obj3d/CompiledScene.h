@@ -34,7 +34,7 @@ struct TTriangleVertex {
     uint8_t Edge;
 };
 
-// How large an element (triangle, quad, polygon, line strip) is: the binary
+// How large a face (triangle, quad, polygon, strip) is: the binary
 // exponent of the longest side of its bounding box. The coarse draw of a
 // moving view leaves out the smallest classes.
 using TSizeClass = uint8_t;
@@ -76,7 +76,6 @@ struct TTriangleBatch {
 struct TLineBatch {
     float Width = 1;
     std::vector<TSceneVertex> Vertices;  // two per segment
-    std::vector<TSizeClass> Sizes;       // per segment
 };
 
 struct TPointBatch {
