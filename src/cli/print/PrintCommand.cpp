@@ -4,14 +4,14 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <charconv>
-#include <cmath>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "Commands.h"
 #include "EglContext.h"
+#include "LayoutArgument.h"
+#include "NumberArguments.h"
 #include "PageRender.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
@@ -24,7 +24,6 @@ namespace {
 // The resolution of the PDF printer: fine enough for rails and texts, small
 // enough that a page renders in a moment.
 constexpr int kPdfDpi = 300;
-constexpr int32_t kMaxZoom = 10000;
 
 struct TPrintOptions {
     std::string Input;
@@ -35,23 +34,6 @@ struct TPrintOptions {
     std::optional<int32_t> Overlap[2];
     double Rot[3] = {0, 0, 0};
 };
-
-template <class T>
-bool ParseNumber(std::string_view s, T& out) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-// Comma-separated numbers, exactly as many as out holds.
-template <class T, size_t N>
-bool ParseList(std::string_view s, T (&out)[N]) {
-    for (size_t i = 0; i < N; ++i) {
-        const size_t comma = i + 1 < N ? s.find(',') : s.size();
-        if (comma == std::string_view::npos || !ParseNumber(s.substr(0, comma), out[i])) return false;
-        s = i + 1 < N ? s.substr(comma + 1) : std::string_view();
-    }
-    return true;
-}
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "print: " << problem << '\n';
@@ -70,7 +52,7 @@ std::string ParseArguments(int argc, char** argv, TPrintOptions& o) {
             o.Output = argv[++i];
         } else if (a == "--zoom") {
             int32_t z = 0;
-            if (!hasValue || !ParseNumber(value, z) || z < 1 || z > kMaxZoom)
+            if (!hasValue || !ParseZoom(value, z))
                 return "--zoom needs a whole number N from 1 to 10000 (scale 1:N)";
             o.Zoom = z;
             ++i;
@@ -100,16 +82,11 @@ std::string ParseArguments(int argc, char** argv, TPrintOptions& o) {
             o.Overlap[1] = xy[1];
             ++i;
         } else if (a == "--rot") {
-            if (!hasValue || !ParseList(value, o.Rot) || !std::isfinite(o.Rot[0]) ||
-                !std::isfinite(o.Rot[1]) || !std::isfinite(o.Rot[2]))
+            if (!hasValue || !ParseAngles(value, o.Rot))
                 return "--rot needs three angles X,Y,Z in degrees";
             ++i;
-        } else if (!a.empty() && a[0] == '-') {
-            return "unknown option " + std::string(a);
-        } else if (o.Input.empty()) {
-            o.Input = a;
-        } else {
-            return "only one layout file";
+        } else if (std::string problem = TakeLayoutArgument(a, o.Input); !problem.empty()) {
+            return problem;
         }
     }
     if (o.Input.empty()) return "no layout file";

@@ -2,8 +2,6 @@
 // view would and writes a PNG. Its own EGL context on Mesa's surfaceless
 // platform needs no display.
 #include <QImage>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include "DocumentImage.h"
 #include "Guarded.h"
 #include "LayoutArgument.h"
+#include "NumberArguments.h"
 #include "OffscreenRender.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
@@ -29,13 +28,6 @@ struct TRenderOptions {
 };
 
 constexpr int32_t kMaxSide = 32768;
-constexpr int32_t kMaxZoom = 10000;
-
-template <class T>
-bool ParseNumber(std::string_view s, T& out) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
 
 bool ParseSize(std::string_view s, TRenderOptions& o) {
     const size_t x = s.find('x');
@@ -44,17 +36,6 @@ bool ParseSize(std::string_view s, TRenderOptions& o) {
     int32_t& h = o.Request.Height;
     return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 1 && h >= 1 &&
            w <= kMaxSide && h <= kMaxSide && int64_t(w) * h <= kMaxImagePixels;
-}
-
-bool ParseRotation(std::string_view s, TRenderOptions& o) {
-    for (int i = 0; i < 3; ++i) {
-        const size_t comma = i < 2 ? s.find(',') : s.size();
-        if (comma == std::string_view::npos) return false;
-        double& angle = o.Request.Rot[i];
-        if (!ParseNumber(s.substr(0, comma), angle) || !std::isfinite(angle)) return false;
-        s = i < 2 ? s.substr(comma + 1) : std::string_view();
-    }
-    return true;
 }
 
 int Usage(const std::string& problem) {
@@ -76,10 +57,10 @@ std::string ParseArguments(int argc, char** argv, TRenderOptions& o) {
             if (!hasValue || !ParseSize(argv[++i], o))
                 return "--size needs WxH, each side 1 to 32768, at most 268435456 pixels";
         } else if (a == "--rot") {
-            if (!hasValue || !ParseRotation(argv[++i], o)) return "--rot needs three angles X,Y,Z in degrees";
+            if (!hasValue || !ParseAngles(argv[++i], o.Request.Rot)) return "--rot needs three angles X,Y,Z in degrees";
         } else if (a == "--zoom") {
             int32_t z = 0;
-            if (!hasValue || !ParseNumber(std::string_view(argv[++i]), z) || z < 1 || z > kMaxZoom)
+            if (!hasValue || !ParseZoom(argv[++i], z))
                 return "--zoom needs a whole number N from 1 to 10000 (scale 1:N)";
             o.Request.Zoom = z;
         } else if (a == "--ties") {

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <QImage>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -19,6 +18,7 @@
 #include "Commands.h"
 #include "DocumentImage.h"
 #include "Guarded.h"
+#include "NumberArguments.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
@@ -47,8 +47,7 @@ int Usage(const std::string& problem) {
 }
 
 bool ParseInt(std::string_view s, int32_t& out, int32_t lo, int32_t hi) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && out >= lo && out <= hi;
+    return ParseNumber(s, out) && out >= lo && out <= hi;
 }
 
 // Writes the image beside OUT under a temporary name and renames it, so
