@@ -137,9 +137,15 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
     for (const TTriangleBatch& b : scene.Triangles) m.Vertices += int64_t(b.Vertices.size());
     for (const TLineBatch& b : scene.Lines) m.Vertices += int64_t(b.Vertices.size());
     for (const TPointBatch& b : scene.Points) m.Vertices += int64_t(b.Vertices.size());
+    // A shape's vertices are kept once, whatever its instances.
+    for (const TSceneShape& s : scene.Shapes) {
+        for (const TTriangleBatch& b : s.Triangles) m.Vertices += int64_t(b.Vertices.size());
+        for (const TLineBatch& b : s.Lines) m.Vertices += int64_t(b.Vertices.size());
+        for (const TPointBatch& b : s.Points) m.Vertices += int64_t(b.Vertices.size());
+    }
     m.VertexBytes = scene.VertexBytes();
-    m.Batches =
-        int64_t(scene.Triangles.size() + scene.Lines.size() + scene.Points.size() + scene.Texts.size());
+    m.Batches = int64_t(scene.Triangles.size() + scene.Lines.size() + scene.Points.size() + scene.Texts.size() +
+                        scene.Shapes.size());
     m.Truncated = scene.Truncated;
     m.OpenPeakRssBytes = PeakRss();
 

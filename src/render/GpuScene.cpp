@@ -14,9 +14,6 @@ namespace tk3d {
 
 namespace {
 
-// Vertices per size class of one kind of element.
-using TSizeHistogram = std::array<int64_t, 257>;
-
 // The smallest size class the coarse draw keeps of a kind, or 0 when all of
 // it is within its budget and the coarse draw draws it in full.
 int CoarseThreshold(const TSizeHistogram& vertices, int64_t budget) {
@@ -71,20 +68,20 @@ GLuint Buffer(const std::vector<T>& v) {
 
 }  // namespace
 
-TGpuScene::TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer, int64_t coarseVertices,
-                     int64_t coarseLineVertices) {
-    Upload(scene, nullptr, coarseVertices, coarseLineVertices);
+TGpuScene::TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer, const TInstancePrograms* instancing,
+                     int64_t coarseVertices, int64_t coarseLineVertices) {
+    Upload(scene, nullptr, instancing, coarseVertices, coarseLineVertices);
     fTexts = std::make_unique<TTextLayer>(scene.Texts, rasterizer);
 }
 
-TGpuScene::TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices,
-                     int64_t coarseLineVertices) {
-    Upload(scene, &scene, coarseVertices, coarseLineVertices);
+TGpuScene::TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, const TInstancePrograms* instancing,
+                     int64_t coarseVertices, int64_t coarseLineVertices) {
+    Upload(scene, &scene, instancing, coarseVertices, coarseLineVertices);
     fTexts = std::make_unique<TTextLayer>(scene.Texts, rasterizer);
 }
 
-void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices,
-                       int64_t coarseLineVertices) {
+void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, const TInstancePrograms* instancing,
+                       int64_t coarseVertices, int64_t coarseLineVertices) {
     // Faces and lines have budgets of their own: the rails are lines made
     // of short segments that by size would rank below every baseboard and
     // tie. Lines beyond their budget keep every element, their curves drawn
@@ -92,6 +89,7 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int
     TSizeHistogram faceSizes{};
     for (const TTriangleBatch& b : scene.Triangles)
         for (TSizeClass s : b.Sizes) faceSizes[s] += 3;
+    TGpuShapes::CountSizes(scene.Shapes, faceSizes);
     int64_t lineVertices = 0;
     for (const TLineBatch& b : scene.Lines) lineVertices += int64_t(b.Vertices.size());
     const int faceThreshold = CoarseThreshold(faceSizes, coarseVertices);
@@ -147,6 +145,9 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, int
         fDraws[2].push_back(d);
         if (release) Release(release->Points[i]);
     }
+    if (!scene.Shapes.empty())
+        fShapes = std::make_unique<TGpuShapes>(scene.Shapes, release ? &release->Shapes : nullptr,
+                                               fCoarse[int(TKind::Triangles)] ? faceThreshold : 0, instancing);
     if (fCoarse[int(TKind::Triangles)] || fCoarse[int(TKind::Lines)])
         fCoarseBuffer = coarse.empty() ? Buffer(std::vector<uint32_t>{0}) : Buffer(coarse);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -181,7 +182,6 @@ TGpuScene::~TGpuScene() {
 
 void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const {
     const std::vector<TDraw>& draws = fDraws[int(kind)];
-    if (draws.empty()) return;
     // A kind within its budget draws in full in a coarse frame too.
     const bool coarse = detail == TSceneDetail::Coarse && fCoarse[int(kind)];
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -198,15 +198,7 @@ void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgr
         if (kind == TKind::Points) glPointSize(d.Size);
         if (kind == TKind::Triangles) {
             const TTriangleState& s = d.State;
-            if (s.CullEnabled)
-                glEnable(GL_CULL_FACE);
-            else
-                glDisable(GL_CULL_FACE);
-            glCullFace(s.CullFace);
-            glPolygonMode(GL_FRONT, s.FrontMode);
-            glPolygonMode(GL_BACK, s.BackMode);
-            if (s.LineWidth > 0) glLineWidth(s.LineWidth);
-            if (s.PointSize > 0) glPointSize(s.PointSize);
+            SetTriangleState(s);
             textured = s.Texture >= 0 && size_t(s.Texture) < fTextures.size() && d.Tex != 0;
             shaded = shading && !textured && (s.FrontMode == GL::FILL || s.BackMode == GL::FILL);
             if (shaded) shading->Use();
@@ -244,6 +236,9 @@ void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgr
         glDisable(GL_CULL_FACE);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
+    // Instances come after the batches of their kind; a coarse frame keeps
+    // the large ones when the faces are over their budget.
+    if (fShapes) fShapes->Draw(kind, detail == TSceneDetail::Coarse && fCoarse[int(TKind::Triangles)], shading);
 }
 
 void TGpuScene::Draw(const TTextViewport& textViewport, TSceneDetail detail,

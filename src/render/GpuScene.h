@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "GpuShapes.h"
 #include "Shading.h"
 #include "TextLayer.h"
 #include "obj3d/CompiledScene.h"
@@ -30,11 +31,14 @@ public:
     // Needs a current GL context, which must also be current when the
     // scene is drawn and destroyed. The second form frees each batch's
     // arrays once they are uploaded, so that a large scene is not held
-    // twice in memory.
-    TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer,
+    // twice in memory. The scene's shapes are drawn with the instance
+    // programs (which must outlive the scene), or without them instance by
+    // instance.
+    TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer, const TInstancePrograms* instancing,
               int64_t coarseVertices = kCoarseSceneVertices,
               int64_t coarseLineVertices = kCoarseLineVertices);
-    TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, int64_t coarseVertices = kCoarseSceneVertices,
+    TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, const TInstancePrograms* instancing,
+              int64_t coarseVertices = kCoarseSceneVertices,
               int64_t coarseLineVertices = kCoarseLineVertices);
     ~TGpuScene();
     TGpuScene(const TGpuScene&) = delete;
@@ -63,16 +67,17 @@ private:
         TRange Full;
         TRange Coarse;
     };
-    enum class TKind { Triangles, Lines, Points };
+    using TKind = TBatchKind;
 
-    void Upload(const TCompiledScene& scene, TCompiledScene* release, int64_t coarseVertices,
-                int64_t coarseLineVertices);
+    void Upload(const TCompiledScene& scene, TCompiledScene* release, const TInstancePrograms* instancing,
+                int64_t coarseVertices, int64_t coarseLineVertices);
     void DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const;
 
     uint32_t fCoarseBuffer = 0;
     bool fCoarse[3] = {};  // per kind: the coarse draw leaves some of it out
     std::vector<TDraw> fDraws[3];
     std::vector<uint32_t> fTextures;
+    std::unique_ptr<TGpuShapes> fShapes;
     std::unique_ptr<TTextLayer> fTexts;
 };
 

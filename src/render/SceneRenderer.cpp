@@ -22,7 +22,7 @@ void LoadMatrix(GLenum mode, const TMatrix4& m) {
 
 }  // namespace
 
-TSceneRenderer::TSceneRenderer() {
+TSceneRenderer::TSceneRenderer(bool instancedDraws) : fNoInstancing(!instancedDraws) {
     const GLubyte* version = glGetString(GL_VERSION);
     if (!version) throw ETk3dError("OpenGL: kein aktueller Kontext");
     fVersion = reinterpret_cast<const char*>(version);
@@ -36,12 +36,13 @@ TSceneRenderer::~TSceneRenderer() = default;
 
 void TSceneRenderer::SetScene(const TCompiledScene& scene, int64_t coarseVertices, int64_t coarseLineVertices) {
     fScene.reset();
-    fScene = std::make_unique<TGpuScene>(scene, fRasterizer, coarseVertices, coarseLineVertices);
+    fScene = std::make_unique<TGpuScene>(scene, fRasterizer, Instancing(), coarseVertices, coarseLineVertices);
 }
 
 void TSceneRenderer::SetScene(TCompiledScene&& scene, int64_t coarseVertices, int64_t coarseLineVertices) {
     fScene.reset();
-    fScene = std::make_unique<TGpuScene>(std::move(scene), fRasterizer, coarseVertices, coarseLineVertices);
+    fScene = std::make_unique<TGpuScene>(std::move(scene), fRasterizer, Instancing(), coarseVertices,
+                                         coarseLineVertices);
 }
 
 void TSceneRenderer::ClearScene() { fScene.reset(); }
@@ -56,9 +57,20 @@ void TSceneRenderer::UpdateCross(double viewScale, bool showZ) {
     RecordCrossAxes(gl);
     RecordCrossLabels(gl, showZ);
     ViewScale = saved;
-    fCross = std::make_unique<TGpuScene>(CompileScene(gl.List()), fRasterizer);
+    fCross = std::make_unique<TGpuScene>(CompileScene(gl.List()), fRasterizer, nullptr);
     fCrossScale = viewScale;
     fCrossZ = showZ;
+}
+
+const TInstancePrograms* TSceneRenderer::Instancing() {
+    if (!fInstancing && !fNoInstancing) try {
+            fNoInstancing = !TInstancePrograms::Supported();
+            if (!fNoInstancing) fInstancing = std::make_unique<TInstancePrograms>();
+        } catch (const ETk3dError&) {
+            // Instances are then drawn one by one.
+            fNoInstancing = true;
+        }
+    return fInstancing.get();
 }
 
 const TShadingProgram* TSceneRenderer::Shading() {

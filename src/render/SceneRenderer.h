@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GpuScene.h"
+#include "InstancePrograms.h"
 #include "obj3d/CompiledScene.h"
 #include "obj3d/TextBitmap.h"
 #include "obj3d/ViewSetup.h"
@@ -30,7 +31,10 @@ class TSceneRenderer {
 public:
     // Needs a current GL context of version 2.1 or later (raises
     // ETk3dError otherwise); every call needs the same context current.
-    TSceneRenderer();
+    // Shapes drawn many times take one instanced call per batch where the
+    // context has instanced draws, unless instancedDraws is off (drivers
+    // whose instancing misbehaves); otherwise they are drawn one by one.
+    explicit TSceneRenderer(bool instancedDraws = true);
     ~TSceneRenderer();
     TSceneRenderer(const TSceneRenderer&) = delete;
     TSceneRenderer& operator=(const TSceneRenderer&) = delete;
@@ -66,9 +70,15 @@ private:
     // The shading program, made on first use; null when the context cannot
     // build it (the frame is then drawn flat and the error reported once).
     const TShadingProgram* Shading();
+    // The programs that draw instances, made on first use; null where the
+    // context has none (instances are then drawn one by one).
+    const TInstancePrograms* Instancing();
 
     std::string fVersion;
     TTextRasterizer fRasterizer;
+    // Declared before the scenes that draw with them.
+    std::unique_ptr<TInstancePrograms> fInstancing;
+    bool fNoInstancing = false;
     std::unique_ptr<TGpuScene> fScene;
     std::unique_ptr<TGpuScene> fCross;
     std::unique_ptr<TShadingProgram> fShading;

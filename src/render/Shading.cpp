@@ -3,9 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <string>
-
-#include "layoutfile/Errors.h"
+#include "ShaderProgram.h"
 
 namespace tk3d {
 
@@ -20,12 +18,14 @@ void main() {
 }
 )";
 
+}  // namespace
+
 // The light comes from the viewer and a little from the left, so that the
 // two flanks of a ridge differ. It has no part along the screen's vertical:
 // the view's rotations turn the layout's top towards the screen's top or
 // bottom alike, and neither should be the dark side. Both sides of a face
 // are lit: the normal is turned to the viewer, whatever the winding.
-const char* const kFragmentShader = R"(#version 120
+const char* const kShadedFragmentShader = R"(#version 120
 varying vec3 vEye;
 uniform float uAmbient;
 void main() {
@@ -42,43 +42,8 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw ETk3dError(std::string("OpenGL: Shader für Schattierung nicht übersetzbar: ") + log);
-}
-
-}  // namespace
-
-TShadingProgram::TShadingProgram() {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fragment = 0;
-    try {
-        fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    } catch (...) {
-        glDeleteShader(vertex);
-        throw;
-    }
-    fProgram = glCreateProgram();
-    glAttachShader(fProgram, vertex);
-    glAttachShader(fProgram, fragment);
-    glLinkProgram(fProgram);
-    // The program keeps what it needs; the shaders go with it.
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(fProgram, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(fProgram);
-        throw ETk3dError("OpenGL: Shader für Schattierung nicht bindbar");
-    }
+TShadingProgram::TShadingProgram()
+    : fProgram(LinkProgram(kVertexShader, kShadedFragmentShader, {})) {
     glUseProgram(fProgram);
     glUniform1f(glGetUniformLocation(fProgram, "uAmbient"), kAmbient);
     glUseProgram(0);

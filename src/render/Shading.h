@@ -28,4 +28,8 @@ private:
     uint32_t fProgram = 0;
 };
 
+// The fragment shader of the shaded view (uniform uAmbient, varying vEye:
+// the eye-space position), for every program that shades.
+extern const char* const kShadedFragmentShader;
+
 }  // namespace tk3d

@@ -100,7 +100,8 @@ TGeometry Expected(const std::vector<uint8_t>& layout, bool landscape) {
     ResetGlobalState();
     const std::unique_ptr<TRailList> doc = LoadLayoutFromMemory(layout, "layout.tkl");
     ViewScale = 1;
-    const TCompiledScene scene = CompileDocument(*doc, landscape);
+    // The export writes every instance of a shape where it stands.
+    const TCompiledScene scene = ExpandInstances(CompileDocument(*doc, landscape));
     TGeometry g;
     auto add = [&](const float* p) {
         const double d[3] = {p[0] / 1000.0, p[2] / 1000.0, -p[1] / 1000.0};

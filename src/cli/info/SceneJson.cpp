@@ -25,6 +25,9 @@ void WriteSceneJson(TJsonWriter& json, TRailList& doc) {
     json.Field("lines", scene.LineCount());
     json.Field("points", scene.PointCount());
     json.Field("texts", scene.TextCount());
+    // Shapes compiled once and drawn where they recur.
+    json.Field("shapes", int64_t(scene.Shapes.size()));
+    json.Field("instances", scene.InstanceCount());
     json.Field("vertexBytes", scene.VertexBytes());
     // The scene reached the memory limit the file's size allows.
     json.Field("truncated", scene.Truncated);

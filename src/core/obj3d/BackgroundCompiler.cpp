@@ -11,8 +11,8 @@ constexpr size_t kMaxQueuedParts = 4;
 
 }  // namespace
 
-TBackgroundCompiler::TBackgroundCompiler(size_t maxSceneBytes)
-    : fCompiler(maxSceneBytes), fThread([this] { Work(); }) {}
+TBackgroundCompiler::TBackgroundCompiler(size_t maxSceneBytes, TInstancing instancing)
+    : fCompiler(maxSceneBytes, instancing), fThread([this] { Work(); }) {}
 
 TBackgroundCompiler::~TBackgroundCompiler() { Close(); }
 

@@ -16,7 +16,7 @@ namespace tk3d {
 
 class TBackgroundCompiler {
 public:
-    explicit TBackgroundCompiler(size_t maxSceneBytes = kMaxSceneBytes);
+    explicit TBackgroundCompiler(size_t maxSceneBytes = kMaxSceneBytes, TInstancing instancing = TInstancing::Off);
     // Waits for the thread; a scene not finished is dropped.
     ~TBackgroundCompiler();
     TBackgroundCompiler(const TBackgroundCompiler&) = delete;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <utility>
+
+#include "obj3d/ListFacts.h"
 
 namespace tk3d {
 
@@ -33,31 +37,64 @@ TTriangleVertex TTriangleBatch::Corner(size_t i) const {
     return c;
 }
 
-int64_t TCompiledScene::TriangleCount() const {
+namespace {
+
+int64_t TrianglesIn(const std::vector<TTriangleBatch>& batches) {
     int64_t n = 0;
-    for (const auto& b : Triangles) n += int64_t(b.Indices.size() / 3);
+    for (const auto& b : batches) n += int64_t(b.Indices.size() / 3);
     return n;
+}
+
+template <class TBatch>
+int64_t VerticesIn(const std::vector<TBatch>& batches) {
+    int64_t n = 0;
+    for (const auto& b : batches) n += int64_t(b.Vertices.size());
+    return n;
+}
+
+int64_t BytesOf(const std::vector<TTriangleBatch>& triangles, const std::vector<TLineBatch>& lines,
+                const std::vector<TPointBatch>& points) {
+    int64_t n = 0;
+    for (const auto& b : triangles)
+        n += int64_t(b.Vertices.size() * sizeof(TSceneVertex) + b.Indices.size() * sizeof(uint32_t) +
+                     b.Tex.size() * sizeof(TTexCoord) + b.Edges.size());
+    return n + (VerticesIn(lines) + VerticesIn(points)) * int64_t(sizeof(TSceneVertex));
+}
+
+// Sum of a count over the shapes, every instance counted.
+template <class F>
+int64_t OverInstances(const std::vector<TSceneShape>& shapes, F count) {
+    int64_t n = 0;
+    for (const TSceneShape& s : shapes) n += count(s) * int64_t(s.Instances.size());
+    return n;
+}
+
+}  // namespace
+
+int64_t TSceneShape::TriangleCount() const { return TrianglesIn(Triangles); }
+int64_t TSceneShape::LineCount() const { return VerticesIn(Lines) / 2; }
+int64_t TSceneShape::PointCount() const { return VerticesIn(Points); }
+
+int64_t TCompiledScene::TriangleCount() const {
+    return TrianglesIn(Triangles) + OverInstances(Shapes, [](const TSceneShape& s) { return s.TriangleCount(); });
 }
 
 int64_t TCompiledScene::LineCount() const {
-    int64_t n = 0;
-    for (const auto& b : Lines) n += int64_t(b.Vertices.size() / 2);
-    return n;
+    return VerticesIn(Lines) / 2 + OverInstances(Shapes, [](const TSceneShape& s) { return s.LineCount(); });
 }
 
 int64_t TCompiledScene::PointCount() const {
-    int64_t n = 0;
-    for (const auto& b : Points) n += int64_t(b.Vertices.size());
-    return n;
+    return VerticesIn(Points) + OverInstances(Shapes, [](const TSceneShape& s) { return s.PointCount(); });
+}
+
+int64_t TCompiledScene::InstanceCount() const {
+    return OverInstances(Shapes, [](const TSceneShape&) { return int64_t(1); });
 }
 
 int64_t TCompiledScene::VertexBytes() const {
-    int64_t n = 0;
-    for (const auto& b : Triangles)
-        n += int64_t(b.Vertices.size() * sizeof(TSceneVertex) + b.Indices.size() * sizeof(uint32_t) +
-                     b.Tex.size() * sizeof(TTexCoord) + b.Edges.size());
-    for (const auto& b : Lines) n += int64_t(b.Vertices.size() * sizeof(TSceneVertex));
-    for (const auto& b : Points) n += int64_t(b.Vertices.size() * sizeof(TSceneVertex));
+    int64_t n = BytesOf(Triangles, Lines, Points);
+    for (const TSceneShape& s : Shapes)
+        n += BytesOf(s.Triangles, s.Lines, s.Points) + int64_t(s.Instances.size() * sizeof(TShapeInstance));
     return n;
 }
 
@@ -149,11 +186,49 @@ struct TTextureObject {
     int32_t SceneIndex = -1;  // entry made for the current image and params
 };
 
+// A shared list called with one state: how often, the shape it compiled
+// to (once it recurred), and the state it leaves behind.
+struct TShapeUse {
+    uint32_t Calls = 0;
+    bool Compiled = false;
+    int32_t Shape = -1;  // index into TCompiledScene::Shapes, -1 when it draws nothing
+    TAttribState Exit;
+    TMatrix4 ExitMatrix;
+};
+
+// The state a list is called with, as a key: the list's drawing and the
+// state it leaves depend on nothing else.
+std::string ShapeKey(const TGLList& list, const TAttribState& s) {
+    std::string key;
+    key.reserve(112);
+    auto add = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    add(&list);
+    for (double c : s.Color) add(c);
+    add(s.Tex[0]), add(s.Tex[1]), add(s.LineWidth), add(s.PointSize);
+    add(s.CullFace), add(s.FrontMode), add(s.BackMode), add(s.TexEnv), add(s.BoundTexture);
+    add(uint8_t(s.Cull | s.Texture2D << 1 | s.Normalize << 2));
+    return key;
+}
+
+bool IsFiniteAffine(const TMatrix4& m) {
+    for (double v : m.m)
+        if (!std::isfinite(v)) return false;
+    return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1;
+}
+
+TShapeInstance InstanceOf(const TMatrix4& m) {
+    TShapeInstance i;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) i.Row[r][c] = float(m(r, c));
+    return i;
+}
+
 class TCompiler {
 public:
     TCompiledScene Scene;
 
-    explicit TCompiler(size_t maxBytes = kMaxSceneBytes) : fBytesLeft(maxBytes) {}
+    explicit TCompiler(size_t maxBytes = kMaxSceneBytes, TInstancing instancing = TInstancing::Off)
+        : fBytesLeft(maxBytes), fInstancing(instancing) {}
 
     bool Full() const { return fBytesLeft == 0; }
 
@@ -187,6 +262,9 @@ private:
     bool fVertexStateStale = true;
     // Vertex memory the scene may still take (see kMaxSceneBytes).
     size_t fBytesLeft;
+    TInstancing fInstancing;
+    TListFactsCache fListFacts;
+    std::unordered_map<std::string, TShapeUse> fShapeUses;
 
     const TMatrix4& Top() const { return fMatrices.back(); }
 
@@ -307,10 +385,60 @@ private:
             case TGLOp::CallList:
                 if (c.A < list.Lists().size()) {
                     const TGLList& called = *list.Lists()[c.A];
-                    Run(called, depth + 1, &called);
+                    if (!CallAsInstance(called, depth)) Run(called, depth + 1, &called);
                 }
                 break;
         }
+    }
+
+    // Draws a called list as an instance of the shape it compiles to, from
+    // its second call with the same state on (a list called once costs no
+    // shape). False when the list must be flattened: it is called once so
+    // far, inside Begin/End, under a projective or non-finite matrix, with
+    // a texture bound, or it could overflow a stack that flattening would
+    // leave as it is.
+    bool CallAsInstance(const TGLList& list, int depth) {
+        if (fInstancing == TInstancing::Off || fInBegin || depth >= kMaxListNesting || fState.BoundTexture != 0)
+            return false;
+        const TListFacts& facts = fListFacts.Of(list);
+        if (!facts.Instanceable || fMatrices.size() + facts.MatrixDepth > kMaxMatrixDepth ||
+            fAttribStack.size() + facts.AttribDepth > kMaxAttribDepth || !IsFiniteAffine(Top()))
+            return false;
+        TShapeUse& use = fShapeUses[ShapeKey(list, fState)];
+        if (++use.Calls < 2) return false;
+        if (!use.Compiled) CompileShape(list, depth, use);
+        if (Full()) return true;
+        if (use.Shape >= 0) {
+            TSceneShape& shape = Scene.Shapes[size_t(use.Shape)];
+            shape.Instances.push_back(InstanceOf(Top()));
+            Spend(sizeof(TShapeInstance));
+            for (int corner = 0; corner < 8; ++corner) {
+                const TDPoint p = Top().TransformPoint({corner & 1 ? shape.Box.Max.X : shape.Box.Min.X,
+                                                        corner & 2 ? shape.Box.Max.Y : shape.Box.Min.Y,
+                                                        corner & 4 ? shape.Box.Max.Z : shape.Box.Min.Z});
+                Scene.Box.Add(p.X, p.Y, p.Z);
+            }
+        }
+        fState = use.Exit;
+        fVertexStateStale = true;
+        if (!(use.ExitMatrix == TMatrix4::Identity())) fMatrices.back() = Top() * use.ExitMatrix;
+        return true;
+    }
+
+    // Compiles the list from the current state in its own coordinates.
+    void CompileShape(const TGLList& list, int depth, TShapeUse& use) {
+        TCompiler shape(fBytesLeft);
+        shape.fState = fState;
+        shape.Run(list, depth + 1, &list);
+        Spend(fBytesLeft - shape.fBytesLeft);
+        if (shape.Full()) fBytesLeft = 0, Scene.Truncated = true;
+        use.Compiled = true;
+        use.Exit = shape.fState;
+        use.ExitMatrix = shape.Top();
+        TCompiledScene& s = shape.Scene;
+        if (s.Triangles.empty() && s.Lines.empty() && s.Points.empty()) return;
+        use.Shape = int32_t(Scene.Shapes.size());
+        Scene.Shapes.push_back({std::move(s.Triangles), std::move(s.Lines), std::move(s.Points), s.Box, {}});
     }
 
     TTextureObject& BoundTextureObject() { return fTextures[{fBoundSpace, fState.BoundTexture}]; }
@@ -619,14 +747,15 @@ TCompiledScene CompileScene(const TGLList& list) {
 }
 
 struct TSceneCompiler::TState {
-    explicit TState(size_t maxBytes) : Compiler(maxBytes) {}
+    TState(size_t maxBytes, TInstancing instancing) : Compiler(maxBytes, instancing) {}
     TCompiler Compiler;
     // Called lists stay alive while the compilation runs: texture names
     // are keyed by their list's address, which must not be reused.
     std::vector<std::shared_ptr<const TGLList>> CalledLists;
 };
 
-TSceneCompiler::TSceneCompiler(size_t maxBytes) : fState(std::make_unique<TState>(maxBytes)) {}
+TSceneCompiler::TSceneCompiler(size_t maxBytes, TInstancing instancing)
+    : fState(std::make_unique<TState>(maxBytes, instancing)) {}
 
 TSceneCompiler::~TSceneCompiler() = default;
 

@@ -109,26 +109,60 @@ struct TBox3 {
     void Add(double x, double y, double z);
 };
 
+// Where a shape is drawn: the affine transform from the shape's own
+// coordinates to the world, three rows of (x, y, z, 1) coefficients.
+struct TShapeInstance {
+    float Row[3][4];
+};
+
+// A recorded shape that recurs (a library article's cylinder, sphere or
+// mesh): its batches in its own coordinates, compiled once, and every place
+// it is drawn. Drawing each instance gives the triangles that flattening it
+// there would give, so the picture is the same for a fraction of the memory.
+struct TSceneShape {
+    std::vector<TTriangleBatch> Triangles;
+    std::vector<TLineBatch> Lines;
+    std::vector<TPointBatch> Points;
+    TBox3 Box;  // in the shape's coordinates
+    std::vector<TShapeInstance> Instances;
+
+    int64_t TriangleCount() const;
+    int64_t LineCount() const;
+    int64_t PointCount() const;
+};
+
 // One batch per state, drawn in order; a state with more than about a
 // million vertices (or three million indices) continues in further batches of the same state right
-// after its first, so that no array has to grow by copying.
+// after its first, so that no array has to grow by copying. Shapes drawn as
+// instances (when the compiler was asked for them) come after the batches
+// of their kind.
 struct TCompiledScene {
     std::vector<TTriangleBatch> Triangles;
     std::vector<TLineBatch> Lines;
     std::vector<TPointBatch> Points;
     std::vector<TSceneText> Texts;
     std::vector<TSceneTexture> Textures;
+    std::vector<TSceneShape> Shapes;
+    // Bounds of everything drawn; an instance adds the corners of its
+    // shape's box as placed, which may reach a little beyond its triangles.
     TBox3 Box;
     // The scene reached its size limit: what came after was left out.
     bool Truncated = false;
 
+    // Counts with every instance of a shape counted in full.
     int64_t TriangleCount() const;
     int64_t LineCount() const;
     int64_t PointCount() const;
     int64_t TextCount() const { return int64_t(Texts.size()); }
-    // Memory of the vertex (and index) arrays, as uploaded.
+    int64_t InstanceCount() const;
+    // Memory of the vertex (and index) arrays and instances, as uploaded.
     int64_t VertexBytes() const;
 };
+
+// The scene with every instance flattened into the batches of its state,
+// as a compiler without instances makes it (up to rounding: an instance's
+// vertices are placed by its single-precision transform).
+TCompiledScene ExpandInstances(TCompiledScene scene);
 
 // The most vertex memory a scene takes. A file can make every one of its
 // objects draw its most (thousands of ties per rail line, thousands of
@@ -156,9 +190,13 @@ TCompiledScene CompileScene(const TGLList& list);
 // The same for a recording handed over in parts (GL::StreamTo): the GL
 // state and the texture names carry on from one part to the next, so the
 // result is the scene CompileScene makes of the whole recording.
+// Lists called more than once (shared shapes) may become instances of one
+// compiled shape instead of being flattened at every call.
+enum class TInstancing { Off, Shapes };
+
 class TSceneCompiler {
 public:
-    explicit TSceneCompiler(size_t maxBytes = kMaxSceneBytes);
+    explicit TSceneCompiler(size_t maxBytes = kMaxSceneBytes, TInstancing instancing = TInstancing::Off);
     ~TSceneCompiler();
     TSceneCompiler(const TSceneCompiler&) = delete;
     TSceneCompiler& operator=(const TSceneCompiler&) = delete;

@@ -27,10 +27,10 @@ TGLList RecordDocument(TRailList& document, bool landscape, int32_t maxTextureSi
 }
 
 TCompiledScene CompileDocument(TRailList& document, bool landscape, int32_t maxTextureSize,
-                               size_t maxSceneBytes, TWorkProgress* progress) {
+                               size_t maxSceneBytes, TWorkProgress* progress, TInstancing instancing) {
     // Flattened while it is recorded: a large layout's call list would
     // otherwise be written to memory in full and read back.
-    TBackgroundCompiler compiler(std::min(maxSceneBytes, SceneBudgetForFile(document.FileBytes)));
+    TBackgroundCompiler compiler(std::min(maxSceneBytes, SceneBudgetForFile(document.FileBytes)), instancing);
     GL gl;
     gl.Progress = progress;
     if (progress)

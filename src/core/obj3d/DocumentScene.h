@@ -18,12 +18,14 @@ class TWorkProgress;
 // maxSceneBytes of vertex memory (hosts with less memory pass less), and no
 // more than the document's file size allows (SceneBudgetForFile). With a
 // progress, the objects drawn are counted and a cancel raises
-// TWorkCancelled.
+// TWorkCancelled. Shapes that recur (library articles' quadrics and meshes)
+// become instances unless instancing is off.
 TGLList RecordDocument(TRailList& document, bool landscape, int32_t maxTextureSize = 2048);
 // Records into gl, which may stream its recording elsewhere.
 void RecordDocumentTo(GL& gl, TRailList& document, bool landscape, int32_t maxTextureSize = 2048);
 TCompiledScene CompileDocument(TRailList& document, bool landscape, int32_t maxTextureSize = 2048,
-                               size_t maxSceneBytes = kMaxSceneBytes, TWorkProgress* progress = nullptr);
+                               size_t maxSceneBytes = kMaxSceneBytes, TWorkProgress* progress = nullptr,
+                               TInstancing instancing = TInstancing::Shapes);
 
 // Bounds and height range the frames of this document need.
 TSceneExtent DocumentExtent(const TRailList& document);

@@ -51,8 +51,9 @@ public:
         BuildMesh();
         int32_t high = INT32_MIN + 2, low = INT32_MAX;
         bool any = false;
+        const TShapeTurner turn(Turn);
         ForEachBoundingPoint([&](const TDPoint& p) {
-            const int32_t z = RoundToInt(Turn.Apply(p).Z);
+            const int32_t z = RoundToInt(turn.Apply(p).Z);
             high = std::max(high, z);
             low = std::min(low, z);
             any = true;

@@ -7,15 +7,19 @@
 
 namespace tk3d {
 
-TDPoint TShapeTurn::Apply(const TDPoint& p) const {
-    TMatrix3 mx, my, mz;
-    RotationMatrixX(mx, DegToRad(X));
-    RotationMatrixY(my, DegToRad(Y));
-    RotationMatrixZ(mz, DegToRad(Z));
+TDPoint TShapeTurn::Apply(const TDPoint& p) const { return TShapeTurner(*this).Apply(p); }
+
+TShapeTurner::TShapeTurner(const TShapeTurn& turn) {
+    RotationMatrixX(fX, DegToRad(turn.X));
+    RotationMatrixY(fY, DegToRad(turn.Y));
+    RotationMatrixZ(fZ, DegToRad(turn.Z));
+}
+
+TDPoint TShapeTurner::Apply(const TDPoint& p) const {
     TDPoint a, b;
-    TransformPoint3(mx, p, a);
-    TransformPoint3(my, a, b);
-    TransformPoint3(mz, b, a);
+    TransformPoint3(fX, p, a);
+    TransformPoint3(fY, a, b);
+    TransformPoint3(fZ, b, a);
     return a;
 }
 

@@ -1,0 +1,70 @@
+// The shapes of a compiled scene on the GPU: every shape's batches packed
+// into one set of buffers, its instances' transforms in another, and one
+// draw per shape batch for all its instances.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "obj3d/CompiledScene.h"
+
+namespace tk3d {
+
+class TInstancePrograms;
+class TShadingProgram;
+
+enum class TBatchKind { Triangles, Lines, Points };
+
+// Vertices per size class of one kind of element.
+using TSizeHistogram = std::array<int64_t, 257>;
+
+// Culling, polygon modes, line width and point size of a triangle batch.
+void SetTriangleState(const TTriangleState& s);
+
+class TGpuShapes {
+public:
+    // Adds the face corners of every instance at its size class: the
+    // longest side of its shape's box as placed.
+    static void CountSizes(const std::vector<TSceneShape>& shapes, TSizeHistogram& faces);
+
+    // Needs the context current that draws and destroys it. A coarse draw
+    // keeps the instances of at least coarseThreshold (0: all). With
+    // programs, instances are drawn in one call per batch (outlined faces
+    // excepted); without, one by one through the matrix stack. Shapes in
+    // `release` have their arrays freed once uploaded.
+    TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TSceneShape>* release, int coarseThreshold,
+               const TInstancePrograms* programs);
+    ~TGpuShapes();
+    TGpuShapes(const TGpuShapes&) = delete;
+    TGpuShapes& operator=(const TGpuShapes&) = delete;
+
+    // Draws the shapes' batches of one kind with the vertex and colour
+    // arrays enabled; shading applies to filled faces.
+    void Draw(TBatchKind kind, bool coarse, const TShadingProgram* shading) const;
+
+private:
+    struct TRange {
+        int64_t First = 0;
+        int64_t Count = 0;
+    };
+    struct TShapeDraw {
+        TBatchKind Kind;
+        TTriangleState State;
+        float Size = 1;
+        bool Edges = false;  // outlined faces: drawn as arrays with their edge flags
+        TRange Elements;     // indices of filled faces, else vertices
+        uint32_t Shape = 0;
+    };
+    // Shading is null for a batch drawn flat.
+    void DrawOne(const TShapeDraw& d, const TRange& instances, bool coarse, const TShadingProgram* shading) const;
+
+    const TInstancePrograms* fPrograms;
+    bool fCoarseDiffers;
+    std::vector<TShapeDraw> fDraws;
+    std::vector<TRange> fFull, fCoarse;  // instances per shape
+    uint32_t fVertices = 0, fIndices = 0, fEdges = 0, fInstances = 0, fCoarseInstances = 0;
+    // Instances drawn one by one are read from here (only kept when some are).
+    std::vector<TShapeInstance> fCpuFull, fCpuCoarse;
+};
+
+}  // namespace tk3d
