@@ -37,29 +37,61 @@ double MeanFrameSeconds(TSceneRenderer& renderer, const TFrameSetup& frame, int 
     return Since(start) / frames;
 }
 
-void PrintShadedFrames(std::ostream& out, const fs::path& file, int frames) {
+// The document's overview at 1600 x 1200, turned by rotX and rotZ.
+TFrameSetup TurnedFrame(const TRailList& doc, double rotX, double rotZ) {
     constexpr int32_t kWidth = 1600, kHeight = 1200;
-    const std::unique_ptr<TRailList> doc = LoadLayout(file.string());
     TViewParams view;
     view.ViewWidth = kWidth;
     view.ViewHeight = kHeight;
     view.Screen = TScreenMetrics::FromDpi(96);
-    view.RotX = 70;
-    view.RotZ = 30;
+    view.RotX = rotX;
+    view.RotZ = rotZ;
     TFrameSetup frame;
-    frame.View = SetupView(view, DocumentExtent(*doc));
+    frame.View = SetupView(view, DocumentExtent(doc));
     frame.Width = kWidth;
     frame.Height = kHeight;
     ViewScale = frame.View.ViewScale;
+    return frame;
+}
+
+void PrintShadedFrames(std::ostream& out, const fs::path& file, int frames) {
+    const std::unique_ptr<TRailList> doc = LoadLayout(file.string());
+    TFrameSetup frame = TurnedFrame(*doc, 70, 30);
     TEglContext context;
     TSceneRenderer renderer;
     renderer.SetScene(CompileDocument(*doc, true));
-    TFramebuffer target(kWidth, kHeight);
+    TFramebuffer target(frame.Width, frame.Height);
     const double flat = MeanFrameSeconds(renderer, frame, frames);
     frame.Shaded = true;
     const double shaded = MeanFrameSeconds(renderer, frame, frames);
     out << "L frame at 70,0,30, 1600x1200: flat " << flat * 1000 << " ms, shaded " << shaded * 1000
         << " ms\n";
+}
+
+// The article layout's frame with its recurring shapes drawn as instances
+// (in one call per batch, and one by one) and flattened into the scene.
+void PrintInstancedFrames(std::ostream& out, const fs::path& file, int frames) {
+    const std::unique_ptr<TRailList> doc = LoadLayout(file.string());
+    const TFrameSetup frame = TurnedFrame(*doc, 300, 20);
+    TEglContext context;
+    TFramebuffer target(frame.Width, frame.Height);
+    out << "A frame at 300,0,20, 1600x1200:";
+    const struct {
+        const char* Name;
+        bool InstancedDraws;
+        TInstancing Instancing;
+    } variants[] = {{"instanced", true, TInstancing::Shapes},
+                    {"one by one", false, TInstancing::Shapes},
+                    {"flattened", true, TInstancing::Off}};
+    for (const auto& v : variants) {
+        TSceneRenderer renderer(v.InstancedDraws);
+        TCompiledScene scene = CompileDocument(*doc, true, 2048, kMaxSceneBytes, nullptr, v.Instancing);
+        const double megabytes = double(scene.VertexBytes()) / (1 << 20);
+        renderer.SetScene(std::move(scene));
+        out << (v.InstancedDraws && v.Instancing == TInstancing::Shapes ? " " : ", ") << v.Name << " "
+            << MeanFrameSeconds(renderer, frame, frames) * 1000 << " ms (" << megabytes << " MB)";
+    }
+    out << "\n";
 }
 
 // Runs tk3d-cli with the arguments; the wall-clock seconds, or -1 on failure.
@@ -83,6 +115,7 @@ void PrintExtras(std::ostream& out, const fs::path& cache, int frames) {
                 << " MiB\n";
         fs::remove(glb);
     }
+    if (const fs::path a = cache / "A-5000-20000.tkl"; fs::exists(a)) PrintInstancedFrames(out, a, frames);
     for (const fs::path& file : {m, l}) {
         if (!fs::exists(file)) continue;
         const fs::path png = fs::temp_directory_path() / "tk3d-bench-thumbnail.png";

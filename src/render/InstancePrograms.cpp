@@ -13,7 +13,9 @@ namespace tk3d {
 
 namespace {
 
-const char* const kVertexShader = R"(#version 120
+// The shaded program also hands the eye-space position on; the flat one
+// does without, as most frames are drawn flat.
+const char* const kShadedVertexShader = R"(#version 120
 attribute vec4 aRow0;
 attribute vec4 aRow1;
 attribute vec4 aRow2;
@@ -23,6 +25,17 @@ void main() {
     vEye = (gl_ModelViewMatrix * p).xyz;
     gl_FrontColor = gl_Color;
     gl_Position = gl_ModelViewProjectionMatrix * p;
+}
+)";
+
+const char* const kFlatVertexShader = R"(#version 120
+attribute vec4 aRow0;
+attribute vec4 aRow1;
+attribute vec4 aRow2;
+void main() {
+    gl_FrontColor = gl_Color;
+    gl_Position = gl_ModelViewProjectionMatrix *
+                  vec4(dot(aRow0, gl_Vertex), dot(aRow1, gl_Vertex), dot(aRow2, gl_Vertex), 1.0);
 }
 )";
 
@@ -44,9 +57,9 @@ bool TInstancePrograms::Supported() {
 TInstancePrograms::TInstancePrograms() {
     const std::vector<std::pair<uint32_t, const char*>> rows = {
         {kRowAttribute, "aRow0"}, {kRowAttribute + 1, "aRow1"}, {kRowAttribute + 2, "aRow2"}};
-    fFlat = LinkProgram(kVertexShader, kFlatFragmentShader, rows);
+    fFlat = LinkProgram(kFlatVertexShader, kFlatFragmentShader, rows);
     try {
-        fShaded = LinkProgram(kVertexShader, kShadedFragmentShader, rows);
+        fShaded = LinkProgram(kShadedVertexShader, kShadedFragmentShader, rows);
     } catch (...) {
         glDeleteProgram(fFlat);
         throw;

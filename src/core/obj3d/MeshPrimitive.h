@@ -44,24 +44,24 @@ public:
     }
     // Builds the mesh if needed; the rounded extremes of the turned points
     // plus the first entry's Z. Without a centre or a mesh (0, 0): an
-    // empty mesh's extremes would stay at +-2^31.
+    // empty mesh's extremes would stay at +-2^31. Identical primitives
+    // turned alike share their extremes, worked out once.
     void GetZRange(int32_t& top, int32_t& bottom) override {
         top = bottom = 0;
         if (Vertices.empty()) return;
         BuildMesh();
-        int32_t high = INT32_MIN + 2, low = INT32_MAX;
-        bool any = false;
-        const TShapeTurner turn(Turn);
-        ForEachBoundingPoint([&](const TDPoint& p) {
-            const int32_t z = RoundToInt(turn.Apply(p).Z);
-            high = std::max(high, z);
-            low = std::min(low, z);
-            any = true;
-        });
-        if (!any) return;
+        std::string key = MeshKey() + "z";
+        AppendKey(key, Turn.X), AppendKey(key, Turn.Y), AppendKey(key, Turn.Z);
+        // Kept while the parameters stay as they were.
+        const size_t hash = std::hash<std::string>()(key);
+        if (!fZExtent || fZKeyHash != hash) {
+            fZExtent = SharedMesh<TZExtent>(key, [this] { return TurnedZExtent(); });
+            fZKeyHash = hash;
+        }
+        if (!fZExtent->Any) return;
         const int32_t base = RoundToInt(Vertices[0].Z);
-        top = SatAdd(high, base);
-        bottom = SatAdd(low, base);
+        top = SatAdd(fZExtent->High, base);
+        bottom = SatAdd(fZExtent->Low, base);
     }
 
     void BuildMesh() {
@@ -79,6 +79,25 @@ protected:
     virtual void ForEachBoundingPoint(const std::function<void(const TDPoint&)>& visit) const = 0;
 
     std::shared_ptr<const TMesh> fMesh;
+
+private:
+    struct TZExtent {
+        int32_t High = INT32_MIN + 2, Low = INT32_MAX;
+        bool Any = false;
+    };
+    TZExtent TurnedZExtent() const {
+        TZExtent e;
+        const TShapeTurner turn(Turn);
+        ForEachBoundingPoint([&](const TDPoint& p) {
+            const int32_t z = RoundToInt(turn.Apply(p).Z);
+            e.High = std::max(e.High, z);
+            e.Low = std::min(e.Low, z);
+            e.Any = true;
+        });
+        return e;
+    }
+    std::shared_ptr<const TZExtent> fZExtent;
+    size_t fZKeyHash = 0;
 };
 
 }  // namespace tk3d
