@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "DemoLayout.h"
+#include "ExpandedScene.h"
 #include "RunTool.h"
 #include "WriteObjects.h"
 #include "WriteSettings.h"
@@ -101,7 +102,7 @@ TGeometry Expected(const std::vector<uint8_t>& layout, bool landscape) {
     const std::unique_ptr<TRailList> doc = LoadLayoutFromMemory(layout, "layout.tkl");
     ViewScale = 1;
     // The export writes every instance of a shape where it stands.
-    const TCompiledScene scene = ExpandInstances(CompileDocument(*doc, landscape));
+    const TCompiledScene scene = tk3dw::ExpandInstances(CompileDocument(*doc, landscape));
     TGeometry g;
     auto add = [&](const float* p) {
         const double d[3] = {p[0] / 1000.0, p[2] / 1000.0, -p[1] / 1000.0};

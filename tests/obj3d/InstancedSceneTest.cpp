@@ -15,6 +15,7 @@
 
 #include "obj3d/CompiledScene.h"
 #include "obj3d/GLTools.h"
+#include "support/ExpandedScene.h"
 
 namespace tk3d {
 namespace {
@@ -48,7 +49,7 @@ struct TGeometry {
 };
 
 TGeometry GeometryOf(const TCompiledScene& compiled) {
-    const TCompiledScene scene = ExpandInstances(compiled);
+    const TCompiledScene scene = tk3dw::ExpandInstances(compiled);
     auto corner = [](const float* p, const uint8_t* c) {
         return std::tuple{std::lround(p[0] * 1000), std::lround(p[1] * 1000), std::lround(p[2] * 1000), int(c[0]),
                           int(c[1]), int(c[2]), int(c[3])};

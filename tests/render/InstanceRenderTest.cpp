@@ -14,17 +14,7 @@ namespace {
 
 // 200 x 100 pixels over the layout rectangle (0, 0)..(1000, -500).
 TFrameSetup Overview(TSceneDetail detail = TSceneDetail::Full, bool shaded = false, double rotX = 0) {
-    TViewParams v;
-    v.ViewWidth = 200;
-    v.ViewHeight = 100;
-    v.RotX = rotX;
-    TSceneExtent e;
-    e.Exact = e.FromOrigin = {0, 0, 1000, -500};
-    e.Top = 100;
-    TFrameSetup f;
-    f.View = SetupView(v, e);
-    f.Width = 200;
-    f.Height = 100;
+    TFrameSetup f = FrameOver({0, 0, 1000, -500}, 200, 100, 100, rotX);
     f.Detail = detail;
     f.Shaded = shaded;
     return f;

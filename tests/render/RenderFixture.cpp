@@ -14,15 +14,27 @@ void RenderTest::SetUpTestSuite() {
 
 void RenderTest::TearDownTestSuite() {}
 
-QImage RenderTest::RenderOverview(TRailList& doc, double rotX) {
+TFrameSetup FrameOf(const TSceneExtent& extent, int32_t width, int32_t height, double rotX) {
     TViewParams v;
-    v.ViewWidth = 800;
-    v.ViewHeight = 600;
+    v.ViewWidth = width;
+    v.ViewHeight = height;
     v.RotX = rotX;
     TFrameSetup f;
-    f.View = SetupView(v, DocumentExtent(doc));
-    f.Width = 800;
-    f.Height = 600;
+    f.View = SetupView(v, extent);
+    f.Width = width;
+    f.Height = height;
+    return f;
+}
+
+TFrameSetup FrameOver(const TRect& area, int32_t width, int32_t height, double top, double rotX) {
+    TSceneExtent e;
+    e.Exact = e.FromOrigin = area;
+    e.Top = top;
+    return FrameOf(e, width, height, rotX);
+}
+
+QImage RenderTest::RenderOverview(TRailList& doc, double rotX) {
+    const TFrameSetup f = FrameOf(DocumentExtent(doc), 800, 600, rotX);
     ViewScale = f.View.ViewScale;
     fRenderer->SetScene(CompileDocument(doc, true));
     return RenderToImage(*fRenderer, f);

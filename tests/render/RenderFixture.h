@@ -29,6 +29,11 @@ protected:
     static std::unique_ptr<TEglContext> sContext;
 };
 
+// A frame of the extent in width x height pixels, turned by rotX.
+TFrameSetup FrameOf(const TSceneExtent& extent, int32_t width, int32_t height, double rotX = 0);
+// The same for the rectangle `area` of the layout with heights up to top.
+TFrameSetup FrameOver(const TRect& area, int32_t width, int32_t height, double top = 0, double rotX = 0);
+
 struct TPixelBox {
     int Left = -1, Top = -1, Right = -1, Bottom = -1;
     bool Empty() const { return Left < 0; }

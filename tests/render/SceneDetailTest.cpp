@@ -19,15 +19,7 @@ namespace {
 // 200 x 100 pixels on the layout rectangle (0, 0)..(1000, -500): 5 units a
 // pixel, y pointing down the image.
 TFrameSetup Overview(TSceneDetail detail) {
-    TViewParams v;
-    v.ViewWidth = 200;
-    v.ViewHeight = 100;
-    TSceneExtent e;
-    e.Exact = e.FromOrigin = {0, 0, 1000, -500};
-    TFrameSetup f;
-    f.View = SetupView(v, e);
-    f.Width = 200;
-    f.Height = 100;
+    TFrameSetup f = FrameOver({0, 0, 1000, -500}, 200, 100);
     f.Detail = detail;
     return f;
 }

@@ -37,17 +37,7 @@ TCompiledScene Faces() {
 
 // 300 x 100 pixels on (0, 0)..(1200, -400): a quarter pixel per millimetre.
 TFrameSetup TopView(bool shaded) {
-    TViewParams v;
-    v.ViewWidth = 300;
-    v.ViewHeight = 100;
-    TSceneExtent e;
-    e.Exact = {0, 0, 1200, -400};
-    e.FromOrigin = e.Exact;
-    e.Top = 1000;
-    TFrameSetup f;
-    f.View = SetupView(v, e);
-    f.Width = 300;
-    f.Height = 100;
+    TFrameSetup f = FrameOver({0, 0, 1200, -400}, 300, 100, 1000);
     f.Shaded = shaded;
     return f;
 }

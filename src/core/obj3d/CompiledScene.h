@@ -159,11 +159,6 @@ struct TCompiledScene {
     int64_t VertexBytes() const;
 };
 
-// The scene with every instance flattened into the batches of its state,
-// as a compiler without instances makes it (up to rounding: an instance's
-// vertices are placed by its single-precision transform).
-TCompiledScene ExpandInstances(TCompiledScene scene);
-
 // The most vertex memory a scene takes. A file can make every one of its
 // objects draw its most (thousands of ties per rail line, thousands of
 // points per arc), so a small file could ask for gigabytes: once a scene

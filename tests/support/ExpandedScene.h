@@ -1,0 +1,74 @@
+// Compiled scenes with their shapes' instances flattened, for tests that
+// compare an instanced scene with what flattening every call gives.
+#pragma once
+#include <algorithm>
+#include <vector>
+
+#include "obj3d/CompiledScene.h"
+
+namespace tk3dw {
+
+namespace expand {
+
+inline tk3d::TSceneVertex Placed(const tk3d::TShapeInstance& at, tk3d::TSceneVertex v) {
+    const double x = v.Pos[0], y = v.Pos[1], z = v.Pos[2];
+    for (int r = 0; r < 3; ++r)
+        v.Pos[r] = float(at.Row[r][0] * x + at.Row[r][1] * y + at.Row[r][2] * z + at.Row[r][3]);
+    return v;
+}
+
+// The last batch for which `same` holds, or a new one made by `make`.
+template <class TBatch, class FSame, class FMake>
+TBatch& BatchFor(std::vector<TBatch>& batches, FSame same, FMake make) {
+    auto it = std::find_if(batches.rbegin(), batches.rend(), same);
+    if (it != batches.rend()) return *it;
+    return batches.emplace_back(make());
+}
+
+inline void Triangles(const tk3d::TShapeInstance& at, const tk3d::TTriangleBatch& from,
+                      std::vector<tk3d::TTriangleBatch>& into) {
+    tk3d::TTriangleBatch& out = BatchFor(
+        into, [&](const tk3d::TTriangleBatch& b) { return b.State == from.State; },
+        [&] { return tk3d::TTriangleBatch{from.State, {}, {}, {}, {}, {}}; });
+    const uint32_t base = uint32_t(out.Vertices.size());
+    for (const tk3d::TSceneVertex& v : from.Vertices) out.Vertices.push_back(Placed(at, v));
+    for (uint32_t i : from.Indices) out.Indices.push_back(base + i);
+    out.Tex.insert(out.Tex.end(), from.Tex.begin(), from.Tex.end());
+    out.Edges.insert(out.Edges.end(), from.Edges.begin(), from.Edges.end());
+    out.Sizes.insert(out.Sizes.end(), from.Sizes.begin(), from.Sizes.end());
+}
+
+// Lines (points): into the last batch of the same width (size).
+template <class TBatch, class FSize>
+void Sized(const tk3d::TShapeInstance& at, const TBatch& from, std::vector<TBatch>& into, FSize size) {
+    TBatch& out = BatchFor(
+        into, [&](const TBatch& b) { return size(b) == size(from); },
+        [&] {
+            TBatch b;
+            size(b) = size(from);
+            return b;
+        });
+    for (const tk3d::TSceneVertex& v : from.Vertices) out.Vertices.push_back(Placed(at, v));
+}
+
+}  // namespace expand
+
+// The scene with every instance flattened into the batches of its state,
+// as a compiler without instances makes it, up to the order within a state
+// and rounding (an instance's vertices are placed by its single-precision
+// transform). The box stays the instanced scene's.
+inline tk3d::TCompiledScene ExpandInstances(tk3d::TCompiledScene scene) {
+    const std::vector<tk3d::TSceneShape> shapes = std::move(scene.Shapes);
+    scene.Shapes.clear();
+    for (const tk3d::TSceneShape& shape : shapes)
+        for (const tk3d::TShapeInstance& at : shape.Instances) {
+            for (const tk3d::TTriangleBatch& b : shape.Triangles) expand::Triangles(at, b, scene.Triangles);
+            for (const tk3d::TLineBatch& b : shape.Lines)
+                expand::Sized(at, b, scene.Lines, [](auto& batch) -> auto& { return batch.Width; });
+            for (const tk3d::TPointBatch& b : shape.Points)
+                expand::Sized(at, b, scene.Points, [](auto& batch) -> auto& { return batch.Size; });
+        }
+    return scene;
+}
+
+}  // namespace tk3dw
