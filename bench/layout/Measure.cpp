@@ -161,8 +161,14 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
     m.FrameOverviewSeconds = FrameSeconds(renderer, Frame(extent, 0, 0), frames);
     TFrameSetup rotated = Frame(extent, 300, 20);
     m.FrameRotatedSeconds = FrameSeconds(renderer, rotated, frames);
-    rotated.Detail = TSceneDetail::Coarse;
-    m.FrameCoarseSeconds = FrameSeconds(renderer, rotated, frames);
+    // As the view does: coarser while the moving frame is over its budget.
+    constexpr double kMotionBudgetSeconds = 0.05;
+    for (int level = 1; level <= kCoarseLevels; ++level) {
+        rotated.Detail = TSceneDetail(level);
+        m.FrameCoarseSeconds = FrameSeconds(renderer, rotated, frames);
+        m.CoarseLevel = level;
+        if (m.FrameCoarseSeconds <= kMotionBudgetSeconds) break;
+    }
     if (!errors.empty()) throw ETk3dError(errors);
     m.PeakRssBytes = PeakRss();
     return m;
@@ -187,7 +193,7 @@ std::string FormatMeasures(const TMeasures& m) {
       << m.UploadSeconds << ' ' << m.FrameOverviewSeconds << ' ' << m.FrameRotatedSeconds << ' ' << m.Vertices
       << ' ' << m.Batches << ' ' << m.OpenPeakRssBytes << ' ' << m.PeakRssBytes << ' ' << m.Pieces << ' '
       << m.LoadCpuSeconds << ' ' << m.CompileCpuSeconds << ' ' << m.Truncated << ' ' << m.VertexBytes << ' '
-      << m.FrameCoarseSeconds;
+      << m.FrameCoarseSeconds << ' ' << m.CoarseLevel;
     return s.str();
 }
 
@@ -195,7 +201,7 @@ bool ParseMeasures(const std::string& line, TMeasures& m) {
     std::istringstream s(line);
     s >> m.FileBytes >> m.ReadSeconds >> m.LoadSeconds >> m.CompileSeconds >> m.UploadSeconds >>
         m.FrameOverviewSeconds >> m.FrameRotatedSeconds >> m.Vertices >> m.Batches >> m.OpenPeakRssBytes >>
-        m.PeakRssBytes >> m.Pieces >> m.LoadCpuSeconds >> m.CompileCpuSeconds >> m.Truncated >> m.VertexBytes >> m.FrameCoarseSeconds;
+        m.PeakRssBytes >> m.Pieces >> m.LoadCpuSeconds >> m.CompileCpuSeconds >> m.Truncated >> m.VertexBytes >> m.FrameCoarseSeconds >> m.CoarseLevel;
     return bool(s);
 }
 

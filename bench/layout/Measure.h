@@ -17,7 +17,10 @@ struct TMeasures {
     double UploadSeconds = 0;  // into vertex buffers
     double FrameOverviewSeconds = 0;
     double FrameRotatedSeconds = 0;
-    double FrameCoarseSeconds = 0;  // the rotated view as drawn while the user moves it
+    // The rotated view as drawn while the user moves it: at the first
+    // coarse level within the view's frame budget (or the coarsest).
+    double FrameCoarseSeconds = 0;
+    int32_t CoarseLevel = 0;
     int64_t Vertices = 0;
     int64_t VertexBytes = 0;  // vertex and index memory of the compiled scene
     int64_t Batches = 0;

@@ -11,10 +11,11 @@ double Mb(int64_t bytes) { return double(bytes) / 1e6; }
 double Ms(double seconds) { return seconds * 1000; }
 double Throughput(int64_t bytes, double seconds) { return seconds > 0 ? Mb(bytes) / seconds : 0; }
 
+// The formatted text, however long (a fixed buffer cut the JSON short).
 std::string Line(const char* format, auto... values) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, values...);
-    return buffer;
+    std::string text(size_t(std::max(std::snprintf(nullptr, 0, format, values...), 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, values...);
+    return text;
 }
 
 }  // namespace
@@ -27,18 +28,18 @@ void PrintTable(std::ostream& out, const std::vector<TLayoutResult>& results) {
     for (const TLayoutResult& r : results) {
         const TMeasures& m = r.Measures;
         out << Line(
-            "%-3s %7d %8.2f | %8.2f %9.0f | %8.1f %9.1f | %8.1f %8.1f %8.1f | %8.1f | %8.2f %8.2f %8.2f | "
+            "%-3s %7d %8.2f | %8.2f %9.0f | %8.1f %9.1f | %8.1f %8.1f %8.1f | %8.1f | %8.2f %8.2f %6.1f/%d | "
             "%10lld %8.1f %7lld | %7.0fM %7.0fM%s\n",
             r.Name.c_str(), m.Pieces, Mb(m.FileBytes), Ms(m.ReadSeconds),
             Throughput(m.FileBytes, m.ReadSeconds), Ms(m.LoadSeconds), Throughput(m.FileBytes, m.LoadSeconds),
             Ms(m.CompileSeconds), Ms(m.LoadSeconds + m.CompileSeconds),
             Ms(m.LoadCpuSeconds + m.CompileCpuSeconds), Ms(m.UploadSeconds), Ms(m.FrameOverviewSeconds),
-            Ms(m.FrameRotatedSeconds), Ms(m.FrameCoarseSeconds), (long long)m.Vertices, Mb(m.VertexBytes),
+            Ms(m.FrameRotatedSeconds), Ms(m.FrameCoarseSeconds), m.CoarseLevel, (long long)m.Vertices, Mb(m.VertexBytes),
             (long long)m.Batches, Mb(m.OpenPeakRssBytes),
             Mb(m.PeakRssBytes), m.Truncated ? "  TRUNCATED: the scene hit its size limit" : "");
     }
     out << "(times in ms, medians; open = load + compile, open cpu = its processor time; frames 1600x1200 "
-           "off-screen, overview and rotated 300,0,20, coarse = rotated as drawn while moving; vert MB = vertex and "
+           "off-screen, overview and rotated 300,0,20, coarse = rotated as drawn while moving, at the first level of coarseness (1-3) within 50 ms; vert MB = vertex and "
            "index memory of the scene; RSS open = peak before GL exists)\n";
 }
 
@@ -56,10 +57,10 @@ void PrintJson(std::ostream& out, const std::vector<TLayoutResult>& results) {
                    "\"vertices\": %lld, \"batches\": %lld, \"peakRssBytes\": %lld, \"uploadSeconds\": %.6f, "
                    "\"frameOverviewSeconds\": %.6f, \"frameRotatedSeconds\": %.6f, \"loadCpuSeconds\": %.6f, "
                    "\"compileCpuSeconds\": %.6f, \"truncated\": %s, \"vertexBytes\": %lld, "
-                   "\"frameCoarseSeconds\": %.6f}",
+                   "\"frameCoarseSeconds\": %.6f, \"coarseLevel\": %d}",
                    (long long)m.Vertices, (long long)m.Batches, (long long)m.PeakRssBytes, m.UploadSeconds,
                    m.FrameOverviewSeconds, m.FrameRotatedSeconds, m.LoadCpuSeconds, m.CompileCpuSeconds,
-                   m.Truncated ? "true" : "false", (long long)m.VertexBytes, m.FrameCoarseSeconds);
+                   m.Truncated ? "true" : "false", (long long)m.VertexBytes, m.FrameCoarseSeconds, m.CoarseLevel);
     }
     out << "\n]}\n";
 }

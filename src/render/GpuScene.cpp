@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <bit>
 #include <utility>
 
+#include "CoarseCopy.h"
 #include "platform/AllocatorTuning.h"
 
 namespace tk3d {
@@ -26,24 +28,6 @@ int CoarseThreshold(const TSizeHistogram& vertices, int64_t budget) {
     while (threshold > 1 && (kept == 0 || kept + vertices[threshold - 1] <= budget))
         kept += vertices[--threshold];
     return threshold;
-}
-
-// Adds the batch's segments to the indices with every run of up to `step`
-// segments that continue one another (a curve drawn as a strip) joined into
-// one chord from the run's first point to its last.
-void AddChords(const TLineBatch& b, uint32_t step, std::vector<uint32_t>& out) {
-    const uint32_t n = uint32_t(b.Vertices.size() / 2);
-    const auto continues = [&](uint32_t seg) {
-        const float* end = b.Vertices[2 * size_t(seg) + 1].Pos;
-        const float* next = b.Vertices[2 * size_t(seg) + 2].Pos;
-        return end[0] == next[0] && end[1] == next[1] && end[2] == next[2];
-    };
-    for (uint32_t first = 0; first < n;) {
-        uint32_t last = first;
-        while (last + 1 < n && last + 1 - first < step && continues(last)) ++last;
-        out.insert(out.end(), {2 * first, 2 * last + 1});
-        first = last + 1;
-    }
 }
 
 // Frees an uploaded batch's arrays, back to the system at once.
@@ -92,21 +76,36 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
     TGpuShapes::CountSizes(scene.Shapes, faceSizes);
     int64_t lineVertices = 0;
     for (const TLineBatch& b : scene.Lines) lineVertices += int64_t(b.Vertices.size());
-    const int faceThreshold = CoarseThreshold(faceSizes, coarseVertices);
-    const uint32_t chordStep =
-        lineVertices > coarseLineVertices ? uint32_t((lineVertices - 1) / std::max<int64_t>(coarseLineVertices, 1) + 1) : 1;
-    fCoarse[int(TKind::Triangles)] = faceThreshold > 0;
-    fCoarse[int(TKind::Lines)] = chordStep > 1;
+    // Each level keeps about half the vertices of the one before.
+    std::array<int, kCoarseLevels> faceThreshold{};
+    std::array<uint32_t, kCoarseLevels> chordStep{};
+    for (int level = 0; level < kCoarseLevels; ++level) {
+        const int64_t faces = coarseVertices >> level, lines = std::max<int64_t>(coarseLineVertices >> level, 1);
+        faceThreshold[level] = CoarseThreshold(faceSizes, faces);
+        // Powers of two, so that coarser chords end where finer ones do.
+        chordStep[level] =
+            lineVertices > lines ? std::bit_ceil(uint32_t(std::min<int64_t>((lineVertices - 1) / lines + 1, 1 << 30))) : 1;
+        fCoarse[int(TKind::Triangles)][level] = faceThreshold[level] > 0;
+        fCoarse[int(TKind::Lines)][level] = chordStep[level] > 1;
+    }
     // Every batch has buffers of its own, made as it is uploaded: storage
     // made for the whole scene at once would be taken (and on software GL
     // filled) before the first batch could be freed.
-    std::vector<uint32_t> coarse;  // indices of the coarse draw; a few megabytes at most
-    auto coarseRange = [&](bool leavesOut, auto&& addElements) {
-        TRange r{int64_t(coarse.size()), 0};
-        if (leavesOut) addElements();
-        r.Count = int64_t(coarse.size()) - r.First;
-        return r;
+    // The coarse copies take a few megabytes at most (the levels' budgets).
+    auto uploadCoarse = [](TDraw& d, const TCoarseCopy& copy) {
+        d.CoarseVertices = Buffer(copy.Vertices);
+        d.CoarseIndices = Buffer(copy.Indices);
+        d.CoarseTex = Buffer(copy.Tex);
+        d.CoarseEdges = Buffer(copy.Edges);
+        for (int level = 0; level < kCoarseLevels; ++level)
+            d.Coarse[level] = {copy.Levels[size_t(level)].First, copy.Levels[size_t(level)].Count};
     };
+    std::array<int, kCoarseLevels> faceLevels{};
+    std::array<uint32_t, kCoarseLevels> lineLevels{};
+    for (int level = 0; level < kCoarseLevels; ++level) {
+        faceLevels[size_t(level)] = fCoarse[int(TKind::Triangles)][level] ? faceThreshold[size_t(level)] : 0;
+        lineLevels[size_t(level)] = chordStep[size_t(level)];
+    }
     for (size_t i = 0; i < scene.Triangles.size(); ++i) {
         const TTriangleBatch& b = scene.Triangles[i];
         if (b.Indices.empty()) continue;
@@ -117,10 +116,7 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
         d.Tex = Buffer(b.Tex);
         d.Edges = Buffer(b.Edges);
         d.Full = {0, int64_t(b.Indices.size())};
-        d.Coarse = coarseRange(fCoarse[int(TKind::Triangles)], [&] {
-            for (size_t t = 0; t < b.Sizes.size() && 3 * t + 2 < b.Indices.size(); ++t)
-                if (b.Sizes[t] >= faceThreshold) coarse.insert(coarse.end(), &b.Indices[3 * t], &b.Indices[3 * t] + 3);
-        });
+        if (HasCoarse()) uploadCoarse(d, CoarseTriangles(b, faceLevels));
         fDraws[0].push_back(d);
         if (release) Release(release->Triangles[i]);
     }
@@ -131,7 +127,7 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
         d.Size = b.Width;
         d.Vertices = Buffer(b.Vertices);
         d.Full = {0, int64_t(b.Vertices.size())};
-        d.Coarse = coarseRange(fCoarse[int(TKind::Lines)], [&] { AddChords(b, chordStep, coarse); });
+        if (HasCoarse()) uploadCoarse(d, CoarseLines(b, lineLevels));
         fDraws[1].push_back(d);
         if (release) Release(release->Lines[i]);
     }
@@ -141,15 +137,17 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
         TDraw d;
         d.Size = b.Size;
         d.Vertices = Buffer(b.Vertices);
-        d.Full = d.Coarse = {0, int64_t(b.Vertices.size())};
+        d.Full = {0, int64_t(b.Vertices.size())};
         fDraws[2].push_back(d);
         if (release) Release(release->Points[i]);
     }
-    if (!scene.Shapes.empty())
-        fShapes = std::make_unique<TGpuShapes>(scene.Shapes, release ? &release->Shapes : nullptr,
-                                               fCoarse[int(TKind::Triangles)] ? faceThreshold : 0, instancing);
-    if (fCoarse[int(TKind::Triangles)] || fCoarse[int(TKind::Lines)])
-        fCoarseBuffer = coarse.empty() ? Buffer(std::vector<uint32_t>{0}) : Buffer(coarse);
+    if (!scene.Shapes.empty()) {
+        std::array<int, kCoarseLevels> instanceThreshold{};
+        for (int level = 0; level < kCoarseLevels; ++level)
+            if (fCoarse[int(TKind::Triangles)][level]) instanceThreshold[level] = faceThreshold[level];
+        fShapes = std::make_unique<TGpuShapes>(scene.Shapes, release ? &release->Shapes : nullptr, instanceThreshold,
+                                               instancing);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     GLint oldAlignment = 4;
@@ -174,24 +172,28 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
 TGpuScene::~TGpuScene() {
     for (const std::vector<TDraw>& draws : fDraws)
         for (const TDraw& d : draws)
-            for (GLuint b : {d.Vertices, d.Indices, d.Tex, d.Edges})
+            for (GLuint b : {d.Vertices, d.Indices, d.Tex, d.Edges, d.CoarseVertices, d.CoarseIndices, d.CoarseTex,
+                             d.CoarseEdges})
                 if (b) glDeleteBuffers(1, &b);
-    if (fCoarseBuffer) glDeleteBuffers(1, &fCoarseBuffer);
     if (!fTextures.empty()) glDeleteTextures(GLsizei(fTextures.size()), fTextures.data());
 }
 
 void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const {
     const std::vector<TDraw>& draws = fDraws[int(kind)];
     // A kind within its budget draws in full in a coarse frame too.
-    const bool coarse = detail == TSceneDetail::Coarse && fCoarse[int(kind)];
+    const int level = int(detail) - 1;
+    const bool coarse = level >= 0 && fCoarse[int(kind)][level];
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     const GLenum mode = kind == TKind::Triangles ? GL_TRIANGLES : kind == TKind::Lines ? GL_LINES : GL_POINTS;
     for (const TDraw& d : draws) {
-        const TRange& r = coarse ? d.Coarse : d.Full;
+        const TRange& r = coarse ? d.Coarse[level] : d.Full;
         if (r.Count == 0) continue;
         bool textured = false, shaded = false;
-        glBindBuffer(GL_ARRAY_BUFFER, d.Vertices);
+        // A coarse level draws from the batch's coarse copy.
+        const uint32_t vertices = coarse ? d.CoarseVertices : d.Vertices, tex = coarse ? d.CoarseTex : d.Tex,
+                       edges = coarse ? d.CoarseEdges : d.Edges;
+        glBindBuffer(GL_ARRAY_BUFFER, vertices);
         glVertexPointer(3, GL_FLOAT, sizeof(TSceneVertex), Offset(offsetof(TSceneVertex, Pos)));
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TSceneVertex), Offset(offsetof(TSceneVertex, Color)));
         if (kind == TKind::Lines) glLineWidth(d.Size);
@@ -199,19 +201,19 @@ void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgr
         if (kind == TKind::Triangles) {
             const TTriangleState& s = d.State;
             SetTriangleState(s);
-            textured = s.Texture >= 0 && size_t(s.Texture) < fTextures.size() && d.Tex != 0;
+            textured = s.Texture >= 0 && size_t(s.Texture) < fTextures.size() && tex != 0;
             shaded = shading && !textured && (s.FrontMode == GL::FILL || s.BackMode == GL::FILL);
             if (shaded) shading->Use();
             if (textured) {
                 glEnable(GL_TEXTURE_2D);
                 glBindTexture(GL_TEXTURE_2D, fTextures[size_t(s.Texture)]);
                 glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLint(s.TexEnv));
-                glBindBuffer(GL_ARRAY_BUFFER, d.Tex);
+                glBindBuffer(GL_ARRAY_BUFFER, tex);
                 glEnableClientState(GL_TEXTURE_COORD_ARRAY);
                 glTexCoordPointer(2, GL_FLOAT, sizeof(TTexCoord), nullptr);
             }
-            if (d.Edges) {
-                glBindBuffer(GL_ARRAY_BUFFER, d.Edges);
+            if (edges) {
+                glBindBuffer(GL_ARRAY_BUFFER, edges);
                 glEnableClientState(GL_EDGE_FLAG_ARRAY);
                 glEdgeFlagPointer(1, nullptr);
             }
@@ -219,7 +221,7 @@ void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgr
         // Outlined faces have vertices of their own, in order, and draw as
         // arrays like lines and points.
         if (coarse || (kind == TKind::Triangles && !d.Edges)) {
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, coarse ? fCoarseBuffer : d.Indices);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, coarse ? d.CoarseIndices : d.Indices);
             glDrawElements(mode, GLsizei(r.Count), GL_UNSIGNED_INT, Offset(r.First * int64_t(sizeof(uint32_t))));
         } else {
             glDrawArrays(mode, 0, GLsizei(r.Count));
@@ -229,7 +231,7 @@ void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgr
             glBindTexture(GL_TEXTURE_2D, 0);
             glDisable(GL_TEXTURE_2D);
         }
-        if (d.Edges) glDisableClientState(GL_EDGE_FLAG_ARRAY);
+        if (edges) glDisableClientState(GL_EDGE_FLAG_ARRAY);
         if (shaded) TShadingProgram::Release();
     }
     if (kind == TKind::Triangles) {
@@ -238,7 +240,7 @@ void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgr
     }
     // Instances come after the batches of their kind; a coarse frame keeps
     // the large ones when the faces are over their budget.
-    if (fShapes) fShapes->Draw(kind, detail == TSceneDetail::Coarse && fCoarse[int(TKind::Triangles)], shading);
+    if (fShapes) fShapes->Draw(kind, level >= 0 && fCoarse[int(TKind::Triangles)][level] ? level : -1, shading);
 }
 
 void TGpuScene::Draw(const TTextViewport& textViewport, TSceneDetail detail,

@@ -13,10 +13,12 @@
 namespace tk3d {
 
 // How much of the scene a frame draws: all of it, or while the view moves
-// on a slow GL only its larger elements (see TCompiledScene's size classes).
-enum class TSceneDetail { Full, Coarse };
+// on a slow GL only its larger elements (see TCompiledScene's size classes)
+// in three levels, each drawing about half the vertices of the one before.
+enum class TSceneDetail { Full, Coarse, Coarser, Coarsest };
+static_assert(int(TSceneDetail::Coarsest) == kCoarseLevels);
 
-// The coarse draw keeps about this many vertices of faces at most, the
+// The first coarse level keeps about this many vertices of faces at most, the
 // largest elements first: on software GL a frame of them takes a small part
 // of the full frame of a large layout (ties and the faces of small details
 // are the many small elements left out).
@@ -49,8 +51,13 @@ public:
     void Draw(const TTextViewport& textViewport, TSceneDetail detail = TSceneDetail::Full,
               const TShadingProgram* shading = nullptr) const;
 
-    // The coarse draw leaves elements out (otherwise it is the full one).
-    bool HasCoarse() const { return fCoarseBuffer != 0; }
+    // The coarse draws leave elements out (otherwise they are the full one).
+    bool HasCoarse() const {
+        for (const auto& levels : fCoarse)
+            for (bool leavesOut : levels)
+                if (leavesOut) return true;
+        return false;
+    }
 
 private:
     struct TRange {
@@ -58,14 +65,15 @@ private:
         int64_t Count = 0;
     };
     // A batch: its buffers (0 where it has no such array), its indices in
-    // full (lines and points draw their vertices in order) and its range in
-    // the coarse index buffer.
+    // full (lines and points draw their vertices in order), the buffers of
+    // its coarse copy and each level's range of the copy's indices.
     struct TDraw {
         TTriangleState State;
         float Size = 1;
         uint32_t Vertices = 0, Indices = 0, Tex = 0, Edges = 0;
+        uint32_t CoarseVertices = 0, CoarseIndices = 0, CoarseTex = 0, CoarseEdges = 0;
         TRange Full;
-        TRange Coarse;
+        TRange Coarse[kCoarseLevels];
     };
     using TKind = TBatchKind;
 
@@ -73,8 +81,7 @@ private:
                 int64_t coarseVertices, int64_t coarseLineVertices);
     void DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const;
 
-    uint32_t fCoarseBuffer = 0;
-    bool fCoarse[3] = {};  // per kind: the coarse draw leaves some of it out
+    bool fCoarse[3][kCoarseLevels] = {};  // per kind and level: the coarse draw leaves some of it out
     std::vector<TDraw> fDraws[3];
     std::vector<uint32_t> fTextures;
     std::unique_ptr<TGpuShapes> fShapes;

@@ -78,12 +78,12 @@ void TGpuShapes::CountSizes(const std::vector<TSceneShape>& shapes, TSizeHistogr
 }
 
 TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TSceneShape>* release,
-                       int coarseThreshold, const TInstancePrograms* programs)
-    : fPrograms(programs), fCoarseDiffers(coarseThreshold > 0) {
+                       const std::array<int, kCoarseLevels>& coarseThresholds, const TInstancePrograms* programs)
+    : fPrograms(programs) {
     std::vector<TSceneVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<uint8_t> edges;
-    std::vector<TShapeInstance> full, coarse;
+    std::vector<TShapeInstance> instances;
     auto addVertices = [&](const std::vector<TSceneVertex>& v) {
         const int64_t first = int64_t(vertices.size());
         vertices.insert(vertices.end(), v.begin(), v.end());
@@ -113,13 +113,19 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
         for (const TPointBatch& b : s.Points)
             if (!b.Vertices.empty())
                 fDraws.push_back({TBatchKind::Points, {}, b.Size, false, {addVertices(b.Vertices), int64_t(b.Vertices.size())}, k});
-        fFull.push_back({int64_t(full.size()), int64_t(s.Instances.size())});
-        full.insert(full.end(), s.Instances.begin(), s.Instances.end());
-        TRange kept{int64_t(coarse.size()), 0};
-        for (const TShapeInstance& at : s.Instances)
-            if (coarseThreshold > 0 && PlacedSize(s.Box, at) >= coarseThreshold) coarse.push_back(at);
-        kept.Count = int64_t(coarse.size()) - kept.First;
-        fCoarse.push_back(coarseThreshold > 0 ? kept : fFull.back());
+        fFull.push_back({int64_t(instances.size()), int64_t(s.Instances.size())});
+        instances.insert(instances.end(), s.Instances.begin(), s.Instances.end());
+        for (int level = 0; level < kCoarseLevels; ++level) {
+            if (coarseThresholds[level] == 0) {
+                fCoarse[level].push_back(fFull.back());
+                continue;
+            }
+            TRange kept{int64_t(instances.size()), 0};
+            for (const TShapeInstance& at : s.Instances)
+                if (PlacedSize(s.Box, at) >= coarseThresholds[level]) instances.push_back(at);
+            kept.Count = int64_t(instances.size()) - kept.First;
+            fCoarse[level].push_back(kept);
+        }
         if (release) {
             (*release)[k] = {};
             ReturnFreedMemory();
@@ -129,40 +135,32 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
     fVertices = Buffer(GL_ARRAY_BUFFER, vertices);
     fIndices = Buffer(GL_ELEMENT_ARRAY_BUFFER, indices);
     fEdges = Buffer(GL_ARRAY_BUFFER, edges);
-    if (coarseThreshold == 0) coarse.clear();
-    if (oneByOne) {
-        fCpuFull = full;
-        fCpuCoarse = coarse;
-    }
-    if (programs) {
-        fInstances = Buffer(GL_ARRAY_BUFFER, full);
-        fCoarseInstances = Buffer(GL_ARRAY_BUFFER, coarse);
-    }
+    if (programs) fInstances = Buffer(GL_ARRAY_BUFFER, instances);
+    if (oneByOne) fCpuInstances = std::move(instances);
 }
 
 TGpuShapes::~TGpuShapes() {
-    for (GLuint b : {fVertices, fIndices, fEdges, fInstances, fCoarseInstances})
+    for (GLuint b : {fVertices, fIndices, fEdges, fInstances})
         if (b) glDeleteBuffers(1, &b);
 }
 
-void TGpuShapes::Draw(TBatchKind kind, bool coarse, const TShadingProgram* shading) const {
+void TGpuShapes::Draw(TBatchKind kind, int coarseLevel, const TShadingProgram* shading) const {
     if (!fVertices) return;
-    // Without a threshold the coarse draw is the full one.
-    coarse = coarse && fCoarseDiffers;
+    const std::vector<TRange>& ranges = coarseLevel >= 0 && coarseLevel < kCoarseLevels ? fCoarse[coarseLevel] : fFull;
     glBindBuffer(GL_ARRAY_BUFFER, fVertices);
     glVertexPointer(3, GL_FLOAT, sizeof(TSceneVertex), Offset(offsetof(TSceneVertex, Pos)));
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TSceneVertex), Offset(offsetof(TSceneVertex, Color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fIndices);
     for (const TShapeDraw& d : fDraws) {
         if (d.Kind != kind) continue;
-        const TRange& instances = (coarse ? fCoarse : fFull)[d.Shape];
+        const TRange& instances = ranges[d.Shape];
         if (instances.Count == 0) continue;
         if (kind == TBatchKind::Lines) glLineWidth(d.Size);
         if (kind == TBatchKind::Points) glPointSize(d.Size);
         if (kind == TBatchKind::Triangles) SetTriangleState(d.State);
         const bool shaded = shading && kind == TBatchKind::Triangles &&
                             (d.State.FrontMode == GL_FILL || d.State.BackMode == GL_FILL);
-        DrawOne(d, instances, coarse, shaded ? shading : nullptr);
+        DrawOne(d, instances, shaded ? shading : nullptr);
     }
     if (kind == TBatchKind::Triangles) {
         glDisable(GL_CULL_FACE);
@@ -170,13 +168,12 @@ void TGpuShapes::Draw(TBatchKind kind, bool coarse, const TShadingProgram* shadi
     }
 }
 
-void TGpuShapes::DrawOne(const TShapeDraw& d, const TRange& instances, bool coarse,
-                         const TShadingProgram* shading) const {
+void TGpuShapes::DrawOne(const TShapeDraw& d, const TRange& instances, const TShadingProgram* shading) const {
     const GLenum mode = ModeOf(d.Kind);
     const bool elements = d.Kind == TBatchKind::Triangles && !d.Edges;
     if (fPrograms && !d.Edges) {
         fPrograms->Use(shading != nullptr);
-        glBindBuffer(GL_ARRAY_BUFFER, coarse ? fCoarseInstances : fInstances);
+        glBindBuffer(GL_ARRAY_BUFFER, fInstances);
         PointInstanceRows(instances.First);
         if (elements)
             DrawElementsInstanced(mode, d.Elements.Count, d.Elements.First, instances.Count);
@@ -194,11 +191,10 @@ void TGpuShapes::DrawOne(const TShapeDraw& d, const TRange& instances, bool coar
         glBindBuffer(GL_ARRAY_BUFFER, fVertices);
     }
     if (shading) shading->Use();
-    const std::vector<TShapeInstance>& cpu = coarse ? fCpuCoarse : fCpuFull;
     glMatrixMode(GL_MODELVIEW);
     for (int64_t i = instances.First; i < instances.First + instances.Count; ++i) {
         glPushMatrix();
-        MultInstance(cpu[size_t(i)]);
+        MultInstance(fCpuInstances[size_t(i)]);
         if (elements)
             glDrawElements(mode, GLsizei(d.Elements.Count), GL_UNSIGNED_INT,
                            Offset(d.Elements.First * int64_t(sizeof(uint32_t))));

@@ -15,6 +15,9 @@ class TShadingProgram;
 
 enum class TBatchKind { Triangles, Lines, Points };
 
+// Levels of coarseness a moving view may draw with.
+inline constexpr int kCoarseLevels = 3;
+
 // Vertices per size class of one kind of element.
 using TSizeHistogram = std::array<int64_t, 257>;
 
@@ -28,19 +31,20 @@ public:
     static void CountSizes(const std::vector<TSceneShape>& shapes, TSizeHistogram& faces);
 
     // Needs the context current that draws and destroys it. A coarse draw
-    // keeps the instances of at least coarseThreshold (0: all). With
+    // keeps the instances of at least its level's threshold (0: all). With
     // programs, instances are drawn in one call per batch (outlined faces
     // excepted); without, one by one through the matrix stack. Shapes in
     // `release` have their arrays freed once uploaded.
-    TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TSceneShape>* release, int coarseThreshold,
-               const TInstancePrograms* programs);
+    TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TSceneShape>* release,
+               const std::array<int, kCoarseLevels>& coarseThresholds, const TInstancePrograms* programs);
     ~TGpuShapes();
     TGpuShapes(const TGpuShapes&) = delete;
     TGpuShapes& operator=(const TGpuShapes&) = delete;
 
     // Draws the shapes' batches of one kind with the vertex and colour
-    // arrays enabled; shading applies to filled faces.
-    void Draw(TBatchKind kind, bool coarse, const TShadingProgram* shading) const;
+    // arrays enabled, in full or at a coarse level (0 the first);
+    // shading applies to filled faces.
+    void Draw(TBatchKind kind, int coarseLevel, const TShadingProgram* shading) const;
 
 private:
     struct TRange {
@@ -56,15 +60,16 @@ private:
         uint32_t Shape = 0;
     };
     // Shading is null for a batch drawn flat.
-    void DrawOne(const TShapeDraw& d, const TRange& instances, bool coarse, const TShadingProgram* shading) const;
+    void DrawOne(const TShapeDraw& d, const TRange& instances, const TShadingProgram* shading) const;
 
     const TInstancePrograms* fPrograms;
-    bool fCoarseDiffers;
     std::vector<TShapeDraw> fDraws;
-    std::vector<TRange> fFull, fCoarse;  // instances per shape
-    uint32_t fVertices = 0, fIndices = 0, fEdges = 0, fInstances = 0, fCoarseInstances = 0;
+    // Instances per shape, in full and at each coarse level, as ranges of
+    // one list that holds them all.
+    std::vector<TRange> fFull, fCoarse[kCoarseLevels];
+    uint32_t fVertices = 0, fIndices = 0, fEdges = 0, fInstances = 0;
     // Instances drawn one by one are read from here (only kept when some are).
-    std::vector<TShapeInstance> fCpuFull, fCpuCoarse;
+    std::vector<TShapeInstance> fCpuInstances;
 };
 
 }  // namespace tk3d

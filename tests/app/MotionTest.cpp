@@ -86,6 +86,31 @@ private slots:
         QCOMPARE(view.CoarsePaints(), coarsePaints);
         QVERIFY(env.Messages.empty());
     }
+
+    void coarserWhileCoarseFramesAreSlow() {
+        tk3dtest::TAppEnvironment env;
+        auto form = Open({tk3dtest::WriteLayout(env.TempPath("a.tkl"), {{0, 0, 0, 0}})});
+        QVERIFY(form && form->Document());
+        TGLView& view = *form->View();
+        // No frame is within a budget of no time: each moving frame is one
+        // level coarser than the one before, down to the coarsest.
+        view.SetMotionBudget(0, 1);
+        view.RebuildScene();
+        Paint(view);
+        QCOMPARE(view.CoarseDetail(), TSceneDetail::Coarse);
+        const TSceneDetail levels[] = {TSceneDetail::Coarser, TSceneDetail::Coarsest, TSceneDetail::Coarsest};
+        for (const TSceneDetail expected : levels) {
+            const int coarsePaints = view.CoarsePaints();
+            Drag(view, 3);
+            QTRY_VERIFY_WITH_TIMEOUT(view.CoarsePaints() > coarsePaints, 2000);
+            QCOMPARE(view.CoarseDetail(), expected);
+        }
+        // A new scene starts again at the first level.
+        view.RebuildScene();
+        Paint(view);
+        QCOMPARE(view.CoarseDetail(), TSceneDetail::Coarse);
+        QVERIFY(env.Messages.empty());
+    }
 };
 
 TK3D_APP_TEST(MotionTest)

@@ -58,14 +58,16 @@ bool IsBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 80 && qGreen(c) < 80; }
 TEST_F(RenderTest, CoarseFramesKeepTheLargestElementsWithinTheirBudget) {
     struct Case {
         int64_t budget;
-        bool tiles;  // in the coarse frame
+        bool tiles;        // in the first coarse level
+        bool coarseLevels;  // some level leaves something out
     };
     // 50 vertices of faces take the field, not the tiles; 66 take all, so
-    // the coarse frame is the full one. The circle's lines are within the
-    // budget of lines either way.
-    for (const Case c : {Case{50, false}, Case{66, true}}) {
+    // the first level is the full frame (the coarser ones, 33 and 16, are
+    // not); with 264 even the coarsest takes all. The circle's lines are
+    // within the budget of lines either way.
+    for (const Case c : {Case{50, false, true}, Case{66, true, true}, Case{264, true, false}}) {
         fRenderer->SetScene(Scene(), c.budget);
-        EXPECT_EQ(fRenderer->HasCoarseDetail(), !c.tiles) << c.budget;
+        EXPECT_EQ(fRenderer->HasCoarseDetail(), c.coarseLevels) << c.budget;
         const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
         const QImage coarse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));
         for (const QImage& img : {full, coarse}) {
@@ -75,6 +77,32 @@ TEST_F(RenderTest, CoarseFramesKeepTheLargestElementsWithinTheirBudget) {
         EXPECT_TRUE(IsReddish(full.pixel(14, 84)));  // the first tile
         EXPECT_EQ(IsReddish(coarse.pixel(14, 84)), c.tiles) << c.budget;
         EXPECT_EQ(coarse == full, c.tiles) << c.budget;
+    }
+    EXPECT_EQ(fErrors, "");
+}
+
+TEST_F(RenderTest, CoarserLevelsKeepOnlyLargerElements) {
+    // A green field (6 corners), four blue boxes of 100 units (24) and
+    // sixteen red tiles of 20 units (96). A budget of 60 keeps field and
+    // boxes; half of it still does; a quarter keeps the field alone.
+    GL gl;
+    SetGLColor(gl, 0x00FF00);
+    Quad(gl, 0, 0, 1000, -250);
+    SetGLColor(gl, 0xFF0000);
+    for (int i = 0; i < 4; ++i) Quad(gl, 100 + 200 * i, -300, 200 + 200 * i, -400);
+    SetGLColor(gl, 0x0000FF);
+    for (int i = 0; i < 16; ++i) Quad(gl, 20 + 60 * i, -440, 40 + 60 * i, -460);
+    fRenderer->SetScene(CompileScene(gl.List()), 60);
+    struct Case {
+        TSceneDetail detail;
+        bool boxes, tiles;
+    };
+    for (const Case c : {Case{TSceneDetail::Full, true, true}, Case{TSceneDetail::Coarse, true, false},
+                         Case{TSceneDetail::Coarser, true, false}, Case{TSceneDetail::Coarsest, false, false}}) {
+        const QImage img = RenderToImage(*fRenderer, Overview(c.detail));
+        EXPECT_TRUE(IsGreen(img.pixel(100, 25))) << int(c.detail);
+        EXPECT_EQ(IsBlue(img.pixel(30, 70)), c.boxes) << int(c.detail);
+        EXPECT_EQ(IsReddish(img.pixel(6, 90)), c.tiles) << int(c.detail);
     }
     EXPECT_EQ(fErrors, "");
 }
@@ -124,7 +152,8 @@ TEST_F(RenderTest, CoarseFramesKeepTheTrackAndLeaveOutTheTies) {
 
 TEST_F(RenderTest, CoarseFramesDrawCurvesBeyondTheLineBudgetInLongerChords) {
     // A circle of 40 pixels radius in 64 segments (128 vertices) and a lone
-    // segment; a budget of 16 line vertices joins eight segments at a time:
+    // segment; a budget of 17 line vertices joins eight segments at a time
+    // (130 / 17, up to a power of two):
     // the circle becomes an octagon, 3 pixels inside the circle between its
     // corners, and the lone segment stays whole.
     GL gl;
@@ -139,7 +168,7 @@ TEST_F(RenderTest, CoarseFramesDrawCurvesBeyondTheLineBudgetInLongerChords) {
     gl.Vertex(20, -50, 0);
     gl.Vertex(20, -450, 0);
     gl.End();
-    fRenderer->SetScene(CompileScene(gl.List()), kCoarseSceneVertices, 16);
+    fRenderer->SetScene(CompileScene(gl.List()), kCoarseSceneVertices, 17);
     ASSERT_TRUE(fRenderer->HasCoarseDetail());
     const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
     const QImage coarse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));

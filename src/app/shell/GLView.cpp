@@ -243,6 +243,7 @@ void TGLView::PaintFrame() {
         const std::unique_ptr<TCompiledScene> scene = std::move(fPendingScene);
         fRenderer->SetScene(std::move(*scene), fCoarseVertices, fCoarseLineVertices);
         fLastFullFrameSeconds = 0;
+        fCoarseDetail = TSceneDetail::Coarse;
     }
     DrawFrame(ViewParams());
 }
@@ -256,7 +257,7 @@ void TGLView::DrawFrame(const TViewParams& params) {
     fLastParams = params;
     TFrameSetup frame;
     if (moved && fLastFullFrameSeconds > fFrameBudget && fRenderer->HasCoarseDetail()) {
-        frame.Detail = TSceneDetail::Coarse;
+        frame.Detail = fCoarseDetail;
         ++fCoarsePaints;
         fSettle.start();
     }
@@ -267,16 +268,19 @@ void TGLView::DrawFrame(const TViewParams& params) {
     frame.Shaded = fState.Shaded;
     frame.Width = params.ViewWidth;
     frame.Height = params.ViewHeight;
-    if (frame.Detail == TSceneDetail::Coarse) {
-        fRenderer->DrawFrame(frame);
-        return;
-    }
     QElapsedTimer clock;
     clock.start();
     fRenderer->DrawFrame(frame);
     // Software GL draws when asked to finish: the time is the frame's.
     glFinish();
-    fLastFullFrameSeconds = double(clock.nsecsElapsed()) * 1e-9;
+    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    if (frame.Detail == TSceneDetail::Full) {
+        fLastFullFrameSeconds = seconds;
+    } else if (seconds > fFrameBudget && fCoarseDetail != TSceneDetail::Coarsest) {
+        fCoarseDetail = TSceneDetail(int(fCoarseDetail) + 1);
+    } else if (seconds < fFrameBudget / 4 && fCoarseDetail != TSceneDetail::Coarse) {
+        fCoarseDetail = TSceneDetail(int(fCoarseDetail) - 1);
+    }
 }
 
 void TGLView::ReportError(const QString& text) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "GpuScene.h"
 #include "obj3d/DocumentScene.h"
 #include "obj3d/ViewSetup.h"
 
@@ -69,6 +70,8 @@ public:
     // still for the settle time.
     void SetMotionBudget(double frameSeconds, int64_t coarseVertices);
     int CoarsePaints() const { return fCoarsePaints; }
+    // The level the next moving frame is drawn with.
+    TSceneDetail CoarseDetail() const { return fCoarseDetail; }
 
     // Size of the drawing area in device pixels, at least 1 each way.
     int ViewWidth() const;
@@ -134,6 +137,10 @@ private:
     int64_t fCoarseVertices;
     int64_t fCoarseLineVertices;
     double fLastFullFrameSeconds = 0;
+    // The level of coarseness moving frames are drawn with: one level
+    // coarser while they take longer than the budget, one finer while they
+    // take less than a quarter of it.
+    TSceneDetail fCoarseDetail = TSceneDetail::Coarse;
     QTimer fSettle;
     QString fGLVersion;
     QSize fMaxViewport;

@@ -1,0 +1,39 @@
+// The coarse levels of a batch as arrays of their own: the vertices the
+// levels use, those of the coarsest level first, and each level's indices
+// into them. Software GL processes every vertex between the lowest and the
+// highest index a draw uses, so drawing a few elements out of a batch's
+// full arrays would cost nearly as much as drawing all of it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "GpuShapes.h"
+#include "obj3d/CompiledScene.h"
+
+namespace tk3d {
+
+struct TCoarseCopy {
+    struct TLevel {
+        int64_t First = 0;  // into Indices
+        int64_t Count = 0;
+    };
+    std::vector<TSceneVertex> Vertices;
+    std::vector<TTexCoord> Tex;     // where the batch has them
+    std::vector<uint8_t> Edges;     // where the batch has them
+    std::vector<uint32_t> Indices;  // every level's, one after the other
+    std::array<TLevel, kCoarseLevels> Levels;
+};
+
+// The triangles of each level are those whose size class reaches its
+// threshold; a level of threshold 0 leaves nothing out and has no indices
+// here. Thresholds must not fall from one level to the next.
+TCoarseCopy CoarseTriangles(const TTriangleBatch& batch, const std::array<int, kCoarseLevels>& thresholds);
+
+// Each level joins runs of up to its step of segments that continue one
+// another into one chord; a level of step 1 has no indices here. Steps
+// must be powers of two that do not fall from one level to the next, so
+// that a coarser level's chord ends are ends of the finer levels' too.
+TCoarseCopy CoarseLines(const TLineBatch& batch, const std::array<uint32_t, kCoarseLevels>& steps);
+
+}  // namespace tk3d

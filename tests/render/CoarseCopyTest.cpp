@@ -1,0 +1,74 @@
+// The coarse copy of a batch holds what each level draws, the coarsest
+// level's vertices first, so that no level's indices reach beyond the
+// vertices it uses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CoarseCopy.h"
+
+namespace tk3d {
+namespace {
+
+TSceneVertex At(float x, float y) { return {{x, y, 0}, {0, 0, 0, 255}}; }
+
+// The largest index of a level, or -1 without indices.
+int64_t MaxIndex(const TCoarseCopy& c, int level) {
+    const auto& l = c.Levels[size_t(level)];
+    int64_t top = -1;
+    for (int64_t i = l.First; i < l.First + l.Count; ++i) top = std::max<int64_t>(top, c.Indices[size_t(i)]);
+    return top;
+}
+
+TEST(CoarseCopy, LevelsKeepTheirTrianglesWithTheCoarsestVerticesFirst) {
+    // A small, a large and a middle quad (classes 1, 3, 2), as two triangles each.
+    TTriangleBatch b;
+    const float sides[] = {1, 100, 10};
+    const TSizeClass classes[] = {1, 3, 2};
+    for (int q = 0; q < 3; ++q) {
+        const uint32_t base = uint32_t(b.Vertices.size());
+        const float x = float(200 * q), s = sides[q];
+        for (auto [dx, dy] : {std::pair{0.f, 0.f}, {s, 0.f}, {s, s}, {0.f, s}}) b.Vertices.push_back(At(x + dx, dy));
+        b.Indices.insert(b.Indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        b.Sizes.insert(b.Sizes.end(), 2, classes[q]);
+    }
+    const TCoarseCopy c = CoarseTriangles(b, {2, 3, 3});
+    EXPECT_EQ(c.Levels[0].Count, 12);  // the large and the middle quad
+    EXPECT_EQ(c.Levels[1].Count, 6);   // the large one
+    EXPECT_EQ(c.Levels[2].Count, 6);
+    EXPECT_EQ(c.Vertices.size(), 8u);
+    EXPECT_EQ(MaxIndex(c, 2), 3);  // the large quad's four vertices lead
+    EXPECT_EQ(MaxIndex(c, 0), 7);
+    // The copy draws the large quad's corners where the batch does.
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(c.Vertices[c.Indices[size_t(c.Levels[2].First + k)]].Pos[0], b.Vertices[b.Indices[6 + size_t(k)]].Pos[0]);
+    // A level that leaves nothing out has nothing here.
+    EXPECT_EQ(CoarseTriangles(b, {0, 0, 3}).Levels[0].Count, 0);
+}
+
+TEST(CoarseCopy, LinesJoinInChordsThatEndWhereFinerOnesEnd) {
+    // A strip of eight segments along X and a lone segment apart.
+    TLineBatch b;
+    for (int i = 0; i < 8; ++i) {
+        b.Vertices.push_back(At(float(i), 0));
+        b.Vertices.push_back(At(float(i + 1), 0));
+    }
+    b.Vertices.push_back(At(0, 5));
+    b.Vertices.push_back(At(1, 5));
+    const TCoarseCopy c = CoarseLines(b, {2, 4, 8});
+    EXPECT_EQ(c.Levels[0].Count, 2 * (4 + 1));
+    EXPECT_EQ(c.Levels[1].Count, 2 * (2 + 1));
+    EXPECT_EQ(c.Levels[2].Count, 2 * (1 + 1));
+    // The coarsest level: the whole strip as one chord, then the lone one.
+    const auto& l = c.Levels[2];
+    EXPECT_EQ(c.Vertices[c.Indices[size_t(l.First)]].Pos[0], 0);
+    EXPECT_EQ(c.Vertices[c.Indices[size_t(l.First + 1)]].Pos[0], 8);
+    EXPECT_EQ(MaxIndex(c, 2), 3);
+    // Finer levels add only the ends between: 0, 8 and the lone segment's
+    // two ends, then 4, then 2 and 6 (twice each: a segment's end and the
+    // next one's start are vertices of their own).
+    EXPECT_EQ(c.Vertices.size(), 4u + 2 + 4);
+}
+
+}  // namespace
+}  // namespace tk3d
