@@ -25,8 +25,9 @@ static_assert(int(TSceneDetail::Coarsest) == kCoarseLevels);
 inline constexpr int64_t kCoarseSceneVertices = 1000000;
 // Lines have a budget of their own: lines beyond it are all drawn, with
 // their curves in fewer, longer chords, so that rails and track bands stay
-// visible while the view moves.
-inline constexpr int64_t kCoarseLineVertices = 2000000;
+// visible while the view moves. The levels' copies take memory beside the
+// scene: a million vertices keep them within about 40 MB.
+inline constexpr int64_t kCoarseLineVertices = 1000000;
 
 class TGpuScene {
 public:
