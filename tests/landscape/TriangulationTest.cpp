@@ -122,6 +122,66 @@ TEST(Triangulation, LargeSetsMakeTheSameDecisions) {
     ExpectSameAsLiteral(board, "large board");
 }
 
+// Points the double-precision test finds exactly on, or a rounding away
+// from, circles: clusters on one circle far from the origin and grids of
+// wide spacing with tiny offsets. Here the rounded tests may leave gaps in
+// the region of deleted triangles or fold the mesh.
+TEST(Triangulation, NearlyCocircularPointsMakeTheSameDecisions) {
+    struct TCase {
+        const char* what;
+        double radius;        // of the circle the points lie on, or 0 for a grid
+        double centre;        // X of the circle's centre (Y is half of it)
+        double spread;        // relative scatter of the radius
+    };
+    const TCase cases[] = {
+        {"small circle far out", 10, -768130, 0},
+        {"small circle very far out", 12, 879505170, 0},
+        {"scattered circle far out", 10, 676830, 1e-9},
+        {"offset grid", 0, 0, 0},
+    };
+    // Sets on which the search through neighbours once went wrong: a gap
+    // of rounding in the deleted region, a triangle without area met by
+    // the walk, and sides the classic method pairs differently in a
+    // folded mesh.
+    const std::vector<std::vector<dVertex>> found{
+        {{-768140, -384069}, {-768122, -384060}, {-768121, -384063}, {-768140, -384062}, {-768122, -384071},
+         {-768130, -384055}, {-768136, -384057}, {-768125, -384057}, {-768127, -384075}},
+        {{1000000, 4000002}, {4000000, 2000001}, {1000000, 5000002}, {1000000, 1}, {4000000, 2000000},
+         {3000000, 6000000}, {0, 5000000}, {2000000, 5000001}, {1000000, 5000000}, {1000000, 5000001},
+         {4000000, 4000002}, {2000000, 6000000}, {0, 6000000}},
+        {{879505176, 439752597}, {879505179, 439752597}, {879505184, 439752583}, {879505183, 439752582},
+         {879505165, 439752586}, {879505166, 439752591}, {879505180, 439752596}, {879505173, 439752597},
+         {879505185, 439752588}, {879505172, 439752597}, {879505175, 439752597}, {879505184, 439752592},
+         {879505183, 439752594}, {879505167, 439752594}},
+    };
+    for (size_t k = 0; k < found.size(); ++k) {
+        std::vector<dVertex> stored{dVertex{}};
+        stored.insert(stored.end(), found[k].begin(), found[k].end());
+        ExpectSameAsLiteral(stored, "found " + std::to_string(k));
+    }
+    std::mt19937 rng(2024);
+    for (const TCase& c : cases)
+        for (int k = 0; k < 400; ++k) {
+            std::vector<dVertex> pts;
+            const int n = 4 + int(rng() % 30);
+            for (int q = 0; q < n; ++q) {
+                if (c.radius == 0) {
+                    pts.push_back({int(rng() % 5) * 1000000, int(rng() % 7) * 1000000 + int(rng() % 3), 0, 0});
+                    continue;
+                }
+                const double a = double(rng() % 100000) * 2 * M_PI / 100000;
+                const double r = c.radius * (1 + (double(rng() % 3) - 1) * c.spread);
+                pts.push_back({int(std::lround(c.centre + r * std::cos(a))),
+                               int(std::lround(c.centre / 2 + r * std::sin(a))), 0, 0});
+            }
+            std::sort(pts.begin(), pts.end(), [](const dVertex& a, const dVertex& b) { return std::pair(a.X, a.Y) < std::pair(b.X, b.Y); });
+            pts.erase(std::unique(pts.begin(), pts.end(), [](const dVertex& a, const dVertex& b) { return a.X == b.X && a.Y == b.Y; }), pts.end());
+            if (pts.size() < 3) continue;
+            ExpectSameAsLiteral(Shuffled(pts, rng), std::string(c.what) + " " + std::to_string(k));
+            if (HasFailure()) return;
+        }
+}
+
 // Sum of the triangles' plan areas.
 double PlanArea(const TDelaunay& t) {
     double sum = 0;
