@@ -5,8 +5,10 @@
 // it, through their neighbours; the slot moves of the classic deletion
 // loop are then replayed for those alone.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "landscape/Delaunay.h"
 #include "layoutfile/Errors.h"
@@ -78,7 +80,7 @@ bool InCircle(const TCircle& c, double px, double py) {
     return dx * dx + dy * dy <= c.r * c.r;
 }
 
-struct TTri {
+struct alignas(64) TTri {
     int32_t v[3] = {};
     // The triangle across edge k (v[k] to v[k + 1]), or -1.
     int32_t nb[3] = {-1, -1, -1};
@@ -150,6 +152,29 @@ void CancelSharedEdges(std::vector<TEdge>& edges) {
         }
         g = end;
     }
+}
+
+// Sorts distinct slot numbers. Those of one cavity mostly lie close
+// together (its triangles are recent), where a bit per slot of their range
+// orders them faster than comparing.
+void SortSlots(std::vector<int32_t>& slots, std::vector<uint64_t>& bits) {
+    if (slots.size() < 8) {
+        std::sort(slots.begin(), slots.end());
+        return;
+    }
+    const auto [lo, hi] = std::minmax_element(slots.begin(), slots.end());
+    const int32_t base = *lo & ~63;
+    const size_t words = size_t(*hi - base) / 64 + 1;
+    if (words > 4 * slots.size()) {
+        std::sort(slots.begin(), slots.end());
+        return;
+    }
+    if (bits.size() < words) bits.resize(words);
+    for (int32_t s : slots) bits[size_t(s - base) / 64] |= uint64_t(1) << ((s - base) % 64);
+    slots.clear();
+    for (size_t w = 0; w < words; ++w)
+        for (uint64_t b = std::exchange(bits[w], 0); b != 0; b &= b - 1)
+            slots.push_back(base + int32_t(w * 64) + std::countr_zero(b));
 }
 
 // The points, as doubles and as exact integers (the super vertices lie
@@ -277,7 +302,6 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
         t.v[1] = b;
         t.v[2] = c;
         t.nb[0] = t.nb[1] = t.nb[2] = -1;
-        t.circle = {};
         t.seen = 0;
         t.cavity = 0;
         t.alive = true;
@@ -321,6 +345,7 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
     std::vector<int32_t> stack;
     std::vector<int32_t> doomed;
     std::vector<int32_t> doomedSlots;
+    std::vector<uint64_t> slotBits;
     std::vector<int32_t> removed;
     std::vector<TEdge> edges;
     // Per vertex: the new triangle of the current point whose side towards
@@ -403,7 +428,7 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
         auto doomedNow = [&](int32_t id) { return recs[size_t(id)].alive && recs[size_t(id)].cavity == i; };
         doomedSlots.clear();
         for (int32_t id : doomed) doomedSlots.push_back(recs[size_t(id)].slot);
-        std::sort(doomedSlots.begin(), doomedSlots.end());
+        SortSlots(doomedSlots, slotBits);
         removed.clear();
         for (size_t k = 0; k < doomedSlots.size();) {
             const int32_t s = doomedSlots[k];
