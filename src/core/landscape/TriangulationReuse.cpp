@@ -9,8 +9,9 @@ namespace {
 
 // Smaller sets triangulate faster than they are compared.
 constexpr int32_t kSmallestKept = 256;
-// Points kept in all; the oldest sets go first.
-constexpr size_t kKeptPoints = 1 << 20;
+// Points kept in all (some 8 MB with their triangles); the oldest sets go
+// first.
+constexpr size_t kKeptPoints = 1 << 18;
 
 struct TKept {
     uint64_t hash = 0;
