@@ -40,6 +40,12 @@ public:
         }
     }
 
+    void Clear() {
+        const std::lock_guard lock(fMutex);
+        fKept.clear();
+        fPoints = 0;
+    }
+
 private:
     std::mutex fMutex;
     std::deque<TKept> fKept;
@@ -82,5 +88,7 @@ int32_t TriangulateReusing(const std::vector<dVertex>& v, int32_t n, std::vector
     Store().Keep(std::move(kept));
     return count;
 }
+
+void ForgetTriangulations() { Store().Clear(); }
 
 }  // namespace tk3d

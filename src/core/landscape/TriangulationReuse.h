@@ -13,4 +13,8 @@ namespace tk3d {
 // bounded store instead of working them out again.
 int32_t TriangulateReusing(const std::vector<dVertex>& v, int32_t n, std::vector<dTriangle>& tris);
 
+// Empties the store, so that the next triangulation of any set is worked
+// out (for measuring it).
+void ForgetTriangulations();
+
 }  // namespace tk3d
