@@ -129,7 +129,7 @@ TEST(Triangulation, LargeSetsMakeTheSameDecisions) {
 TEST(Triangulation, NearlyCocircularPointsMakeTheSameDecisions) {
     struct TCase {
         const char* what;
-        double radius;        // of the circle the points lie on, or 0 for a grid
+        double radius;        // of the circle the points lie on; 0 for an offset grid, -1 a thinned one
         double centre;        // X of the circle's centre (Y is half of it)
         double spread;        // relative scatter of the radius
     };
@@ -138,6 +138,7 @@ TEST(Triangulation, NearlyCocircularPointsMakeTheSameDecisions) {
         {"small circle very far out", 12, 879505170, 0},
         {"scattered circle far out", 10, 676830, 1e-9},
         {"offset grid", 0, 0, 0},
+        {"thinned grid", -1, 0, 0},
     };
     // Sets on which the search through neighbours once went wrong: a gap
     // of rounding in the deleted region, a triangle without area met by
@@ -153,6 +154,14 @@ TEST(Triangulation, NearlyCocircularPointsMakeTheSameDecisions) {
          {879505165, 439752586}, {879505166, 439752591}, {879505180, 439752596}, {879505173, 439752597},
          {879505185, 439752588}, {879505172, 439752597}, {879505175, 439752597}, {879505184, 439752592},
          {879505183, 439752594}, {879505167, 439752594}},
+        // A thinned grid: a cavity outline that is not one loop leaves
+        // triangles that no neighbour leads to.
+        {{500, 500}, {200, 500}, {400, 550}, {400, 350}, {300, 550}, {500, 100}, {350, 450}, {500, 250},
+         {100, 450}, {500, 550}, {0, 100},   {150, 50},  {0, 250},   {200, 150}, {250, 350}, {500, 400},
+         {450, 250}, {150, 250}, {250, 450}, {50, 0},    {100, 350}, {550, 350}, {350, 400}, {350, 350},
+         {450, 200}, {500, 200}, {500, 350}, {250, 0},   {400, 100}, {100, 550}, {200, 550}, {300, 250},
+         {100, 0},   {350, 200}, {0, 300},   {450, 550}, {250, 100}, {400, 150}, {150, 500}, {200, 400},
+         {550, 300}, {0, 0},     {500, 450}, {300, 400}, {500, 50},  {200, 350}},
     };
     for (size_t k = 0; k < found.size(); ++k) {
         std::vector<dVertex> stored{dVertex{}};
@@ -163,10 +172,14 @@ TEST(Triangulation, NearlyCocircularPointsMakeTheSameDecisions) {
     for (const TCase& c : cases)
         for (int k = 0; k < 400; ++k) {
             std::vector<dVertex> pts;
-            const int n = 4 + int(rng() % 30);
+            const int n = c.radius < 0 ? 20 + int(rng() % 120) : 4 + int(rng() % 30);
             for (int q = 0; q < n; ++q) {
                 if (c.radius == 0) {
                     pts.push_back({int(rng() % 5) * 1000000, int(rng() % 7) * 1000000 + int(rng() % 3), 0, 0});
+                    continue;
+                }
+                if (c.radius < 0) {
+                    pts.push_back({int(rng() % 12) * 50, int(rng() % 12) * 50, 0, 0});
                     continue;
                 }
                 const double a = double(rng() % 100000) * 2 * M_PI / 100000;

@@ -75,11 +75,6 @@ bool CircleThrough(double x1, double y1, double x2, double y2, double x3, double
     return true;
 }
 
-bool InCircle(const TCircle& c, double px, double py) {
-    const double dx = px - c.cx, dy = py - c.cy;
-    return dx * dx + dy * dy <= c.r * c.r;
-}
-
 struct alignas(64) TTri {
     int32_t v[3] = {};
     // The triangle across edge k (v[k] to v[k + 1]), or -1.
@@ -90,9 +85,10 @@ struct alignas(64) TTri {
     int32_t cavity = 0;  // the point whose circle test deletes it
     bool known = false;
     bool alive = false;
-    // Turned as the super-triangle is, with area: while every triangle is,
-    // the mesh is a proper tiling and its neighbour links are sound.
-    bool proper = false;
+    // Without area, turned against the super-triangle or made from an
+    // outline that was not one loop (its links may be missing): its circle
+    // need not touch the region of the others that hold a point.
+    bool odd = false;
 };
 
 struct TEdge {
@@ -280,11 +276,8 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
     recs.reserve(size_t(n) * 2 + 16);
     slots.reserve(size_t(n) * 2 + 16);
 
-    // The super-triangle's turn, which every new triangle should share.
+    // The super-triangle's turn, which every proper triangle shares.
     const int turn = pts.Orient(n + 1, n + 2, n + 3);
-    // Triangles that are not proper; while there are any, the cavity's
-    // outline is found from all its sides as the classic method does.
-    int64_t improper = 0;
     // Appends triangle (a, b, c) at the next slot; its circle follows.
     auto append = [&](int32_t a, int32_t b, int32_t c) {
         int32_t id;
@@ -311,29 +304,31 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
     };
     // A triangle's circle is first needed by the next point; without one
     // the method stops there.
-    auto settle = [&](TTri& t, bool lastPoint) {
+    // Odd triangles, tested for every point apart from the search (some
+    // listed twice or no longer odd; the list is pruned as it is read).
+    std::vector<int32_t> odd;
+    auto settle = [&](int32_t id, bool lastPoint, bool unlinked) {
+        TTri& t = recs[size_t(id)];
         const int32_t a = t.v[0], b = t.v[1], c = t.v[2];
         t.known = CircleThrough(xs[size_t(a)], ys[size_t(a)], xs[size_t(b)], ys[size_t(b)], xs[size_t(c)],
                                 ys[size_t(c)], t.circle);
         if (!t.known && !lastPoint) throw ECoincident();
-        t.proper = pts.Orient(a, b, c) == turn;
-        improper += !t.proper;
+        t.odd = unlinked || pts.Orient(a, b, c) != turn;
+        if (t.odd) odd.push_back(id);
     };
     int32_t last = append(n + 1, n + 2, n + 3);
-    settle(recs[size_t(last)], n == 0);
+    settle(last, n == 0, false);
 
     // The triangle that holds point p, walking from `from` towards it; -1
-    // where the walk meets a triangle without area, leaves the mesh or
-    // goes round in circles.
+    // where the walk leaves the mesh or goes round in circles (a mesh
+    // folded by rounding).
     auto locate = [&](int32_t from, int32_t p) {
         int32_t t = from;
         const size_t limit = 64 + 4 * recs.size();
         for (size_t steps = 0; steps < limit; ++steps) {
             const TTri& tr = recs[size_t(t)];
-            const int own = improper == 0 ? turn : pts.Orient(tr.v[0], tr.v[1], tr.v[2]);
-            if (own == 0) return -1;
             int k = 0;
-            while (k < 3 && pts.Orient(tr.v[k], tr.v[(k + 1) % 3], p) * own >= 0) ++k;
+            while (k < 3 && pts.Orient(tr.v[k], tr.v[(k + 1) % 3], p) * turn >= 0) ++k;
             if (k == 3) return t;
             t = tr.nb[k];
             if (t < 0) return -1;
@@ -363,7 +358,6 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
         const int32_t near = hints.Near(px, py, [&](int32_t vertex) { return around(vertex) >= 0; });
         const int32_t start = near >= 0 ? around(near) : last;
         const int32_t seed = locate(start, i);
-        const bool sound = improper == 0;
 
         // The classic test of one triangle: 1 when its circle holds the
         // point, 0 when it misses it by no more than rounding could, else -1.
@@ -386,7 +380,7 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
         // budget for that lasts (points made to fold it would otherwise
         // cost quadratic time).
         doomed.clear();
-        const bool scan = !(sound && seed >= 0 && test(recs[size_t(seed)]) > 0) &&
+        const bool scan = !(seed >= 0 && test(recs[size_t(seed)]) > 0) &&
                           scanBudget >= int64_t(slots.size());
         if (scan) {
             scanBudget -= int64_t(slots.size());
@@ -398,15 +392,27 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
                 }
             }
         } else {
-            // From the triangle that holds the point, whatever its own test.
+            // From the triangle that holds the point, whatever its own test,
+            // and from the odd triangles whose circles come near it. Those
+            // whose circles end left of the point never will again.
+            stack.clear();
+            size_t kept = 0;
+            for (const int32_t id : odd) {
+                TTri& t = recs[size_t(id)];
+                if (!t.alive || !t.odd || (t.known && t.circle.cx + t.circle.r < px) || t.seen == i) continue;
+                odd[kept++] = id;
+                t.seen = i;
+                if (test(t) >= 0) stack.push_back(id);
+            }
+            odd.resize(kept);
             const int32_t from = seed >= 0 ? seed : start;
-            stack.assign(1, from);
+            stack.push_back(from);
             recs[size_t(from)].seen = i;
             while (!stack.empty()) {
                 const int32_t id = stack.back();
                 stack.pop_back();
                 TTri& t = recs[size_t(id)];
-                if (!t.alive) continue;
+                if (!t.alive || t.cavity == i) continue;
                 const int verdict = test(t);
                 if (verdict > 0) {
                     t.cavity = i;
@@ -440,7 +446,6 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
                 continue;
             }
             recs[size_t(id)].alive = false;
-            improper -= !recs[size_t(id)].proper;
             removed.push_back(id);
             const int32_t moved = slots[size_t(top)];
             slots.pop_back();
@@ -459,7 +464,7 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
         // neighbour holds it reversed; should one not, the pairs are sought
         // among the sides themselves.
         edges.clear();
-        bool paired = sound;
+        bool paired = true;
         for (int32_t id : removed) {
             const TTri& t = recs[size_t(id)];
             for (int e = 0; e < 3; ++e) {
@@ -473,6 +478,15 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
                 edges.push_back({a, b, outer});
             }
         }
+        // The outline of a cavity that is one piece is one loop: every point
+        // on it starts one side and ends one.
+        for (const TEdge& e : edges) {
+            paired = paired && startsAt[size_t(e.a)].first != i && endsAt[size_t(e.b)].first != i;
+            startsAt[size_t(e.a)] = {i, e.b};
+            endsAt[size_t(e.b)] = {i, e.a};
+        }
+        for (const TEdge& e : edges)
+            paired = paired && startsAt[size_t(e.b)].first == i && startsAt[size_t(e.b)].second != e.a;
         if (!paired) {
             edges.clear();
             for (int32_t id : removed) {
@@ -508,7 +522,7 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
             if (t.v[2] != i) break;
             if (startsAt[size_t(t.v[1])].first == i) t.nb[1] = startsAt[size_t(t.v[1])].second;
             if (endsAt[size_t(t.v[0])].first == i) t.nb[2] = endsAt[size_t(t.v[0])].second;
-            settle(t, i == n);
+            settle(id, i == n, !paired);
         }
         hints.At(px, py) = i;
     }
