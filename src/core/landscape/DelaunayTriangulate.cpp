@@ -20,7 +20,8 @@ namespace {
 // The super-triangle is this many times the Part-sized one (which spans
 // twice the extent): a smaller one leaves triangles along the hull out.
 constexpr double kSuperScale = 100;
-// Triangle tests the full scans of folded meshes may make in all.
+// Triangle tests that full scans (where the search cannot start) and odd
+// triangles' tests may make in all.
 constexpr int64_t kScanBudget = 200'000'000;
 // Edge lists up to this length are cancelled pairwise, longer ones sorted.
 constexpr size_t kPairwiseEdges = 24;
@@ -375,10 +376,10 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
         };
         // Every triangle whose circle holds the point, as the classic test
         // decides it, found through neighbours from the one that holds it.
-        // Where rounding has folded the mesh, or no such triangle is found,
-        // every triangle is tested as the classic loop does, as long as the
-        // budget for that lasts (points made to fold it would otherwise
-        // cost quadratic time).
+        // Should the walk fail (a mesh folded by rounding) or the triangle
+        // it ends in not hold the point in its circle, every triangle is
+        // tested as the classic loop does, as long as the budget for that
+        // lasts (points made to fold the mesh would cost quadratic time).
         doomed.clear();
         const bool scan = !(seed >= 0 && test(recs[size_t(seed)]) > 0) &&
                           scanBudget >= int64_t(slots.size());
@@ -396,15 +397,18 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
             // and from the odd triangles whose circles come near it. Those
             // whose circles end left of the point never will again.
             stack.clear();
-            size_t kept = 0;
-            for (const int32_t id : odd) {
-                TTri& t = recs[size_t(id)];
-                if (!t.alive || !t.odd || (t.known && t.circle.cx + t.circle.r < px) || t.seen == i) continue;
-                odd[kept++] = id;
-                t.seen = i;
-                if (test(t) >= 0) stack.push_back(id);
+            if (scanBudget >= int64_t(odd.size())) {
+                scanBudget -= int64_t(odd.size());
+                size_t kept = 0;
+                for (const int32_t id : odd) {
+                    TTri& t = recs[size_t(id)];
+                    if (!t.alive || !t.odd || (t.known && t.circle.cx + t.circle.r < px) || t.seen == i) continue;
+                    odd[kept++] = id;
+                    t.seen = i;
+                    if (test(t) >= 0) stack.push_back(id);
+                }
+                odd.resize(kept);
             }
-            odd.resize(kept);
             const int32_t from = seed >= 0 ? seed : start;
             stack.push_back(from);
             recs[size_t(from)].seen = i;
