@@ -115,6 +115,10 @@ TEST(Triangulation, LargeSetsMakeTheSameDecisions) {
         ExpectSameAsLiteral(Shuffled(pts, rng), "large random " + std::to_string(k));
     }
     ExpectSameAsLiteral(Shuffled(Grid(45, 40, 25), rng), "large grid");
+    std::vector<dVertex> thinned = Grid(70, 60, 50);
+    thinned.erase(std::remove_if(thinned.begin(), thinned.end(), [&](const dVertex&) { return rng() % 2 == 0; }),
+                  thinned.end());
+    ExpectSameAsLiteral(Shuffled(thinned, rng), "large thinned grid");
     std::vector<dVertex> board{dVertex{}, {0, 0, 0, 0}, {4000, 0, 0, 0}, {4000, 2500, 0, 0}, {0, 2500, 0, 0}};
     for (int i = 0; i < 1500; ++i) board.push_back({1 + int(rng() % 3999), 1 + int(rng() % 2499), int(rng() % 200), 0});
     std::sort(board.begin() + 5, board.end(), [](const dVertex& a, const dVertex& b) { return std::pair(a.X, a.Y) < std::pair(b.X, b.Y); });
