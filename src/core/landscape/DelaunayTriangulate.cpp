@@ -483,14 +483,15 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
             }
         }
         // The outline of a cavity that is one piece is one loop: every point
-        // on it starts one side and ends one.
+        // on it starts one side and ends one. (Marked -i: the marks of the
+        // new triangles, i, must not be taken for these.)
         for (const TEdge& e : edges) {
-            paired = paired && startsAt[size_t(e.a)].first != i && endsAt[size_t(e.b)].first != i;
-            startsAt[size_t(e.a)] = {i, e.b};
-            endsAt[size_t(e.b)] = {i, e.a};
+            paired = paired && startsAt[size_t(e.a)].first != -i && endsAt[size_t(e.b)].first != -i;
+            startsAt[size_t(e.a)] = {-i, e.b};
+            endsAt[size_t(e.b)] = {-i, e.a};
         }
         for (const TEdge& e : edges)
-            paired = paired && startsAt[size_t(e.b)].first == i && startsAt[size_t(e.b)].second != e.a;
+            paired = paired && startsAt[size_t(e.b)].first == -i && startsAt[size_t(e.b)].second != e.a;
         if (!paired) {
             edges.clear();
             for (int32_t id : removed) {
