@@ -16,6 +16,7 @@
 #include "Framebuffer.h"
 #include "OffscreenRender.h"
 #include "SceneRenderer.h"
+#include "landscape/TriangulationReuse.h"
 #include "layoutfile/Errors.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
@@ -115,8 +116,14 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
     m.FileBytes = int64_t(ReadBytes(path).size());
     m.ReadSeconds = MedianOf(5, [&] { ReadBytes(path); }).Wall;
     std::unique_ptr<TRailList> doc;
+    // Each load as the first of the process: no terrain triangles reused
+    // from the load before.
     const TTimes load = MedianOf(
-        3, [&] { doc = LoadLayout(path); }, [&] { doc.reset(); });
+        3, [&] { doc = LoadLayout(path); },
+        [&] {
+            doc.reset();
+            ForgetTriangulations();
+        });
     m.LoadSeconds = load.Wall;
     m.LoadCpuSeconds = load.Cpu;
     m.Pieces = doc->Count();

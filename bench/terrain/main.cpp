@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "landscape/Delaunay.h"
+#include "landscape/TriangulationReuse.h"
 
 #ifdef TK3D_HAVE_CGAL
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -63,6 +64,8 @@ TResult Ours(const std::vector<tk3d::dVertex>& pts) {
         tk3d::TDelaunay t;
         t.fVertices.reserve(pts.size() + 1);
         t.fVertices.insert(t.fVertices.end(), pts.begin(), pts.end());
+        // Each run works the triangles out instead of reusing the last run's.
+        tk3d::ForgetTriangulations();
         const auto a = TClock::now();
         t.Build();
         r.seconds = std::min(r.seconds, Seconds(a, TClock::now()));

@@ -108,11 +108,20 @@ TEST(Terrain, DrawsTheTrianglesInsideTheOutlineWithVertexColours) {
     ASSERT_EQ(t.fTriangleCount, 5);
     EXPECT_EQ(t.DrawnTriangleCount(), 4);
 
+    // Two colours, so that the colour in force must change between vertices.
+    for (int32_t i = 1; i < t.VertexEnd(); ++i) t.fVertices[size_t(i)].Color = i % 2 ? 0x0000FF : 0x00FF00;
     GL gl;
     t.Draw(gl);
     int vertices = 0, triangles = 0;
+    double red = -1;
     for (const TGLCall& c : gl.List().Calls()) {
-        if (c.Op == TGLOp::Vertex) ++vertices;
+        if (c.Op == TGLOp::Color) red = c.V[0];
+        if (c.Op == TGLOp::Vertex) {
+            ++vertices;
+            const std::optional<int32_t> i = t.FindVertex(int32_t(c.V[0]), int32_t(c.V[1]));
+            ASSERT_TRUE(i);
+            EXPECT_EQ(red, *i % 2 ? 1.0 : 0.0) << "vertex " << *i;
+        }
         if (c.Op == TGLOp::Begin) {
             ++triangles;
             EXPECT_EQ(c.A, GL::TRIANGLES);

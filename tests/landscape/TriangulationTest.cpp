@@ -115,11 +115,88 @@ TEST(Triangulation, LargeSetsMakeTheSameDecisions) {
         ExpectSameAsLiteral(Shuffled(pts, rng), "large random " + std::to_string(k));
     }
     ExpectSameAsLiteral(Shuffled(Grid(45, 40, 25), rng), "large grid");
+    std::vector<dVertex> thinned = Grid(70, 60, 50);
+    thinned.erase(std::remove_if(thinned.begin(), thinned.end(), [&](const dVertex&) { return rng() % 2 == 0; }),
+                  thinned.end());
+    ExpectSameAsLiteral(Shuffled(thinned, rng), "large thinned grid");
     std::vector<dVertex> board{dVertex{}, {0, 0, 0, 0}, {4000, 0, 0, 0}, {4000, 2500, 0, 0}, {0, 2500, 0, 0}};
     for (int i = 0; i < 1500; ++i) board.push_back({1 + int(rng() % 3999), 1 + int(rng() % 2499), int(rng() % 200), 0});
     std::sort(board.begin() + 5, board.end(), [](const dVertex& a, const dVertex& b) { return std::pair(a.X, a.Y) < std::pair(b.X, b.Y); });
     board.erase(std::unique(board.begin() + 5, board.end(), [](const dVertex& a, const dVertex& b) { return a.X == b.X && a.Y == b.Y; }), board.end());
     ExpectSameAsLiteral(board, "large board");
+}
+
+// Points the double-precision test finds exactly on, or a rounding away
+// from, circles: clusters on one circle far from the origin and grids of
+// wide spacing with tiny offsets. Here the rounded tests may leave gaps in
+// the region of deleted triangles or fold the mesh.
+TEST(Triangulation, NearlyCocircularPointsMakeTheSameDecisions) {
+    struct TCase {
+        const char* what;
+        double radius;        // of the circle the points lie on; 0 for an offset grid, -1 a thinned one
+        double centre;        // X of the circle's centre (Y is half of it)
+        double spread;        // relative scatter of the radius
+    };
+    const TCase cases[] = {
+        {"small circle far out", 10, -768130, 0},
+        {"small circle very far out", 12, 879505170, 0},
+        {"scattered circle far out", 10, 676830, 1e-9},
+        {"offset grid", 0, 0, 0},
+        {"thinned grid", -1, 0, 0},
+    };
+    // Sets on which the search through neighbours once went wrong: a gap
+    // of rounding in the deleted region, a triangle without area met by
+    // the walk, and sides the classic method pairs differently in a
+    // folded mesh.
+    const std::vector<std::vector<dVertex>> found{
+        {{-768140, -384069}, {-768122, -384060}, {-768121, -384063}, {-768140, -384062}, {-768122, -384071},
+         {-768130, -384055}, {-768136, -384057}, {-768125, -384057}, {-768127, -384075}},
+        {{1000000, 4000002}, {4000000, 2000001}, {1000000, 5000002}, {1000000, 1}, {4000000, 2000000},
+         {3000000, 6000000}, {0, 5000000}, {2000000, 5000001}, {1000000, 5000000}, {1000000, 5000001},
+         {4000000, 4000002}, {2000000, 6000000}, {0, 6000000}},
+        {{879505176, 439752597}, {879505179, 439752597}, {879505184, 439752583}, {879505183, 439752582},
+         {879505165, 439752586}, {879505166, 439752591}, {879505180, 439752596}, {879505173, 439752597},
+         {879505185, 439752588}, {879505172, 439752597}, {879505175, 439752597}, {879505184, 439752592},
+         {879505183, 439752594}, {879505167, 439752594}},
+        // A thinned grid: a cavity outline that is not one loop leaves
+        // triangles that no neighbour leads to.
+        {{500, 500}, {200, 500}, {400, 550}, {400, 350}, {300, 550}, {500, 100}, {350, 450}, {500, 250},
+         {100, 450}, {500, 550}, {0, 100},   {150, 50},  {0, 250},   {200, 150}, {250, 350}, {500, 400},
+         {450, 250}, {150, 250}, {250, 450}, {50, 0},    {100, 350}, {550, 350}, {350, 400}, {350, 350},
+         {450, 200}, {500, 200}, {500, 350}, {250, 0},   {400, 100}, {100, 550}, {200, 550}, {300, 250},
+         {100, 0},   {350, 200}, {0, 300},   {450, 550}, {250, 100}, {400, 150}, {150, 500}, {200, 400},
+         {550, 300}, {0, 0},     {500, 450}, {300, 400}, {500, 50},  {200, 350}},
+    };
+    for (size_t k = 0; k < found.size(); ++k) {
+        std::vector<dVertex> stored{dVertex{}};
+        stored.insert(stored.end(), found[k].begin(), found[k].end());
+        ExpectSameAsLiteral(stored, "found " + std::to_string(k));
+    }
+    std::mt19937 rng(2024);
+    for (const TCase& c : cases)
+        for (int k = 0; k < 400; ++k) {
+            std::vector<dVertex> pts;
+            const int n = c.radius < 0 ? 20 + int(rng() % 120) : 4 + int(rng() % 30);
+            for (int q = 0; q < n; ++q) {
+                if (c.radius == 0) {
+                    pts.push_back({int(rng() % 5) * 1000000, int(rng() % 7) * 1000000 + int(rng() % 3), 0, 0});
+                    continue;
+                }
+                if (c.radius < 0) {
+                    pts.push_back({int(rng() % 12) * 50, int(rng() % 12) * 50, 0, 0});
+                    continue;
+                }
+                const double a = double(rng() % 100000) * 2 * M_PI / 100000;
+                const double r = c.radius * (1 + (double(rng() % 3) - 1) * c.spread);
+                pts.push_back({int(std::lround(c.centre + r * std::cos(a))),
+                               int(std::lround(c.centre / 2 + r * std::sin(a))), 0, 0});
+            }
+            std::sort(pts.begin(), pts.end(), [](const dVertex& a, const dVertex& b) { return std::pair(a.X, a.Y) < std::pair(b.X, b.Y); });
+            pts.erase(std::unique(pts.begin(), pts.end(), [](const dVertex& a, const dVertex& b) { return a.X == b.X && a.Y == b.Y; }), pts.end());
+            if (pts.size() < 3) continue;
+            ExpectSameAsLiteral(Shuffled(pts, rng), std::string(c.what) + " " + std::to_string(k));
+            if (HasFailure()) return;
+        }
 }
 
 // Sum of the triangles' plan areas.

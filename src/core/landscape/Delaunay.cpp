@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "landscape/HeightColors.h"
+#include "landscape/TriangulationReuse.h"
 #include "layoutfile/Errors.h"
 #include "layoutfile/Stream.h"
 #include "obj3d/PointArrays.h"
@@ -238,7 +239,7 @@ void TDelaunay::Build() {
     fTriangleCount = 0;
     if (VertexEnd() > 3) {
         try {
-            fTriangleCount = Triangulate(fVertices, VertexEnd() - 1, fTriangles);
+            fTriangleCount = TriangulateReusing(fVertices, VertexEnd() - 1, fTriangles);
         } catch (const ETk3dError& e) {
             // One terrain that cannot be triangulated must not refuse the file.
             fBuildError = e.what();

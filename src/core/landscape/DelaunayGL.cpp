@@ -70,13 +70,20 @@ void TDelaunay::Draw(GL& gl) {
     gl.PolygonMode(GL::FRONT, GL::FILL);
     gl.Translatef(0, 0, -0.1f);
     gl.Begin(GL::TRIANGLES);
+    // Colour is state: set only where it changes (terrains have few).
+    bool coloured = false;
+    TColorRef colour = 0;
     for (int32_t k = 1; outline && k <= fTriangleCount && !gl.Stopped(); ++k) {
         const dTriangle& t = fTriangles[size_t(k)];
         if (!ReferenceInside(t, *outline)) continue;
         for (int32_t i : {t.V2, t.V1, t.V0}) {
             const dVertex& v = fVertices[size_t(i)];
             const TFPoint& n = fNormals[size_t(i)];
-            SetGLColor(gl, v.Color);
+            if (!coloured || v.Color != colour) {
+                SetGLColor(gl, v.Color);
+                coloured = true;
+                colour = v.Color;
+            }
             gl.Normal(n.X, n.Y, n.Z);
             gl.Vertex(v.X, v.Y, v.Z);
         }

@@ -5,7 +5,10 @@
 // it, through their neighbours; the slot moves of the classic deletion
 // loop are then replayed for those alone.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "landscape/Delaunay.h"
 #include "layoutfile/Errors.h"
@@ -17,11 +20,16 @@ namespace {
 // The super-triangle is this many times the Part-sized one (which spans
 // twice the extent): a smaller one leaves triangles along the hull out.
 constexpr double kSuperScale = 100;
+// Triangle tests that full scans (where the search cannot start) and odd
+// triangles' tests may make in all.
+constexpr int64_t kScanBudget = 200'000'000;
 // Edge lists up to this length are cancelled pairwise, longer ones sorted.
 constexpr size_t kPairwiseEdges = 24;
 // A circle this close to holding the point still leads the search on, so
-// that rounding in the test cannot cut the region of deleted triangles.
-constexpr double kNearRelative = 1e-14;
+// that rounding in the test cannot cut the region of deleted triangles:
+// the centre's error grows with the coordinates' size, not the radius, so
+// the margin is a multiple of the rounding unit of their squared size.
+constexpr double kNearRelative = 64 * std::numeric_limits<double>::epsilon();
 
 class ECoincident : public ETk3dError {
 public:
@@ -68,22 +76,20 @@ bool CircleThrough(double x1, double y1, double x2, double y2, double x3, double
     return true;
 }
 
-bool InCircle(const TCircle& c, double px, double py) {
-    const double dx = px - c.cx, dy = py - c.cy;
-    return dx * dx + dy * dy <= c.r * c.r;
-}
-
-struct TTri {
+struct alignas(64) TTri {
     int32_t v[3] = {};
     // The triangle across edge k (v[k] to v[k + 1]), or -1.
     int32_t nb[3] = {-1, -1, -1};
     TCircle circle;
     int32_t slot = 0;
     int32_t seen = 0;    // the point that last looked at it
-    int32_t cavity = 0;  // the point whose circle test deleted it
+    int32_t cavity = 0;  // the point whose circle test deletes it
     bool known = false;
     bool alive = false;
-    bool doomed = false;
+    // Without area, turned against the super-triangle or made from an
+    // outline that was not one loop (its links may be missing): its circle
+    // need not touch the region of the others that hold a point.
+    bool odd = false;
 };
 
 struct TEdge {
@@ -145,14 +151,49 @@ void CancelSharedEdges(std::vector<TEdge>& edges) {
     }
 }
 
-// The points as exact integers (the super vertices lie beyond 32 bits).
-struct TPoints {
-    std::vector<int64_t> x, y;
-    // > 0 when c lies left of a -> b.
-    __int128 Orient(int32_t a, int32_t b, int64_t cx, int64_t cy) const {
-        return __int128(x[size_t(b)] - x[size_t(a)]) * (cy - y[size_t(a)]) -
-               __int128(y[size_t(b)] - y[size_t(a)]) * (cx - x[size_t(a)]);
+// Sorts distinct slot numbers. Those of one cavity mostly lie close
+// together (its triangles are recent), where a bit per slot of their range
+// orders them faster than comparing.
+void SortSlots(std::vector<int32_t>& slots, std::vector<uint64_t>& bits) {
+    if (slots.size() < 8) {
+        std::sort(slots.begin(), slots.end());
+        return;
     }
+    const auto [lo, hi] = std::minmax_element(slots.begin(), slots.end());
+    const int32_t base = *lo & ~63;
+    const size_t words = size_t(*hi - base) / 64 + 1;
+    if (words > 4 * slots.size()) {
+        std::sort(slots.begin(), slots.end());
+        return;
+    }
+    if (bits.size() < words) bits.resize(words);
+    for (int32_t s : slots) bits[size_t(s - base) / 64] |= uint64_t(1) << ((s - base) % 64);
+    slots.clear();
+    for (size_t w = 0; w < words; ++w)
+        for (uint64_t b = std::exchange(bits[w], 0); b != 0; b &= b - 1)
+            slots.push_back(base + int32_t(w * 64) + std::countr_zero(b));
+}
+
+// The points, as doubles and as exact integers (the super vertices lie
+// beyond 32 bits).
+struct TPoints {
+    std::vector<double> x, y;
+    std::vector<int64_t> ix, iy;
+    // The sign of the turn a -> b -> c: 1 when c lies left of a -> b. The
+    // doubles decide unless rounding could have turned the sign.
+    int Orient(int32_t a, int32_t b, int32_t c) const {
+        const double ax = x[size_t(a)], ay = y[size_t(a)];
+        const double l = (x[size_t(b)] - ax) * (y[size_t(c)] - ay), r = (y[size_t(b)] - ay) * (x[size_t(c)] - ax);
+        const double det = l - r, bound = (std::fabs(l) + std::fabs(r)) * kOrientError;
+        if (det > bound) return 1;
+        if (det < -bound) return -1;
+        const __int128 exact = __int128(ix[size_t(b)] - ix[size_t(a)]) * (iy[size_t(c)] - iy[size_t(a)]) -
+                               __int128(iy[size_t(b)] - iy[size_t(a)]) * (ix[size_t(c)] - ix[size_t(a)]);
+        return (exact > 0) - (exact < 0);
+    }
+    // Differences of the points are exact doubles; each product and the
+    // difference of two round once.
+    static constexpr double kOrientError = 4.0 * std::numeric_limits<double>::epsilon();
 };
 
 // A hint per cell of the points' bounds: the last point inserted there, to
@@ -219,12 +260,14 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
     xs[size_t(n) + 3] = std::nearbyint(xmid + 2 * d);
     ys[size_t(n) + 3] = std::nearbyint(ymid - d);
     TPoints pts;
-    pts.x.resize(xs.size());
-    pts.y.resize(ys.size());
+    pts.ix.resize(xs.size());
+    pts.iy.resize(ys.size());
     for (size_t i = 1; i < xs.size(); ++i) {
-        pts.x[i] = int64_t(xs[i]);
-        pts.y[i] = int64_t(ys[i]);
+        pts.ix[i] = int64_t(xs[i]);
+        pts.iy[i] = int64_t(ys[i]);
     }
+    pts.x = xs;
+    pts.y = ys;
 
     std::vector<TTri> recs;
     std::vector<int32_t> freeIds;
@@ -234,9 +277,10 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
     recs.reserve(size_t(n) * 2 + 16);
     slots.reserve(size_t(n) * 2 + 16);
 
-    // Appends triangle (a, b, c) at the next slot. Its circle is first
-    // needed by the next point; without one the method stops there.
-    auto append = [&](int32_t a, int32_t b, int32_t c, bool lastPoint) {
+    // The super-triangle's turn, which every proper triangle shares.
+    const int turn = pts.Orient(n + 1, n + 2, n + 3);
+    // Appends triangle (a, b, c) at the next slot; its circle follows.
+    auto append = [&](int32_t a, int32_t b, int32_t c) {
         int32_t id;
         if (!freeIds.empty()) {
             id = freeIds.back();
@@ -252,41 +296,53 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
         t.v[1] = b;
         t.v[2] = c;
         t.nb[0] = t.nb[1] = t.nb[2] = -1;
-        t.circle = {};
         t.seen = 0;
         t.cavity = 0;
-        t.doomed = false;
         t.alive = true;
         t.slot = int32_t(slots.size());
         slots.push_back(id);
+        return id;
+    };
+    // A triangle's circle is first needed by the next point; without one
+    // the method stops there.
+    // Odd triangles, tested for every point apart from the search (some
+    // listed twice or no longer odd; the list is pruned as it is read).
+    std::vector<int32_t> odd;
+    auto settle = [&](int32_t id, bool lastPoint, bool unlinked) {
+        TTri& t = recs[size_t(id)];
+        const int32_t a = t.v[0], b = t.v[1], c = t.v[2];
         t.known = CircleThrough(xs[size_t(a)], ys[size_t(a)], xs[size_t(b)], ys[size_t(b)], xs[size_t(c)],
                                 ys[size_t(c)], t.circle);
         if (!t.known && !lastPoint) throw ECoincident();
-        return id;
+        t.odd = unlinked || pts.Orient(a, b, c) != turn;
+        if (t.odd) odd.push_back(id);
     };
-    int32_t last = append(n + 1, n + 2, n + 3, n == 0);
+    int32_t last = append(n + 1, n + 2, n + 3);
+    settle(last, n == 0, false);
 
-    // The triangle that holds (px, py), walking from `from` towards it.
-    auto locate = [&](int32_t from, int64_t px, int64_t py) {
+    // The triangle that holds point p, walking from `from` towards it; -1
+    // where the walk leaves the mesh or goes round in circles (a mesh
+    // folded by rounding).
+    auto locate = [&](int32_t from, int32_t p) {
         int32_t t = from;
         const size_t limit = 64 + 4 * recs.size();
         for (size_t steps = 0; steps < limit; ++steps) {
             const TTri& tr = recs[size_t(t)];
-            const __int128 own = pts.Orient(tr.v[0], tr.v[1], pts.x[size_t(tr.v[2])], pts.y[size_t(tr.v[2])]);
-            int32_t next = -1;
-            for (int k = 0; k < 3 && next < 0; ++k) {
-                const __int128 side = pts.Orient(tr.v[k], tr.v[(k + 1) % 3], px, py);
-                if ((own > 0 && side < 0) || (own < 0 && side > 0)) next = tr.nb[k];
-            }
-            if (next < 0) return t;
-            t = next;
+            int k = 0;
+            while (k < 3 && pts.Orient(tr.v[k], tr.v[(k + 1) % 3], p) * turn >= 0) ++k;
+            if (k == 3) return t;
+            t = tr.nb[k];
+            if (t < 0) return -1;
         }
-        return t;
+        return -1;
     };
 
+    int64_t scanBudget = kScanBudget;
     std::vector<int32_t> stack;
     std::vector<int32_t> doomed;
     std::vector<int32_t> doomedSlots;
+    std::vector<uint64_t> slotBits;
+    std::vector<int32_t> removed;
     std::vector<TEdge> edges;
     // Per vertex: the new triangle of the current point whose side towards
     // the cavity starts, or ends, there.
@@ -302,61 +358,99 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
         };
         const int32_t near = hints.Near(px, py, [&](int32_t vertex) { return around(vertex) >= 0; });
         const int32_t start = near >= 0 ? around(near) : last;
-        const int32_t seed = locate(start, pts.x[size_t(i)], pts.y[size_t(i)]);
+        const int32_t seed = locate(start, i);
 
+        // The classic test of one triangle: 1 when its circle holds the
+        // point, 0 when it misses it by no more than rounding could, else -1.
+        // Complete triangles (their circle ends left of the point) are no
+        // longer tested.
+        auto test = [&](const TTri& t) {
+            if (!t.known) return -1;
+            const bool complete = t.circle.cx + t.circle.r < px;
+            const double dx = px - t.circle.cx, dy = py - t.circle.cy;
+            const double dist = dx * dx + dy * dy, rr = t.circle.r * t.circle.r;
+            if (!complete && dist <= rr) return 1;
+            const double size =
+                std::fabs(px) + std::fabs(py) + std::fabs(t.circle.cx) + std::fabs(t.circle.cy) + t.circle.r;
+            return dist - rr <= kNearRelative * size * size ? 0 : -1;
+        };
         // Every triangle whose circle holds the point, as the classic test
         // decides it, found through neighbours from the one that holds it.
+        // Should the walk fail (a mesh folded by rounding) or the triangle
+        // it ends in not hold the point in its circle, every triangle is
+        // tested as the classic loop does, as long as the budget for that
+        // lasts (points made to fold the mesh would cost quadratic time).
         doomed.clear();
-        stack.assign(1, seed);
-        recs[size_t(seed)].seen = i;
-        while (!stack.empty()) {
-            const int32_t id = stack.back();
-            stack.pop_back();
-            TTri& t = recs[size_t(id)];
-            if (!t.alive) continue;
-            bool onward = id == seed;
-            if (t.known) {
-                // Complete triangles (their circle ends left of the point)
-                // are no longer tested.
-                const bool complete = t.circle.cx + t.circle.r < px;
-                const double dx = px - t.circle.cx, dy = py - t.circle.cy;
-                const double dist = dx * dx + dy * dy, rr = t.circle.r * t.circle.r;
-                if (!complete && dist <= rr) {
-                    t.doomed = true;
+        const bool scan = !(seed >= 0 && test(recs[size_t(seed)]) > 0) &&
+                          scanBudget >= int64_t(slots.size());
+        if (scan) {
+            scanBudget -= int64_t(slots.size());
+            for (size_t s = 1; s < slots.size(); ++s) {
+                TTri& t = recs[size_t(slots[s])];
+                if (test(t) > 0) {
                     t.cavity = i;
-                    doomed.push_back(id);
-                    onward = true;
-                } else if (dist <= rr * (1 + kNearRelative) + kNearRelative) {
-                    onward = true;
+                    doomed.push_back(slots[s]);
                 }
             }
-            if (!onward) continue;
-            for (int32_t next : t.nb)
-                if (next >= 0 && recs[size_t(next)].seen != i) {
-                    recs[size_t(next)].seen = i;
-                    stack.push_back(next);
+        } else {
+            // From the triangle that holds the point, whatever its own test,
+            // and from the odd triangles whose circles come near it. Those
+            // whose circles end left of the point never will again.
+            stack.clear();
+            if (scanBudget >= int64_t(odd.size())) {
+                scanBudget -= int64_t(odd.size());
+                size_t kept = 0;
+                for (const int32_t id : odd) {
+                    TTri& t = recs[size_t(id)];
+                    if (!t.alive || !t.odd || (t.known && t.circle.cx + t.circle.r < px) || t.seen == i) continue;
+                    odd[kept++] = id;
+                    t.seen = i;
+                    if (test(t) >= 0) stack.push_back(id);
                 }
+                odd.resize(kept);
+            }
+            const int32_t from = seed >= 0 ? seed : start;
+            stack.push_back(from);
+            recs[size_t(from)].seen = i;
+            while (!stack.empty()) {
+                const int32_t id = stack.back();
+                stack.pop_back();
+                TTri& t = recs[size_t(id)];
+                if (!t.alive || t.cavity == i) continue;
+                const int verdict = test(t);
+                if (verdict > 0) {
+                    t.cavity = i;
+                    doomed.push_back(id);
+                } else if (verdict < 0 && id != from) {
+                    continue;
+                }
+                for (int32_t next : t.nb)
+                    if (next >= 0 && recs[size_t(next)].seen != i) {
+                        recs[size_t(next)].seen = i;
+                        stack.push_back(next);
+                    }
+            }
         }
 
         // Replay the classic loop: it visits slots upwards and fills the
         // slot of a deleted triangle with the last one, which it visits next.
+        // A triangle is doomed while it is alive with this point's mark.
+        auto doomedNow = [&](int32_t id) { return recs[size_t(id)].alive && recs[size_t(id)].cavity == i; };
         doomedSlots.clear();
         for (int32_t id : doomed) doomedSlots.push_back(recs[size_t(id)].slot);
-        std::sort(doomedSlots.begin(), doomedSlots.end());
-        edges.clear();
+        SortSlots(doomedSlots, slotBits);
+        removed.clear();
         for (size_t k = 0; k < doomedSlots.size();) {
             const int32_t s = doomedSlots[k];
             const int32_t top = int32_t(slots.size()) - 1;
-            if (s > top || !recs[size_t(slots[size_t(s)])].doomed) {
+            if (s > top) break;
+            const int32_t id = slots[size_t(s)];
+            if (!doomedNow(id)) {
                 ++k;
                 continue;
             }
-            const int32_t id = slots[size_t(s)];
-            TTri& t = recs[size_t(id)];
-            for (int e = 0; e < 3; ++e) edges.push_back({t.v[e], t.v[(e + 1) % 3], t.nb[e]});
-            t.alive = false;
-            t.doomed = false;
-            freeIds.push_back(id);
+            recs[size_t(id)].alive = false;
+            removed.push_back(id);
             const int32_t moved = slots[size_t(top)];
             slots.pop_back();
             if (s == top) {
@@ -365,29 +459,51 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
             }
             slots[size_t(s)] = moved;
             recs[size_t(moved)].slot = s;
-            if (!recs[size_t(moved)].doomed) ++k;
+            if (!doomedNow(moved)) ++k;
         }
 
-        // Sides shared by two deleted triangles cancel. When every such side
-        // is known from both neighbours, that is all the pairs there are;
-        // otherwise the pairs are sought among the sides themselves.
+        // The cavity's outline: the sides of the deleted triangles, in the
+        // order the classic loop lists them, less the sides two of them
+        // share. A side whose neighbour was deleted too is shared when the
+        // neighbour holds it reversed; should one not, the pairs are sought
+        // among the sides themselves.
+        edges.clear();
         bool paired = true;
-        for (const TEdge& e : edges) {
-            if (e.outer < 0 || recs[size_t(e.outer)].cavity != i || recs[size_t(e.outer)].alive) continue;
-            const TTri& o = recs[size_t(e.outer)];
-            bool reverse = false;
-            for (int k = 0; k < 3; ++k) reverse = reverse || (o.v[k] == e.b && o.v[(k + 1) % 3] == e.a);
-            paired = paired && reverse;
+        for (int32_t id : removed) {
+            const TTri& t = recs[size_t(id)];
+            for (int e = 0; e < 3; ++e) {
+                const int32_t a = t.v[e], b = t.v[(e + 1) % 3], outer = t.nb[e];
+                if (outer >= 0 && recs[size_t(outer)].cavity == i) {
+                    const TTri& o = recs[size_t(outer)];
+                    paired = paired && ((o.v[0] == b && o.v[1] == a) | (o.v[1] == b && o.v[2] == a) |
+                                        (o.v[2] == b && o.v[0] == a));
+                    continue;
+                }
+                edges.push_back({a, b, outer});
+            }
         }
-        if (paired) {
-            for (TEdge& e : edges)
-                if (e.outer >= 0 && recs[size_t(e.outer)].cavity == i && !recs[size_t(e.outer)].alive) e = {0, 0, -1};
-        } else {
+        // The outline of a cavity that is one piece is one loop: every point
+        // on it starts one side and ends one. (Marked -i: the marks of the
+        // new triangles, i, must not be taken for these.)
+        for (const TEdge& e : edges) {
+            paired = paired && startsAt[size_t(e.a)].first != -i && endsAt[size_t(e.b)].first != -i;
+            startsAt[size_t(e.a)] = {-i, e.b};
+            endsAt[size_t(e.b)] = {-i, e.a};
+        }
+        for (const TEdge& e : edges)
+            paired = paired && startsAt[size_t(e.b)].first == -i && startsAt[size_t(e.b)].second != e.a;
+        if (!paired) {
+            edges.clear();
+            for (int32_t id : removed) {
+                const TTri& t = recs[size_t(id)];
+                for (int e = 0; e < 3; ++e) edges.push_back({t.v[e], t.v[(e + 1) % 3], t.nb[e]});
+            }
             CancelSharedEdges(edges);
         }
+        freeIds.insert(freeIds.end(), removed.begin(), removed.end());
         for (const TEdge& e : edges) {
             if (e.a == 0 && e.b == 0) continue;
-            const int32_t id = append(e.a, e.b, i, i == n);
+            const int32_t id = append(e.a, e.b, i);
             last = id;
             vertexTri[size_t(e.a)] = vertexTri[size_t(e.b)] = vertexTri[size_t(i)] = id;
             // Across (a, b): the triangle that was there, now facing this one.
@@ -404,12 +520,14 @@ int32_t Triangulate(const std::vector<dVertex>& v, int32_t n, std::vector<dTrian
         }
         // The new triangles' sides through the point join them pairwise:
         // (b, i) of the one on (a, b) with (i, b) of the one on (b, c).
+        // Their circles are found together, which lets the divisions overlap.
         for (size_t k = size_t(slots.size()) - 1; k > 0; --k) {
             const int32_t id = slots[k];
             TTri& t = recs[size_t(id)];
             if (t.v[2] != i) break;
             if (startsAt[size_t(t.v[1])].first == i) t.nb[1] = startsAt[size_t(t.v[1])].second;
             if (endsAt[size_t(t.v[0])].first == i) t.nb[2] = endsAt[size_t(t.v[0])].second;
+            settle(id, i == n, !paired);
         }
         hints.At(px, py) = i;
     }
