@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
                 "(median), %.0f ms at most\n",
                 moves, lastMove - start, coarse, full, Median(gaps),
                 gaps.empty() ? 0.0 : *std::max_element(gaps.begin(), gaps.end()));
-    std::printf("after the last move: full frame shown after %.0f ms\n", fullAfter);
+    std::printf("after the last move: full frame shown after %.0f ms; moving frames were drawn at coarse level %d "
+                "of 3\n",
+                fullAfter, int(view.CoarseDetail()));
     return 0;
 }
