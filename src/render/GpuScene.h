@@ -28,6 +28,9 @@ inline constexpr int64_t kCoarseSceneVertices = 1000000;
 // visible while the view moves. The levels' copies take memory beside the
 // scene: a million vertices keep them within about 40 MB.
 inline constexpr int64_t kCoarseLineVertices = 1000000;
+// Budgets for scenes that only draw still frames (images, prints): no
+// coarse levels are made.
+inline constexpr int64_t kNoCoarseLevels = INT64_MAX;
 
 class TGpuScene {
 public:

@@ -41,7 +41,8 @@ public:
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
         fRenderer.OnGLError = request.OnGLError;
         if (document.Count() > 0 || request.Landscape)
-            fRenderer.SetScene(CompileDocument(document, request.Landscape, maxTexture));
+            fRenderer.SetScene(CompileDocument(document, request.Landscape, maxTexture), kNoCoarseLevels,
+                               kNoCoarseLevels);
         fCross = request.Cross;
         fShaded = request.Shaded;
         fShowZ = ShowZLabels(request.RotX, request.RotY, request.RotZ);

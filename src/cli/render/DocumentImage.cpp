@@ -43,7 +43,8 @@ TDocumentImage RenderDocumentImage(TRailList& document, const TImageRequest& r) 
         out.Warnings += "the scene reached its memory limit; only the objects drawn before it are shown\n";
     // Polygons the tessellator could not fill, each fault once.
     for (const std::string& e : TakeTessellationErrors()) out.Warnings += e + '\n';
-    renderer.SetScene(std::move(scene));
+    // One still frame: no coarse levels.
+    renderer.SetScene(std::move(scene), kNoCoarseLevels, kNoCoarseLevels);
     out.Image = RenderToImage(renderer, frame);
     return out;
 }
