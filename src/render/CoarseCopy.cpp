@@ -1,5 +1,7 @@
 #include "CoarseCopy.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tk3d {
@@ -33,10 +35,10 @@ TCoarseCopy Compact(const std::vector<TSceneVertex>& vertices, const std::vector
     return copy;
 }
 
-// The segments' ends joined into chords of up to `step` segments that
-// continue one another (a curve drawn as a strip).
-std::vector<uint32_t> Chords(const TLineBatch& b, uint32_t step) {
-    std::vector<uint32_t> out;
+// Calls visit(first, last) with the vertices that end each chord of up to
+// `step` segments that continue one another (a curve drawn as a strip).
+template <class FVisit>
+void ForEachChord(const TLineBatch& b, uint32_t step, FVisit visit) {
     const uint32_t n = uint32_t(b.Vertices.size() / 2);
     const auto continues = [&](uint32_t seg) {
         const float* end = b.Vertices[2 * size_t(seg) + 1].Pos;
@@ -46,30 +48,49 @@ std::vector<uint32_t> Chords(const TLineBatch& b, uint32_t step) {
     for (uint32_t first = 0; first < n;) {
         uint32_t last = first;
         while (last + 1 < n && last + 1 - first < step && continues(last)) ++last;
-        out.insert(out.end(), {2 * first, 2 * last + 1});
+        visit(2 * first, 2 * last + 1);
         first = last + 1;
     }
-    return out;
+}
+
+TSizeClass ChordSize(const TLineBatch& b, uint32_t first, uint32_t last) {
+    const float* p = b.Vertices[first].Pos;
+    const float* q = b.Vertices[last].Pos;
+    return SizeClassOf(std::max({std::fabs(p[0] - q[0]), std::fabs(p[1] - q[1]), std::fabs(p[2] - q[2])}));
 }
 
 }  // namespace
 
-TCoarseCopy CoarseTriangles(const TTriangleBatch& b, const std::array<int, kCoarseLevels>& thresholds) {
+TCoarseCopy CoarseTriangles(const TTriangleBatch& b, const TFaceCuts& cuts, TCutCounters& counters) {
     return Compact(b.Vertices, b.Tex, b.Edges, [&](int level) {
         std::vector<uint32_t> kept;
-        const int threshold = thresholds[size_t(level)];
-        if (threshold == 0) return kept;
+        const TFaceCut& cut = cuts[size_t(level)];
+        if (cut.MinSize == 0) return kept;
         for (size_t t = 0; t < b.Sizes.size() && 3 * t + 2 < b.Indices.size(); ++t)
-            if (b.Sizes[t] >= threshold) kept.insert(kept.end(), &b.Indices[3 * t], &b.Indices[3 * t] + 3);
+            if (cut.Keeps(b.Sizes[t], counters[size_t(level)]))
+                kept.insert(kept.end(), &b.Indices[3 * t], &b.Indices[3 * t] + 3);
         return kept;
     });
 }
 
-TCoarseCopy CoarseLines(const TLineBatch& b, const std::array<uint32_t, kCoarseLevels>& steps) {
+TCoarseCopy CoarseLines(const TLineBatch& b, const std::array<TLineLevel, kCoarseLevels>& levels) {
     return Compact(b.Vertices, {}, {}, [&](int level) {
-        const uint32_t step = steps[size_t(level)];
-        return step > 1 ? Chords(b, step) : std::vector<uint32_t>{};
+        std::vector<uint32_t> kept;
+        const TLineLevel& l = levels[size_t(level)];
+        if (l.Step > 1)
+            ForEachChord(b, l.Step, [&](uint32_t first, uint32_t last) {
+                if (l.MinSize == 0 || ChordSize(b, first, last) >= l.MinSize) kept.insert(kept.end(), {first, last});
+            });
+        return kept;
     });
+}
+
+void CountChordSizes(const TLineBatch& b, const std::array<uint32_t, kCoarseLevels>& steps,
+                     std::array<TSizeHistogram, kCoarseLevels>& sizes) {
+    for (int level = 0; level < kCoarseLevels; ++level)
+        if (steps[size_t(level)] > 1)
+            ForEachChord(b, steps[size_t(level)],
+                         [&](uint32_t first, uint32_t last) { sizes[size_t(level)][ChordSize(b, first, last)] += 2; });
 }
 
 }  // namespace tk3d

@@ -25,15 +25,26 @@ struct TCoarseCopy {
     std::array<TLevel, kCoarseLevels> Levels;
 };
 
-// The triangles of each level are those whose size class reaches its
-// threshold; a level of threshold 0 leaves nothing out and has no indices
-// here. Thresholds must not fall from one level to the next.
-TCoarseCopy CoarseTriangles(const TTriangleBatch& batch, const std::array<int, kCoarseLevels>& thresholds);
+// The triangles of each level are those its cut keeps; a level that keeps
+// everything has no indices here. The cuts' sizes should not fall from one
+// level to the next, so that the coarser levels' vertices lead the copy.
+TCoarseCopy CoarseTriangles(const TTriangleBatch& batch, const TFaceCuts& cuts, TCutCounters& counters);
 
-// Each level joins runs of up to its step of segments that continue one
-// another into one chord; a level of step 1 has no indices here. Steps
-// must be powers of two that do not fall from one level to the next, so
-// that a coarser level's chord ends are ends of the finer levels' too.
-TCoarseCopy CoarseLines(const TLineBatch& batch, const std::array<uint32_t, kCoarseLevels>& steps);
+// Each level of lines joins runs of up to Step segments that continue one
+// another into one chord and keeps the chords of at least MinSize (the
+// size class of a chord's longest side); a level of step 1 has no indices
+// here. Steps must be powers of two that do not fall from one level to the
+// next, so that a coarser level's chord ends are ends of the finer levels'
+// too.
+struct TLineLevel {
+    uint32_t Step = 1;
+    TSizeClass MinSize = 0;
+};
+TCoarseCopy CoarseLines(const TLineBatch& batch, const std::array<TLineLevel, kCoarseLevels>& levels);
+
+// Adds the vertices of each level's chords at their size classes: enough
+// chords to stay within a budget of lines are the longest.
+void CountChordSizes(const TLineBatch& batch, const std::array<uint32_t, kCoarseLevels>& steps,
+                     std::array<TSizeHistogram, kCoarseLevels>& sizes);
 
 }  // namespace tk3d

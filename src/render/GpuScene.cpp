@@ -16,18 +16,23 @@ namespace tk3d {
 
 namespace {
 
-// The smallest size class the coarse draw keeps of a kind, or 0 when all of
+// The size classes the coarse draw keeps of a kind: MinSize 0 when all of
 // it is within its budget and the coarse draw draws it in full.
-int CoarseThreshold(const TSizeHistogram& vertices, int64_t budget) {
+TFaceCut CoarseCut(const TSizeHistogram& vertices, int64_t budget) {
     int64_t total = 0;
     for (int64_t n : vertices) total += n;
-    if (total <= budget) return 0;
+    if (total <= budget) return {};
     int threshold = 256;
     int64_t kept = 0;
     // The largest elements stay even when they alone exceed the budget.
     while (threshold > 1 && (kept == 0 || kept + vertices[threshold - 1] <= budget))
         kept += vertices[--threshold];
-    return threshold;
+    TFaceCut cut{threshold, 0};
+    // What is left of the budget takes every n-th element of the next class.
+    const int64_t below = threshold > 1 ? vertices[threshold - 1] : 0;
+    if (below > 0 && kept < budget)
+        cut.Stride = uint32_t(std::min<int64_t>((below + (budget - kept) - 1) / (budget - kept), UINT32_MAX));
+    return cut;
 }
 
 // Frees an uploaded batch's arrays, back to the system at once.
@@ -77,15 +82,15 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
     int64_t lineVertices = 0;
     for (const TLineBatch& b : scene.Lines) lineVertices += int64_t(b.Vertices.size());
     // Each level keeps about half the vertices of the one before.
-    std::array<int, kCoarseLevels> faceThreshold{};
+    TFaceCuts faceCuts{};
     std::array<uint32_t, kCoarseLevels> chordStep{};
     for (int level = 0; level < kCoarseLevels; ++level) {
         const int64_t faces = coarseVertices >> level, lines = std::max<int64_t>(coarseLineVertices >> level, 1);
-        faceThreshold[level] = CoarseThreshold(faceSizes, faces);
+        faceCuts[size_t(level)] = CoarseCut(faceSizes, faces);
         // Powers of two, so that coarser chords end where finer ones do.
         chordStep[level] =
             lineVertices > lines ? std::bit_ceil(uint32_t(std::min<int64_t>((lineVertices - 1) / lines + 1, 1 << 30))) : 1;
-        fCoarse[int(TKind::Triangles)][level] = faceThreshold[level] > 0;
+        fCoarse[int(TKind::Triangles)][level] = faceCuts[size_t(level)].MinSize > 0;
         fCoarse[int(TKind::Lines)][level] = chordStep[level] > 1;
     }
     // Every batch has buffers of its own, made as it is uploaded: storage
@@ -100,11 +105,16 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
         for (int level = 0; level < kCoarseLevels; ++level)
             d.Coarse[level] = {copy.Levels[size_t(level)].First, copy.Levels[size_t(level)].Count};
     };
-    std::array<int, kCoarseLevels> faceLevels{};
-    std::array<uint32_t, kCoarseLevels> lineLevels{};
+    TCutCounters counters{};
+    // Where even the chords are over the budget of lines, the longest stay.
+    std::array<TSizeHistogram, kCoarseLevels> chordSizes{};
+    if (HasCoarse())
+        for (const TLineBatch& b : scene.Lines) CountChordSizes(b, chordStep, chordSizes);
+    std::array<TLineLevel, kCoarseLevels> lineLevels{};
     for (int level = 0; level < kCoarseLevels; ++level) {
-        faceLevels[size_t(level)] = fCoarse[int(TKind::Triangles)][level] ? faceThreshold[size_t(level)] : 0;
-        lineLevels[size_t(level)] = chordStep[size_t(level)];
+        const int64_t lines = std::max<int64_t>(coarseLineVertices >> level, 1);
+        lineLevels[size_t(level)] = {chordStep[size_t(level)],
+                                     TSizeClass(CoarseCut(chordSizes[size_t(level)], lines).MinSize)};
     }
     for (size_t i = 0; i < scene.Triangles.size(); ++i) {
         const TTriangleBatch& b = scene.Triangles[i];
@@ -116,7 +126,7 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
         d.Tex = Buffer(b.Tex);
         d.Edges = Buffer(b.Edges);
         d.Full = {0, int64_t(b.Indices.size())};
-        if (HasCoarse()) uploadCoarse(d, CoarseTriangles(b, faceLevels));
+        if (HasCoarse()) uploadCoarse(d, CoarseTriangles(b, faceCuts, counters));
         fDraws[0].push_back(d);
         if (release) Release(release->Triangles[i]);
     }
@@ -142,10 +152,7 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
         if (release) Release(release->Points[i]);
     }
     if (!scene.Shapes.empty()) {
-        std::array<int, kCoarseLevels> instanceThreshold{};
-        for (int level = 0; level < kCoarseLevels; ++level)
-            if (fCoarse[int(TKind::Triangles)][level]) instanceThreshold[level] = faceThreshold[level];
-        fShapes = std::make_unique<TGpuShapes>(scene.Shapes, release ? &release->Shapes : nullptr, instanceThreshold,
+        fShapes = std::make_unique<TGpuShapes>(scene.Shapes, release ? &release->Shapes : nullptr, faceCuts, counters,
                                                instancing);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -78,7 +78,7 @@ void TGpuShapes::CountSizes(const std::vector<TSceneShape>& shapes, TSizeHistogr
 }
 
 TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TSceneShape>* release,
-                       const std::array<int, kCoarseLevels>& coarseThresholds, const TInstancePrograms* programs)
+                       const TFaceCuts& cuts, TCutCounters& counters, const TInstancePrograms* programs)
     : fPrograms(programs) {
     std::vector<TSceneVertex> vertices;
     std::vector<uint32_t> indices;
@@ -116,13 +116,14 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
         fFull.push_back({int64_t(instances.size()), int64_t(s.Instances.size())});
         instances.insert(instances.end(), s.Instances.begin(), s.Instances.end());
         for (int level = 0; level < kCoarseLevels; ++level) {
-            if (coarseThresholds[level] == 0) {
+            const TFaceCut& cut = cuts[size_t(level)];
+            if (cut.MinSize == 0) {
                 fCoarse[level].push_back(fFull.back());
                 continue;
             }
             TRange kept{int64_t(instances.size()), 0};
             for (const TShapeInstance& at : s.Instances)
-                if (PlacedSize(s.Box, at) >= coarseThresholds[level]) instances.push_back(at);
+                if (cut.Keeps(PlacedSize(s.Box, at), counters[size_t(level)])) instances.push_back(at);
             kept.Count = int64_t(instances.size()) - kept.First;
             fCoarse[level].push_back(kept);
         }

@@ -18,8 +18,25 @@ enum class TBatchKind { Triangles, Lines, Points };
 // Levels of coarseness a moving view may draw with.
 inline constexpr int kCoarseLevels = 3;
 
+
 // Vertices per size class of one kind of element.
 using TSizeHistogram = std::array<int64_t, 257>;
+
+// What a coarse level keeps of the faces: every element of at least
+// MinSize, and of the class just below it every Stride-th (0: none), so
+// that the level's budget is used even where that class alone would pass
+// it (a field of equal articles would otherwise vanish whole). MinSize 0
+// keeps everything. Counter runs over the level's elements of that class.
+struct TFaceCut {
+    int MinSize = 0;
+    uint32_t Stride = 0;
+    bool Keeps(TSizeClass size, uint64_t& counter) const {
+        if (MinSize == 0 || size >= MinSize) return true;
+        return Stride > 0 && size + 1 == MinSize && counter++ % Stride == 0;
+    }
+};
+using TFaceCuts = std::array<TFaceCut, kCoarseLevels>;
+using TCutCounters = std::array<uint64_t, kCoarseLevels>;
 
 // Culling, polygon modes, line width and point size of a triangle batch.
 void SetTriangleState(const TTriangleState& s);
@@ -31,12 +48,12 @@ public:
     static void CountSizes(const std::vector<TSceneShape>& shapes, TSizeHistogram& faces);
 
     // Needs the context current that draws and destroys it. A coarse draw
-    // keeps the instances of at least its level's threshold (0: all). With
+    // keeps the instances its level's cut keeps, whole. With
     // programs, instances are drawn in one call per batch (outlined faces
     // excepted); without, one by one through the matrix stack. Shapes in
     // `release` have their arrays freed once uploaded.
-    TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TSceneShape>* release,
-               const std::array<int, kCoarseLevels>& coarseThresholds, const TInstancePrograms* programs);
+    TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TSceneShape>* release, const TFaceCuts& cuts,
+               TCutCounters& counters, const TInstancePrograms* programs);
     ~TGpuShapes();
     TGpuShapes(const TGpuShapes&) = delete;
     TGpuShapes& operator=(const TGpuShapes&) = delete;

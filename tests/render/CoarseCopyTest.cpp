@@ -32,7 +32,8 @@ TEST(CoarseCopy, LevelsKeepTheirTrianglesWithTheCoarsestVerticesFirst) {
         b.Indices.insert(b.Indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         b.Sizes.insert(b.Sizes.end(), 2, classes[q]);
     }
-    const TCoarseCopy c = CoarseTriangles(b, {2, 3, 3});
+    TCutCounters counters{};
+    const TCoarseCopy c = CoarseTriangles(b, {TFaceCut{2}, TFaceCut{3}, TFaceCut{3}}, counters);
     EXPECT_EQ(c.Levels[0].Count, 12);  // the large and the middle quad
     EXPECT_EQ(c.Levels[1].Count, 6);   // the large one
     EXPECT_EQ(c.Levels[2].Count, 6);
@@ -42,8 +43,11 @@ TEST(CoarseCopy, LevelsKeepTheirTrianglesWithTheCoarsestVerticesFirst) {
     // The copy draws the large quad's corners where the batch does.
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(c.Vertices[c.Indices[size_t(c.Levels[2].First + k)]].Pos[0], b.Vertices[b.Indices[6 + size_t(k)]].Pos[0]);
+    // A stride takes every second triangle of the class below the cut.
+    TCutCounters fresh{};
+    EXPECT_EQ(CoarseTriangles(b, {TFaceCut{3, 2}, TFaceCut{3}, TFaceCut{3}}, fresh).Levels[0].Count, 6 + 3);
     // A level that leaves nothing out has nothing here.
-    EXPECT_EQ(CoarseTriangles(b, {0, 0, 3}).Levels[0].Count, 0);
+    EXPECT_EQ(CoarseTriangles(b, {TFaceCut{}, TFaceCut{}, TFaceCut{3}}, counters).Levels[0].Count, 0);
 }
 
 TEST(CoarseCopy, LinesJoinInChordsThatEndWhereFinerOnesEnd) {
@@ -55,7 +59,7 @@ TEST(CoarseCopy, LinesJoinInChordsThatEndWhereFinerOnesEnd) {
     }
     b.Vertices.push_back(At(0, 5));
     b.Vertices.push_back(At(1, 5));
-    const TCoarseCopy c = CoarseLines(b, {2, 4, 8});
+    const TCoarseCopy c = CoarseLines(b, {TLineLevel{2}, TLineLevel{4}, TLineLevel{8}});
     EXPECT_EQ(c.Levels[0].Count, 2 * (4 + 1));
     EXPECT_EQ(c.Levels[1].Count, 2 * (2 + 1));
     EXPECT_EQ(c.Levels[2].Count, 2 * (1 + 1));

@@ -61,11 +61,11 @@ TEST_F(RenderTest, CoarseFramesKeepTheLargestElementsWithinTheirBudget) {
         bool tiles;        // in the first coarse level
         bool coarseLevels;  // some level leaves something out
     };
-    // 50 vertices of faces take the field, not the tiles; 66 take all, so
+    // 6 vertices of faces take the field, not the tiles; 66 take all, so
     // the first level is the full frame (the coarser ones, 33 and 16, are
     // not); with 264 even the coarsest takes all. The circle's lines are
     // within the budget of lines either way.
-    for (const Case c : {Case{50, false, true}, Case{66, true, true}, Case{264, true, false}}) {
+    for (const Case c : {Case{6, false, true}, Case{66, true, true}, Case{264, true, false}}) {
         fRenderer->SetScene(Scene(), c.budget);
         EXPECT_EQ(fRenderer->HasCoarseDetail(), c.coarseLevels) << c.budget;
         const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
@@ -81,10 +81,19 @@ TEST_F(RenderTest, CoarseFramesKeepTheLargestElementsWithinTheirBudget) {
     EXPECT_EQ(fErrors, "");
 }
 
-TEST_F(RenderTest, CoarserLevelsKeepOnlyLargerElements) {
+int Count(const QImage& img, bool (*pred)(QRgb)) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += pred(img.pixel(x, y));
+    return n;
+}
+
+TEST_F(RenderTest, CoarserLevelsKeepLargerElementsAndSomeOfTheNextSize) {
     // A green field (6 corners), four blue boxes of 100 units (24) and
     // sixteen red tiles of 20 units (96). A budget of 60 keeps field and
-    // boxes; half of it still does; a quarter keeps the field alone.
+    // boxes, and with the 30 left every fourth of the tiles' triangles;
+    // half of it keeps field and boxes; a quarter (15) the field and every
+    // third of the boxes' triangles.
     GL gl;
     SetGLColor(gl, 0x00FF00);
     Quad(gl, 0, 0, 1000, -250);
@@ -93,16 +102,19 @@ TEST_F(RenderTest, CoarserLevelsKeepOnlyLargerElements) {
     SetGLColor(gl, 0x0000FF);
     for (int i = 0; i < 16; ++i) Quad(gl, 20 + 60 * i, -440, 40 + 60 * i, -460);
     fRenderer->SetScene(CompileScene(gl.List()), 60);
+    const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
+    const int boxes = Count(full, IsBlue), tiles = Count(full, IsReddish);
+    ASSERT_GT(tiles, 0);
     struct Case {
         TSceneDetail detail;
-        bool boxes, tiles;
+        double boxes, tiles;  // shares of the full frame's pixels
     };
-    for (const Case c : {Case{TSceneDetail::Full, true, true}, Case{TSceneDetail::Coarse, true, false},
-                         Case{TSceneDetail::Coarser, true, false}, Case{TSceneDetail::Coarsest, false, false}}) {
+    for (const Case c : {Case{TSceneDetail::Coarse, 1, 0.25}, Case{TSceneDetail::Coarser, 1, 0},
+                         Case{TSceneDetail::Coarsest, 1.0 / 3, 0}}) {
         const QImage img = RenderToImage(*fRenderer, Overview(c.detail));
         EXPECT_TRUE(IsGreen(img.pixel(100, 25))) << int(c.detail);
-        EXPECT_EQ(IsBlue(img.pixel(30, 70)), c.boxes) << int(c.detail);
-        EXPECT_EQ(IsReddish(img.pixel(6, 90)), c.tiles) << int(c.detail);
+        EXPECT_NEAR(Count(img, IsBlue), c.boxes * boxes, 0.1 * boxes) << int(c.detail);
+        EXPECT_NEAR(Count(img, IsReddish), c.tiles * tiles, 0.1 * tiles) << int(c.detail);
     }
     EXPECT_EQ(fErrors, "");
 }
@@ -152,10 +164,10 @@ TEST_F(RenderTest, CoarseFramesKeepTheTrackAndLeaveOutTheTies) {
 
 TEST_F(RenderTest, CoarseFramesDrawCurvesBeyondTheLineBudgetInLongerChords) {
     // A circle of 40 pixels radius in 64 segments (128 vertices) and a lone
-    // segment; a budget of 17 line vertices joins eight segments at a time
-    // (130 / 17, up to a power of two):
-    // the circle becomes an octagon, 3 pixels inside the circle between its
-    // corners, and the lone segment stays whole.
+    // segment; a budget of 18 line vertices joins eight segments at a time
+    // (130 / 18, up to a power of two): the circle becomes an octagon, 3
+    // pixels inside the circle between its corners, and the lone segment
+    // stays whole.
     GL gl;
     SetGLColor(gl, 0xFF0000);
     gl.Begin(GL::LINE_LOOP);
@@ -168,7 +180,8 @@ TEST_F(RenderTest, CoarseFramesDrawCurvesBeyondTheLineBudgetInLongerChords) {
     gl.Vertex(20, -50, 0);
     gl.Vertex(20, -450, 0);
     gl.End();
-    fRenderer->SetScene(CompileScene(gl.List()), kCoarseSceneVertices, 17);
+    const TGLList recording = gl.TakeList();
+    fRenderer->SetScene(CompileScene(recording), kCoarseSceneVertices, 18);
     ASSERT_TRUE(fRenderer->HasCoarseDetail());
     const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
     const QImage coarse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));
@@ -181,6 +194,12 @@ TEST_F(RenderTest, CoarseFramesDrawCurvesBeyondTheLineBudgetInLongerChords) {
     EXPECT_TRUE(AnyNear(full, 137, 35, 1, IsBlue));
     EXPECT_FALSE(AnyNear(coarse, 137, 35, 1, IsBlue));
     EXPECT_TRUE(AnyNear(coarse, 134, 36, 1, IsBlue));
+    // With 9 the circle's chords (a square, 8 vertices) and the lone
+    // segment are over the budget: the longest, the lone segment, stays.
+    fRenderer->SetScene(CompileScene(recording), kCoarseSceneVertices, 9);
+    const QImage sparse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));
+    EXPECT_TRUE(AnyNear(sparse, 4, 20, 1, IsBlue));
+    EXPECT_FALSE(AnyNear(sparse, 140, 50, 3, IsBlue));
     EXPECT_EQ(fErrors, "");
 }
 
