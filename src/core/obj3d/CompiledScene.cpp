@@ -124,12 +124,20 @@ void RestoreMasked(TAttribState& s, const TAttribState& saved, uint32_t mask) {
 constexpr size_t kSegmentVertices = size_t(1) << 20;
 constexpr size_t kSegmentIndices = 3 * kSegmentVertices;
 
-// A vertex of the primitive being built: its world position for the
-// bounding box, and the vertex as it is emitted.
-struct TPrimVertex {
-    TDPoint Pos;
-    TSceneVertex Out;
-    TTexCoord Tex;
+// The vertices of the primitive being built: their world positions for the
+// bounding box, and the vertices and texture coordinates as they are
+// emitted, kept apart so that a primitive's vertices go to a batch as one
+// range.
+struct TPrimVertices {
+    std::vector<TDPoint> Pos;
+    std::vector<TSceneVertex> Out;
+    std::vector<TTexCoord> Tex;
+    size_t Size() const { return Out.size(); }
+    void Clear() {
+        Pos.clear();
+        Out.clear();
+        Tex.clear();
+    }
 };
 
 // A triangle of the primitive being built: its corners, whether each
@@ -165,7 +173,14 @@ public:
         // primitive that reached it may overshoot).
         for (const TGLCall& c : list.Calls()) {
             if (Full()) return;
-            Execute(list, c, depth, space);
+            // Vertices and normals are most of a recording; they need no
+            // dispatch (outside Begin/End GL ignores a vertex, and the
+            // views draw without lighting).
+            if (c.Op == TGLOp::Vertex) {
+                if (fInBegin) AddVertex(c.V[0], c.V[1], c.V[2]);
+            } else if (c.Op != TGLOp::Normal && c.Op != TGLOp::Material) {
+                Execute(list, c, depth, space);
+            }
         }
     }
 
@@ -175,7 +190,7 @@ private:
     std::vector<TMatrix4> fMatrices{TMatrix4::Identity()};
     bool fInBegin = false;
     uint32_t fMode = 0;
-    std::vector<TPrimVertex> fPrim;
+    TPrimVertices fPrim;
     std::vector<TPrimTriangle> fPrimTriangles;
     std::map<std::pair<const void*, uint32_t>, TTextureObject> fTextures;
     const void* fBoundSpace = nullptr;  // name space BoundTexture is in
@@ -183,7 +198,8 @@ private:
     std::vector<TTriangleState> fTriangleStates;
     // What every vertex takes from the current state (texture coordinate,
     // colour), worked out again only after the state changed.
-    TPrimVertex fVertexState{};
+    TSceneVertex fVertexOut{};
+    TTexCoord fVertexTex{};
     bool fVertexStateStale = true;
     // Vertex memory the scene may still take (see kMaxSceneBytes).
     size_t fBytesLeft;
@@ -211,7 +227,7 @@ private:
                 if (c.A <= GL::POLYGON) {
                     fInBegin = true;
                     fMode = c.A;
-                    fPrim.clear();
+                    fPrim.Clear();
                 }
                 break;
             case TGLOp::End:
@@ -358,20 +374,20 @@ private:
     }
 
     void UpdateVertexState() {
-        TPrimVertex& v = fVertexState;
-        v = {};
-        v.Tex = {float(fState.Tex[0]), float(fState.Tex[1])};
-        for (int i = 0; i < 4; ++i) v.Out.Color[i] = ToByte(fState.Color[i]);
+        fVertexTex = {float(fState.Tex[0]), float(fState.Tex[1])};
+        for (int i = 0; i < 4; ++i) fVertexOut.Color[i] = ToByte(fState.Color[i]);
         fVertexStateStale = false;
     }
 
     void AddVertex(double x, double y, double z) {
         if (fVertexStateStale) UpdateVertexState();
-        TPrimVertex& v = fPrim.emplace_back(fVertexState);
-        v.Pos = Top().TransformPoint({x, y, z});
-        v.Out.Pos[0] = float(v.Pos.X);
-        v.Out.Pos[1] = float(v.Pos.Y);
-        v.Out.Pos[2] = float(v.Pos.Z);
+        const TDPoint p = Top().TransformPoint({x, y, z});
+        fPrim.Pos.push_back(p);
+        TSceneVertex& v = fPrim.Out.emplace_back(fVertexOut);
+        v.Pos[0] = float(p.X);
+        v.Pos[1] = float(p.Y);
+        v.Pos[2] = float(p.Z);
+        fPrim.Tex.push_back(fVertexTex);
     }
 
     void AddText(const TGLText& t) {
@@ -447,30 +463,28 @@ private:
         return b;
     }
 
-    void EmitLine(std::vector<TSceneVertex>& out, const TPrimVertex& v) {
-        out.push_back(v.Out);
-        Spend(sizeof(TSceneVertex));
-    }
-
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c, bool ea, bool eb, bool ec, size_t element) {
         fPrimTriangles.push_back({{a, b, c}, {ea, eb, ec}, uint32_t(element)});
     }
 
     // Size class of each triangle's element: the box of all its triangles.
     void ElementSizes(std::vector<TSizeClass>& out) {
-        for (size_t t = 0; t < fPrimTriangles.size();) {
+        const TSceneVertex* v = fPrim.Out.data();
+        const TPrimTriangle* tri = fPrimTriangles.data();
+        const size_t count = fPrimTriangles.size();
+        for (size_t t = 0; t < count;) {
+            const float* first = v[tri[t].V[0]].Pos;
+            float lx = first[0], ly = first[1], lz = first[2];
+            float hx = lx, hy = ly, hz = lz;
             size_t end = t;
-            float lo[3], hi[3];
-            for (int k = 0; k < 3; ++k) lo[k] = hi[k] = fPrim[fPrimTriangles[t].V[0]].Out.Pos[k];
-            for (; end < fPrimTriangles.size() && fPrimTriangles[end].Element == fPrimTriangles[t].Element; ++end)
-                for (uint32_t v : fPrimTriangles[end].V)
-                    for (int k = 0; k < 3; ++k) {
-                        lo[k] = std::min(lo[k], fPrim[v].Out.Pos[k]);
-                        hi[k] = std::max(hi[k], fPrim[v].Out.Pos[k]);
-                    }
-            const TSizeClass size = SizeClassOf(std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}));
-            out.insert(out.end(), end - t, size);
-            t = end;
+            for (; end < count && tri[end].Element == tri[t].Element; ++end)
+                for (uint32_t k : tri[end].V) {
+                    const float* p = v[k].Pos;
+                    lx = std::min(lx, p[0]), ly = std::min(ly, p[1]), lz = std::min(lz, p[2]);
+                    hx = std::max(hx, p[0]), hy = std::max(hy, p[1]), hz = std::max(hz, p[2]);
+                }
+            const TSizeClass size = SizeClassOf(std::max({hx - lx, hy - ly, hz - lz}));
+            for (; t < end; ++t) out.push_back(size);
         }
     }
 
@@ -484,19 +498,18 @@ private:
         TTriangleBatch& out = TriangleBatch(filled ? usedVertices : indices, indices);
         const bool textured = out.State.Texture >= 0;
         const uint32_t base = uint32_t(out.Vertices.size());
-        auto push = [&](const TPrimVertex& v) {
-            out.Vertices.push_back(v.Out);
-            if (textured) out.Tex.push_back(v.Tex);
-        };
         if (filled) {
-            for (size_t i = 0; i < usedVertices; ++i) push(fPrim[i]);
+            const auto used = std::ptrdiff_t(usedVertices);
+            out.Vertices.insert(out.Vertices.end(), fPrim.Out.begin(), fPrim.Out.begin() + used);
+            if (textured) out.Tex.insert(out.Tex.end(), fPrim.Tex.begin(), fPrim.Tex.begin() + used);
             for (const TPrimTriangle& t : fPrimTriangles)
                 for (uint32_t v : t.V) out.Indices.push_back(base + v);
         } else {
             for (const TPrimTriangle& t : fPrimTriangles)
                 for (int k = 0; k < 3; ++k) {
                     out.Indices.push_back(uint32_t(out.Vertices.size()));
-                    push(fPrim[t.V[k]]);
+                    out.Vertices.push_back(fPrim.Out[t.V[k]]);
+                    if (textured) out.Tex.push_back(fPrim.Tex[t.V[k]]);
                     out.Edges.push_back(t.Edge[k] ? 1 : 0);
                 }
         }
@@ -540,15 +553,36 @@ private:
         AddTriangle(a, c, d, false, true, true, element);
     }
 
+    // The scene's box grown by the points in their order, as TBox3::Add
+    // grows it by one point after the other.
+    void AddToBox(const TDPoint* p, size_t n) {
+        TBox3& box = Scene.Box;
+        if (n == 0) return;
+        if (box.IsEmpty()) {
+            box.Add(p->X, p->Y, p->Z);
+            ++p, --n;
+        }
+        // A box holding a point never becomes empty again.
+        double lx = box.Min.X, ly = box.Min.Y, lz = box.Min.Z;
+        double hx = box.Max.X, hy = box.Max.Y, hz = box.Max.Z;
+        for (const TDPoint* end = p + n; p != end; ++p) {
+            lx = std::min(lx, p->X), ly = std::min(ly, p->Y), lz = std::min(lz, p->Z);
+            hx = std::max(hx, p->X), hy = std::max(hy, p->Y), hz = std::max(hz, p->Z);
+        }
+        box.Min = {lx, ly, lz};
+        box.Max = {hx, hy, hz};
+    }
+
     void FlushPrimitive() {
-        const size_t n = fPrim.size();
-        for (size_t i = 0, used = UsedVertices(n); i < used; ++i)
-            Scene.Box.Add(fPrim[i].Pos.X, fPrim[i].Pos.Y, fPrim[i].Pos.Z);
+        const size_t n = fPrim.Size();
+        AddToBox(fPrim.Pos.data(), UsedVertices(n));
+        const TSceneVertex* v = fPrim.Out.data();
         switch (fMode) {
             case GL::POINTS: {
                 if (n == 0) break;
                 auto& out = LineBatch(Scene.Points, fPointBatch, fState.PointSize, n).Vertices;
-                for (const auto& v : fPrim) EmitLine(out, v);
+                out.insert(out.end(), v, v + n);
+                Spend(n * sizeof(TSceneVertex));
                 break;
             }
             case GL::LINES:
@@ -559,20 +593,18 @@ private:
                                      : fMode == GL::LINE_STRIP ? 2 * (n - 1)
                                                                : 2 * n;
                 auto& out = LineBatch(Scene.Lines, fLineBatch, fState.LineWidth, count).Vertices;
+                Spend(count * sizeof(TSceneVertex));
                 if (fMode == GL::LINES) {
-                    for (size_t i = 0; i + 1 < n; i += 2) {
-                        EmitLine(out, fPrim[i]);
-                        EmitLine(out, fPrim[i + 1]);
-                    }
+                    out.insert(out.end(), v, v + count);
                     break;
                 }
                 for (size_t i = 1; i < n; ++i) {
-                    EmitLine(out, fPrim[i - 1]);
-                    EmitLine(out, fPrim[i]);
+                    out.push_back(v[i - 1]);
+                    out.push_back(v[i]);
                 }
                 if (fMode == GL::LINE_LOOP) {
-                    EmitLine(out, fPrim[n - 1]);
-                    EmitLine(out, fPrim[0]);
+                    out.push_back(v[n - 1]);
+                    out.push_back(v[0]);
                 }
                 break;
             }
@@ -606,7 +638,7 @@ private:
                 EmitTriangles(n);
                 break;
         }
-        fPrim.clear();
+        fPrim.Clear();
     }
 };
 
