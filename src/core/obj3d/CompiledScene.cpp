@@ -124,6 +124,17 @@ void RestoreMasked(TAttribState& s, const TAttribState& saved, uint32_t mask) {
 constexpr size_t kSegmentVertices = size_t(1) << 20;
 constexpr size_t kSegmentIndices = 3 * kSegmentVertices;
 
+// Room for `count` more elements in an array of a segment of `limit`. An
+// array large already takes its whole segment instead of growing further
+// by copying; small ones (small scenes) grow as vectors do. (Huge pages
+// for the segments made opening slower: zeroing 2 MB at each fault cost
+// more than the faults they saved.)
+template <class T>
+void MakeRoom(std::vector<T>& v, size_t count, size_t limit) {
+    const size_t need = v.size() + count;
+    if (need > v.capacity() && need >= limit / 16 && need <= limit) v.reserve(limit);
+}
+
 // The vertices of the primitive being built: their world positions for the
 // bounding box, and the vertices and texture coordinates as they are
 // emitted, kept apart so that a primitive's vertices go to a batch as one
@@ -495,8 +506,14 @@ private:
         if (fPrimTriangles.empty()) return;
         const size_t indices = 3 * fPrimTriangles.size();
         const bool filled = fState.FrontMode == GL::FILL && fState.BackMode == GL::FILL;
-        TTriangleBatch& out = TriangleBatch(filled ? usedVertices : indices, indices);
+        const size_t vertices = filled ? usedVertices : indices;
+        TTriangleBatch& out = TriangleBatch(vertices, indices);
         const bool textured = out.State.Texture >= 0;
+        MakeRoom(out.Vertices, vertices, kSegmentVertices);
+        MakeRoom(out.Indices, indices, kSegmentIndices);
+        MakeRoom(out.Sizes, fPrimTriangles.size(), kSegmentIndices / 3);
+        if (textured) MakeRoom(out.Tex, vertices, kSegmentVertices);
+        if (!filled) MakeRoom(out.Edges, vertices, kSegmentVertices);
         const uint32_t base = uint32_t(out.Vertices.size());
         if (filled) {
             const auto used = std::ptrdiff_t(usedVertices);
@@ -514,7 +531,6 @@ private:
                 }
         }
         ElementSizes(out.Sizes);
-        const size_t vertices = out.Vertices.size() - base;
         Spend(vertices * (sizeof(TSceneVertex) + (textured ? sizeof(TTexCoord) : 0) + (filled ? 0 : 1)) +
               indices * sizeof(uint32_t) + fPrimTriangles.size());
         fPrimTriangles.clear();
@@ -581,6 +597,7 @@ private:
             case GL::POINTS: {
                 if (n == 0) break;
                 auto& out = LineBatch(Scene.Points, fPointBatch, fState.PointSize, n).Vertices;
+                MakeRoom(out, n, kSegmentVertices);
                 out.insert(out.end(), v, v + n);
                 Spend(n * sizeof(TSceneVertex));
                 break;
@@ -593,6 +610,7 @@ private:
                                      : fMode == GL::LINE_STRIP ? 2 * (n - 1)
                                                                : 2 * n;
                 auto& out = LineBatch(Scene.Lines, fLineBatch, fState.LineWidth, count).Vertices;
+                MakeRoom(out, count, kSegmentVertices);
                 Spend(count * sizeof(TSceneVertex));
                 if (fMode == GL::LINES) {
                     out.insert(out.end(), v, v + count);
