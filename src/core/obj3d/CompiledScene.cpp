@@ -1,6 +1,7 @@
 #include "obj3d/CompiledScene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -20,7 +21,11 @@ TSizeClass SizeClassOf(float extent) {
     if (!(extent > 0)) return 0;
     // An element reaching to infinity is as large as any.
     if (!std::isfinite(extent)) return 255;
-    return TSizeClass(std::clamp(std::ilogb(extent) + 128, 1, 255));
+    // The binary exponent plus 128, clamped to 1..255, read from the bits
+    // (every face is classed): a biased exponent e > 0 is 2^(e - 127), and
+    // subnormals (e = 0) lie below 2^-126, all in class 1.
+    const uint32_t e = (std::bit_cast<uint32_t>(extent) >> 23) & 0xFF;
+    return TSizeClass(e == 0 ? 1 : e + 1);
 }
 
 TTriangleVertex TTriangleBatch::Corner(size_t i) const {
@@ -202,6 +207,9 @@ private:
     bool fInBegin = false;
     uint32_t fMode = 0;
     TPrimVertices fPrim;
+    // Whether the primitive may come out textured: only then are the
+    // texture coordinates of its vertices kept.
+    bool fPrimMayBeTextured = false;
     std::vector<TPrimTriangle> fPrimTriangles;
     std::map<std::pair<const void*, uint32_t>, TTextureObject> fTextures;
     const void* fBoundSpace = nullptr;  // name space BoundTexture is in
@@ -239,6 +247,8 @@ private:
                     fInBegin = true;
                     fMode = c.A;
                     fPrim.Clear();
+                    // Texturing cannot change before End (GL rejects it).
+                    fPrimMayBeTextured = fState.Texture2D && fState.BoundTexture != 0;
                 }
                 break;
             case TGLOp::End:
@@ -390,7 +400,7 @@ private:
         fVertexStateStale = false;
     }
 
-    void AddVertex(double x, double y, double z) {
+    [[gnu::always_inline]] void AddVertex(double x, double y, double z) {
         if (fVertexStateStale) UpdateVertexState();
         const TDPoint p = Top().TransformPoint({x, y, z});
         fPrim.Pos.push_back(p);
@@ -398,7 +408,7 @@ private:
         v.Pos[0] = float(p.X);
         v.Pos[1] = float(p.Y);
         v.Pos[2] = float(p.Z);
-        fPrim.Tex.push_back(fVertexTex);
+        if (fPrimMayBeTextured) fPrim.Tex.push_back(fVertexTex);
     }
 
     void AddText(const TGLText& t) {
@@ -474,15 +484,13 @@ private:
         return b;
     }
 
-    void AddTriangle(uint32_t a, uint32_t b, uint32_t c, bool ea, bool eb, bool ec, size_t element) {
-        fPrimTriangles.push_back({{a, b, c}, {ea, eb, ec}, uint32_t(element)});
-    }
-
     // Size class of each triangle's element: the box of all its triangles.
-    void ElementSizes(std::vector<TSizeClass>& out) {
+    void ElementSizes(std::vector<TSizeClass>& sizes) {
         const TSceneVertex* v = fPrim.Out.data();
         const TPrimTriangle* tri = fPrimTriangles.data();
         const size_t count = fPrimTriangles.size();
+        sizes.resize(sizes.size() + count);
+        TSizeClass* out = sizes.data() + sizes.size() - count;
         for (size_t t = 0; t < count;) {
             const float* first = v[tri[t].V[0]].Pos;
             float lx = first[0], ly = first[1], lz = first[2];
@@ -495,7 +503,8 @@ private:
                     hx = std::max(hx, p[0]), hy = std::max(hy, p[1]), hz = std::max(hz, p[2]);
                 }
             const TSizeClass size = SizeClassOf(std::max({hx - lx, hy - ly, hz - lz}));
-            for (; t < end; ++t) out.push_back(size);
+            out = std::fill_n(out, end - t, size);
+            t = end;
         }
     }
 
@@ -519,8 +528,11 @@ private:
             const auto used = std::ptrdiff_t(usedVertices);
             out.Vertices.insert(out.Vertices.end(), fPrim.Out.begin(), fPrim.Out.begin() + used);
             if (textured) out.Tex.insert(out.Tex.end(), fPrim.Tex.begin(), fPrim.Tex.begin() + used);
+            const size_t at = out.Indices.size();
+            out.Indices.resize(at + indices);
+            uint32_t* w = out.Indices.data() + at;
             for (const TPrimTriangle& t : fPrimTriangles)
-                for (uint32_t v : t.V) out.Indices.push_back(base + v);
+                for (uint32_t v : t.V) *w++ = base + v;
         } else {
             for (const TPrimTriangle& t : fPrimTriangles)
                 for (int k = 0; k < 3; ++k) {
@@ -563,10 +575,50 @@ private:
         }
     }
 
+    // Triangles are written through `w` into fPrimTriangles, which has
+    // room for one per vertex (more than any mode makes).
+    static void AddTriangle(TPrimTriangle*& w, uint32_t a, uint32_t b, uint32_t c, bool ea, bool eb, bool ec,
+                            uint32_t element) {
+        *w++ = {{a, b, c}, {ea, eb, ec}, element};
+    }
+
     // A quad a, b, c, d as two triangles whose shared diagonal is hidden.
-    void AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, size_t element) {
-        AddTriangle(a, b, c, true, true, false, element);
-        AddTriangle(a, c, d, false, true, true, element);
+    static void AddQuad(TPrimTriangle*& w, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t element) {
+        AddTriangle(w, a, b, c, true, true, false, element);
+        AddTriangle(w, a, c, d, false, true, true, element);
+    }
+
+    // The triangles of a face primitive of n vertices, split as GL splits
+    // them, into fPrimTriangles.
+    void SplitFaces(uint32_t n) {
+        fPrimTriangles.resize(n);
+        TPrimTriangle* w = fPrimTriangles.data();
+        switch (fMode) {
+            case GL::TRIANGLES:
+                for (uint32_t i = 0; i + 2 < n; i += 3) AddTriangle(w, i, i + 1, i + 2, true, true, true, i);
+                break;
+            case GL::TRIANGLE_STRIP:
+                for (uint32_t i = 0; i + 2 < n; ++i) {
+                    if (i % 2 == 0)
+                        AddTriangle(w, i, i + 1, i + 2, true, true, true, i);
+                    else
+                        AddTriangle(w, i + 1, i, i + 2, true, true, true, i);
+                }
+                break;
+            case GL::TRIANGLE_FAN:
+                for (uint32_t i = 2; i < n; ++i) AddTriangle(w, 0, i - 1, i, true, true, true, i);
+                break;
+            case GL::QUADS:
+                for (uint32_t i = 0; i + 3 < n; i += 4) AddQuad(w, i, i + 1, i + 2, i + 3, i);
+                break;
+            case GL::QUAD_STRIP:
+                for (uint32_t i = 0; i + 3 < n; i += 2) AddQuad(w, i, i + 1, i + 3, i + 2, i);
+                break;
+            case GL::POLYGON:
+                for (uint32_t i = 2; i < n; ++i) AddTriangle(w, 0, i - 1, i, i == 2, true, i == n - 1, 0);
+                break;
+        }
+        fPrimTriangles.resize(size_t(w - fPrimTriangles.data()));
     }
 
     // The scene's box grown by the points in their order, as TBox3::Add
@@ -626,34 +678,9 @@ private:
                 }
                 break;
             }
-            case GL::TRIANGLES:
-                for (uint32_t i = 0; i + 2 < n; i += 3) AddTriangle(i, i + 1, i + 2, true, true, true, i);
-                EmitTriangles(n - n % 3);
-                break;
-            case GL::TRIANGLE_STRIP:
-                for (uint32_t i = 0; i + 2 < n; ++i) {
-                    if (i % 2 == 0)
-                        AddTriangle(i, i + 1, i + 2, true, true, true, i);
-                    else
-                        AddTriangle(i + 1, i, i + 2, true, true, true, i);
-                }
-                EmitTriangles(n);
-                break;
-            case GL::TRIANGLE_FAN:
-                for (uint32_t i = 2; i < n; ++i) AddTriangle(0, i - 1, i, true, true, true, i);
-                EmitTriangles(n);
-                break;
-            case GL::QUADS:
-                for (uint32_t i = 0; i + 3 < n; i += 4) AddQuad(i, i + 1, i + 2, i + 3, i);
-                EmitTriangles(n - n % 4);
-                break;
-            case GL::QUAD_STRIP:
-                for (uint32_t i = 0; i + 3 < n; i += 2) AddQuad(i, i + 1, i + 3, i + 2, i);
-                EmitTriangles(n - n % 2);
-                break;
-            case GL::POLYGON:
-                for (uint32_t i = 2; i < n; ++i) AddTriangle(0, i - 1, i, i == 2, true, i == n - 1, 0);
-                EmitTriangles(n);
+            default:
+                SplitFaces(uint32_t(n));
+                EmitTriangles(UsedVertices(n));
                 break;
         }
         fPrim.Clear();
