@@ -6,6 +6,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/AllocatorTuning.h"
+
 namespace tk3d {
 
 void TBox3::Add(double x, double y, double z) {
@@ -138,6 +140,16 @@ template <class T>
 void MakeRoom(std::vector<T>& v, size_t count, size_t limit) {
     const size_t need = v.size() + count;
     if (need > v.capacity() && need >= limit / 16 && need <= limit) v.reserve(limit);
+    // The new memory of a large array is supplied a block at a time as the
+    // array reaches it: the block the appended elements end in is populated
+    // when they cross into it.
+    constexpr uintptr_t kBlock = uintptr_t(256) << 10;
+    if (v.capacity() < limit / 16 || need > v.capacity()) return;
+    const uintptr_t end = uintptr_t(v.data() + v.size());
+    const uintptr_t last = end + count * sizeof(T);
+    if (end / kBlock == last / kBlock && !v.empty()) return;
+    const uintptr_t stop = std::min((last / kBlock + 1) * kBlock, uintptr_t(v.data() + v.capacity()));
+    PopulatePages(reinterpret_cast<const void*>(end), reinterpret_cast<const void*>(stop));
 }
 
 // The vertices of the primitive being built: their world positions for the
