@@ -155,17 +155,30 @@ void MakeRoom(std::vector<T>& v, size_t count, size_t limit) {
 // The vertices of the primitive being built: their world positions for the
 // bounding box, and the vertices and texture coordinates as they are
 // emitted, kept apart so that a primitive's vertices go to a batch as one
-// range.
+// range. The arrays keep their length from one primitive to the next (the
+// first Size() entries are the primitive's), so that adding a vertex
+// writes into room there is.
 struct TPrimVertices {
     std::vector<TDPoint> Pos;
     std::vector<TSceneVertex> Out;
     std::vector<TTexCoord> Tex;
-    size_t Size() const { return Out.size(); }
-    void Clear() {
-        Pos.clear();
-        Out.clear();
-        Tex.clear();
+
+    // Index of a new vertex.
+    size_t Add() {
+        if (fCount == Out.size()) Grow();
+        return fCount++;
     }
+    size_t Size() const { return fCount; }
+    void Clear() { fCount = 0; }
+
+private:
+    void Grow() {
+        const size_t n = std::max<size_t>(256, 2 * Out.size());
+        Pos.resize(n);
+        Out.resize(n);
+        Tex.resize(n);
+    }
+    size_t fCount = 0;
 };
 
 // A triangle of the primitive being built: its corners, whether each
@@ -415,12 +428,14 @@ private:
     [[gnu::always_inline]] void AddVertex(double x, double y, double z) {
         if (fVertexStateStale) UpdateVertexState();
         const TDPoint p = Top().TransformPoint({x, y, z});
-        fPrim.Pos.push_back(p);
-        TSceneVertex& v = fPrim.Out.emplace_back(fVertexOut);
+        const size_t k = fPrim.Add();
+        fPrim.Pos[k] = p;
+        TSceneVertex& v = fPrim.Out[k];
+        v = fVertexOut;
         v.Pos[0] = float(p.X);
         v.Pos[1] = float(p.Y);
         v.Pos[2] = float(p.Z);
-        if (fPrimMayBeTextured) fPrim.Tex.push_back(fVertexTex);
+        if (fPrimMayBeTextured) fPrim.Tex[k] = fVertexTex;
     }
 
     void AddText(const TGLText& t) {
