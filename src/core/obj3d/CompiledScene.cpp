@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "obj3d/PageSupply.h"
 #include "platform/AllocatorTuning.h"
 
 namespace tk3d {
@@ -141,15 +142,19 @@ void MakeRoom(std::vector<T>& v, size_t count, size_t limit) {
     const size_t need = v.size() + count;
     if (need > v.capacity() && need >= limit / 16 && need <= limit) v.reserve(limit);
     // The new memory of a large array is supplied a block at a time as the
-    // array reaches it: the block the appended elements end in is populated
-    // when they cross into it.
-    constexpr uintptr_t kBlock = uintptr_t(256) << 10;
+    // array reaches it: when the appended elements cross into a block, the
+    // rest of it is populated (a page walk where another thread has done so
+    // already), and the blocks after it are asked of the thread's supply.
+    constexpr uintptr_t kBlock = uintptr_t(256) << 10, kAhead = 8 * kBlock;
     if (v.capacity() < limit / 16 || need > v.capacity()) return;
     const uintptr_t end = uintptr_t(v.data() + v.size());
     const uintptr_t last = end + count * sizeof(T);
     if (end / kBlock == last / kBlock && !v.empty()) return;
-    const uintptr_t stop = std::min((last / kBlock + 1) * kBlock, uintptr_t(v.data() + v.capacity()));
-    PopulatePages(reinterpret_cast<const void*>(end), reinterpret_cast<const void*>(stop));
+    const uintptr_t capacityEnd = uintptr_t(v.data() + v.capacity());
+    const uintptr_t stop = std::min((last / kBlock + 1) * kBlock, capacityEnd);
+    const auto at = [](uintptr_t p) { return reinterpret_cast<const void*>(p); };
+    PopulatePages(at(end), at(stop));
+    if (TPageSupply* supply = ThreadPageSupply()) supply->Request(at(stop), at(std::min(stop + kAhead, capacityEnd)));
 }
 
 // The vertices of the primitive being built: their world positions for the
