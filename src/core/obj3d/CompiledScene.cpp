@@ -144,17 +144,22 @@ void MakeRoom(std::vector<T>& v, size_t count, size_t limit) {
     // The new memory of a large array is supplied a block at a time as the
     // array reaches it: when the appended elements cross into a block, the
     // rest of it is populated (a page walk where another thread has done so
-    // already), and the blocks after it are asked of the thread's supply.
+    // already), and the thread's supply is asked for the blocks up to
+    // kAhead after it that were not asked for at the last crossing.
     constexpr uintptr_t kBlock = uintptr_t(256) << 10, kAhead = 8 * kBlock;
     if (v.capacity() < limit / 16 || need > v.capacity()) return;
     const uintptr_t end = uintptr_t(v.data() + v.size());
     const uintptr_t last = end + count * sizeof(T);
     if (end / kBlock == last / kBlock && !v.empty()) return;
     const uintptr_t capacityEnd = uintptr_t(v.data() + v.capacity());
-    const uintptr_t stop = std::min((last / kBlock + 1) * kBlock, capacityEnd);
+    const auto blockEnd = [](uintptr_t p) { return (p / kBlock + 1) * kBlock; };
+    const uintptr_t stop = std::min(blockEnd(last), capacityEnd);
     const auto at = [](uintptr_t p) { return reinterpret_cast<const void*>(p); };
     PopulatePages(at(end), at(stop));
-    if (TPageSupply* supply = ThreadPageSupply()) supply->Request(at(stop), at(std::min(stop + kAhead, capacityEnd)));
+    if (TPageSupply* supply = ThreadPageSupply()) {
+        const uintptr_t asked = v.empty() ? stop : std::max(stop, blockEnd(end) + kAhead);
+        supply->Request(at(asked), at(std::min(blockEnd(last) + kAhead, capacityEnd)));
+    }
 }
 
 // The vertices of the primitive being built: their world positions for the
