@@ -2,6 +2,7 @@
 // into triangles and segments, matrices and attributes, nested lists.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <limits>
 
@@ -32,6 +33,27 @@ TEST(CompiledScene, SizeClassesOrderElementsOfAnyExtent) {
         EXPECT_GE(SizeClassOf(sizes[i - 1]), 1) << sizes[i - 1];
         EXPECT_LT(SizeClassOf(sizes[i - 1]), SizeClassOf(sizes[i])) << sizes[i - 1] << " < " << sizes[i];
     }
+}
+
+TEST(CompiledScene, SizeClassIsTheBinaryExponentAtEveryBoundary) {
+    // The class is the exponent of 2 plus 128: both sides of a power of two,
+    // the ends of the normal range and the subnormals below it.
+    const struct {
+        float extent;
+        int sizeClass;
+    } cases[] = {
+        {1.0f, 128},
+        {std::nextafter(1.0f, 0.0f), 127},
+        {2.0f, 129},
+        {std::nextafter(2.0f, 0.0f), 128},
+        {0.75f, 127},
+        {1500.0f, 138},
+        {std::ldexp(1.0f, 126), 254},
+        {std::numeric_limits<float>::min(), 2},
+        {std::nextafter(std::numeric_limits<float>::min(), 0.0f), 1},
+        {std::numeric_limits<float>::denorm_min(), 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SizeClassOf(c.extent), c.sizeClass) << c.extent;
 }
 
 TEST(CompiledScene, EveryModeYieldsTheCountsGLDraws) {

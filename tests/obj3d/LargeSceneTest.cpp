@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "obj3d/BackgroundCompiler.h"
 #include "obj3d/CompiledScene.h"
 #include "obj3d/GLTools.h"
 #include "support/SameScene.h"
@@ -72,14 +73,13 @@ TEST(LargeScene, BigBatchesContinueInBatchesOfTheSameStateRightAfterThem) {
     EXPECT_EQ(s.Lines[1].Vertices.size(), 600000u);
 }
 
-TEST(LargeScene, StreamedPartsFlattenToTheWholeRecording) {
-    GL whole;
-    Record(whole);
-    const TCompiledScene expected = CompileScene(whole.List());
-
-    TSceneCompiler compiler;
+// The recording streamed in parts of 1000 calls into a compiler of the
+// kind given (on this thread, or on one of its own).
+template <class TCompilerKind>
+TCompiledScene CompileStreamed(int& parts) {
+    TCompilerKind compiler;
     GL streamed;
-    int parts = 0;
+    parts = 0;
     streamed.StreamTo(
         [&](TGLList& part) {
             ++parts;
@@ -88,11 +88,20 @@ TEST(LargeScene, StreamedPartsFlattenToTheWholeRecording) {
         1000);
     Record(streamed);
     streamed.Flush();
-    const TCompiledScene got = compiler.Finish();
-    EXPECT_GT(parts, 1000);
     EXPECT_TRUE(streamed.List().Empty());
+    return compiler.Finish();
+}
 
-    EXPECT_TRUE(tk3dw::SameScene(got, expected));
+TEST(LargeScene, StreamedPartsFlattenToTheWholeRecording) {
+    GL whole;
+    Record(whole);
+    const TCompiledScene expected = CompileScene(whole.List());
+    int parts = 0;
+    EXPECT_TRUE(tk3dw::SameScene(CompileStreamed<TSceneCompiler>(parts), expected));
+    EXPECT_GT(parts, 1000);
+    // Compiled on a thread of its own while the recording thread supplies
+    // the memory the compiler asks for.
+    EXPECT_TRUE(tk3dw::SameScene(CompileStreamed<TBackgroundCompiler>(parts), expected));
 }
 
 }  // namespace

@@ -42,6 +42,16 @@ TEST_F(GeometryTest, RoundingIsHalfEvenAndSaturates) {
     EXPECT_EQ(TruncToInt(-2.9), -2);
     EXPECT_EQ(TruncToInt(kNaN), 0);
     EXPECT_EQ(RoundToInt64(1e300), INT64_MAX);
+    // Around 2^52, where doubles stop having fractions, and just below a
+    // half, where adding 0.5 and truncating would round up.
+    struct {
+        double in;
+        int64_t out;
+    } wide[] = {{4503599627370495.5, 4503599627370496},   {4503599627370494.5, 4503599627370494},
+                {-4503599627370495.5, -4503599627370496}, {4503599627370497.0, 4503599627370497},
+                {9007199254740994.0, 9007199254740994},   {0.49999999999999994, 0},
+                {-0.49999999999999994, 0},                {-1.5, -2}};
+    for (const auto& c : wide) EXPECT_EQ(RoundToInt64(c.in), c.out) << c.in;
 }
 
 TEST_F(GeometryTest, AngleNormalisation) {

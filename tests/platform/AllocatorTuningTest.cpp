@@ -2,6 +2,10 @@
 // blocks are merged at once instead of waiting in glibc's fast bins.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -25,6 +29,31 @@ TEST(AllocatorTuning, FreedSmallBlocksWaitInNoFastBin) {
     for (int i = 0; i < 10000; ++i) blocks.push_back(std::malloc(40));
     for (void* b : blocks) std::free(b);
     EXPECT_EQ(mallinfo2().fsmblks, waiting);
+#endif
+}
+
+TEST(AllocatorTuning, PopulatingSuppliesTheWholePagesOfTheRangeOnly) {
+#if !defined(__linux__) || !defined(MADV_POPULATE_WRITE)
+    GTEST_SKIP() << "no populating on this system";
+#else
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t pages = 16;
+    auto* map = static_cast<uint8_t*>(
+        mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(static_cast<void*>(map), MAP_FAILED);
+    // From inside page 1 to inside page 10: pages 2 to 9 are whole.
+    PopulatePages(map + page + 100, map + 10 * page + 50);
+    std::vector<unsigned char> resident(pages);
+    ASSERT_EQ(mincore(map, pages * page, resident.data()), 0);
+    for (size_t i = 0; i < pages; ++i) EXPECT_EQ(resident[i] & 1, i >= 2 && i <= 9 ? 1 : 0) << "page " << i;
+    EXPECT_EQ(map[5 * page], 0);  // supplied pages are zero, as faulted ones
+    // An empty or reversed range supplies nothing.
+    PopulatePages(map + 12 * page, map + 12 * page);
+    PopulatePages(map + 14 * page, map + 13 * page);
+    ASSERT_EQ(mincore(map, pages * page, resident.data()), 0);
+    EXPECT_EQ(resident[12] & 1, 0);
+    EXPECT_EQ(resident[13] & 1, 0);
+    munmap(map, pages * page);
 #endif
 }
 

@@ -19,7 +19,16 @@ TBackgroundCompiler::~TBackgroundCompiler() { Close(); }
 void TBackgroundCompiler::Add(TGLList& part) {
     if (fStopped) return;
     std::unique_lock lock(fMutex);
-    fPartTaken.wait(lock, [this] { return fParts.size() < kMaxQueuedParts; });
+    const auto room = [this] { return fParts.size() < kMaxQueuedParts; };
+    // The compiler is behind: the time it would take to catch up goes to
+    // supplying the memory it will write.
+    while (!room()) {
+        lock.unlock();
+        const bool supplied = fPages.SupplyOne();
+        lock.lock();
+        if (!supplied) break;
+    }
+    fPartTaken.wait(lock, room);
     fParts.push_back(std::move(part));
     part = TGLList();
     if (!fSpares.empty()) {
@@ -42,9 +51,11 @@ void TBackgroundCompiler::Close() {
     }
     fPartQueued.notify_one();
     if (fThread.joinable()) fThread.join();
+    fPages.Clear();
 }
 
 void TBackgroundCompiler::Work() {
+    SetThreadPageSupply(&fPages);
     for (;;) {
         TGLList part;
         {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "obj3d/CompiledScene.h"
+#include "obj3d/PageSupply.h"
 
 namespace tk3d {
 
@@ -25,8 +26,9 @@ public:
     // Takes the next part and leaves in its place an empty list with the
     // memory of a part compiled already: a large recording then reuses a
     // few parts' memory instead of asking the system for new memory for
-    // every part. Waits while a few parts are queued already, so that a fast
-    // recording does not pile up its calls.
+    // every part. While a few parts are queued already, supplies the memory
+    // the compiler asked for and then waits, so that a fast recording does
+    // not pile up its calls.
     void Add(TGLList& part);
     // True once further parts would be left out: the scene holds its limit
     // or compiling failed. The recording may stop.
@@ -39,6 +41,7 @@ private:
     void Close();
 
     TSceneCompiler fCompiler;
+    TPageSupply fPages;
     std::mutex fMutex;
     std::condition_variable fPartQueued, fPartTaken;
     std::deque<TGLList> fParts;

@@ -1,6 +1,7 @@
 #include "obj3d/CompiledScene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <string>
@@ -8,6 +9,8 @@
 #include <utility>
 
 #include "obj3d/ListFacts.h"
+#include "obj3d/PageSupply.h"
+#include "platform/AllocatorTuning.h"
 
 namespace tk3d {
 
@@ -24,7 +27,11 @@ TSizeClass SizeClassOf(float extent) {
     if (!(extent > 0)) return 0;
     // An element reaching to infinity is as large as any.
     if (!std::isfinite(extent)) return 255;
-    return TSizeClass(std::clamp(std::ilogb(extent) + 128, 1, 255));
+    // The binary exponent plus 128, clamped to 1..255, read from the bits
+    // (every face is classed): a biased exponent e > 0 is 2^(e - 127), and
+    // subnormals (e = 0) lie below 2^-126, all in class 1.
+    const uint32_t e = (std::bit_cast<uint32_t>(extent) >> 23) & 0xFF;
+    return TSizeClass(e == 0 ? 1 : e + 1);
 }
 
 TTriangleVertex TTriangleBatch::Corner(size_t i) const {
@@ -161,12 +168,63 @@ void RestoreMasked(TAttribState& s, const TAttribState& saved, uint32_t mask) {
 constexpr size_t kSegmentVertices = size_t(1) << 20;
 constexpr size_t kSegmentIndices = 3 * kSegmentVertices;
 
-// A vertex of the primitive being built: its world position for the
-// bounding box, and the vertex as it is emitted.
-struct TPrimVertex {
-    TDPoint Pos;
-    TSceneVertex Out;
-    TTexCoord Tex;
+// Room for `count` more elements in an array of a segment of `limit`. An
+// array large already takes its whole segment instead of growing further
+// by copying; small ones (small scenes) grow as vectors do. (Huge pages
+// for the segments made opening slower: zeroing 2 MB at each fault cost
+// more than the faults they saved.)
+template <class T>
+void MakeRoom(std::vector<T>& v, size_t count, size_t limit) {
+    const size_t need = v.size() + count;
+    if (need > v.capacity() && need >= limit / 16 && need <= limit) v.reserve(limit);
+    // The new memory of a large array is supplied a block at a time as the
+    // array reaches it: when the appended elements cross into a block, the
+    // rest of it is populated (a page walk where another thread has done so
+    // already), and the thread's supply is asked for the blocks up to
+    // kAhead after it that were not asked for at the last crossing.
+    constexpr uintptr_t kBlock = uintptr_t(256) << 10, kAhead = 8 * kBlock;
+    if (v.capacity() < limit / 16 || need > v.capacity()) return;
+    const uintptr_t end = uintptr_t(v.data() + v.size());
+    const uintptr_t last = end + count * sizeof(T);
+    if (end / kBlock == last / kBlock && !v.empty()) return;
+    const uintptr_t capacityEnd = uintptr_t(v.data() + v.capacity());
+    const auto blockEnd = [](uintptr_t p) { return (p / kBlock + 1) * kBlock; };
+    const uintptr_t stop = std::min(blockEnd(last), capacityEnd);
+    const auto at = [](uintptr_t p) { return reinterpret_cast<const void*>(p); };
+    PopulatePages(at(end), at(stop));
+    if (TPageSupply* supply = ThreadPageSupply()) {
+        const uintptr_t asked = v.empty() ? stop : std::max(stop, blockEnd(end) + kAhead);
+        supply->Request(at(asked), at(std::min(blockEnd(last) + kAhead, capacityEnd)));
+    }
+}
+
+// The vertices of the primitive being built: their world positions for the
+// bounding box, and the vertices and texture coordinates as they are
+// emitted, kept apart so that a primitive's vertices go to a batch as one
+// range. The arrays keep their length from one primitive to the next (the
+// first Size() entries are the primitive's), so that adding a vertex
+// writes into room there is.
+struct TPrimVertices {
+    std::vector<TDPoint> Pos;
+    std::vector<TSceneVertex> Out;
+    std::vector<TTexCoord> Tex;
+
+    // Index of a new vertex.
+    size_t Add() {
+        if (fCount == Out.size()) Grow();
+        return fCount++;
+    }
+    size_t Size() const { return fCount; }
+    void Clear() { fCount = 0; }
+
+private:
+    void Grow() {
+        const size_t n = std::max<size_t>(256, 2 * Out.size());
+        Pos.resize(n);
+        Out.resize(n);
+        Tex.resize(n);
+    }
+    size_t fCount = 0;
 };
 
 // A triangle of the primitive being built: its corners, whether each
@@ -240,7 +298,14 @@ public:
         // primitive that reached it may overshoot).
         for (const TGLCall& c : list.Calls()) {
             if (Full()) return;
-            Execute(list, c, depth, space);
+            // Vertices and normals are most of a recording; they need no
+            // dispatch (outside Begin/End GL ignores a vertex, and the
+            // views draw without lighting).
+            if (c.Op == TGLOp::Vertex) {
+                if (fInBegin) AddVertex(c.V[0], c.V[1], c.V[2]);
+            } else if (c.Op != TGLOp::Normal && c.Op != TGLOp::Material) {
+                Execute(list, c, depth, space);
+            }
         }
     }
 
@@ -250,7 +315,10 @@ private:
     std::vector<TMatrix4> fMatrices{TMatrix4::Identity()};
     bool fInBegin = false;
     uint32_t fMode = 0;
-    std::vector<TPrimVertex> fPrim;
+    TPrimVertices fPrim;
+    // Whether the primitive may come out textured: only then are the
+    // texture coordinates of its vertices kept.
+    bool fPrimMayBeTextured = false;
     std::vector<TPrimTriangle> fPrimTriangles;
     std::map<std::pair<const void*, uint32_t>, TTextureObject> fTextures;
     const void* fBoundSpace = nullptr;  // name space BoundTexture is in
@@ -258,7 +326,8 @@ private:
     std::vector<TTriangleState> fTriangleStates;
     // What every vertex takes from the current state (texture coordinate,
     // colour), worked out again only after the state changed.
-    TPrimVertex fVertexState{};
+    TSceneVertex fVertexOut{};
+    TTexCoord fVertexTex{};
     bool fVertexStateStale = true;
     // Vertex memory the scene may still take (see kMaxSceneBytes).
     size_t fBytesLeft;
@@ -289,7 +358,9 @@ private:
                 if (c.A <= GL::POLYGON) {
                     fInBegin = true;
                     fMode = c.A;
-                    fPrim.clear();
+                    fPrim.Clear();
+                    // Texturing cannot change before End (GL rejects it).
+                    fPrimMayBeTextured = fState.Texture2D && fState.BoundTexture != 0;
                 }
                 break;
             case TGLOp::End:
@@ -486,20 +557,22 @@ private:
     }
 
     void UpdateVertexState() {
-        TPrimVertex& v = fVertexState;
-        v = {};
-        v.Tex = {float(fState.Tex[0]), float(fState.Tex[1])};
-        for (int i = 0; i < 4; ++i) v.Out.Color[i] = ToByte(fState.Color[i]);
+        fVertexTex = {float(fState.Tex[0]), float(fState.Tex[1])};
+        for (int i = 0; i < 4; ++i) fVertexOut.Color[i] = ToByte(fState.Color[i]);
         fVertexStateStale = false;
     }
 
-    void AddVertex(double x, double y, double z) {
+    [[gnu::always_inline]] void AddVertex(double x, double y, double z) {
         if (fVertexStateStale) UpdateVertexState();
-        TPrimVertex& v = fPrim.emplace_back(fVertexState);
-        v.Pos = Top().TransformPoint({x, y, z});
-        v.Out.Pos[0] = float(v.Pos.X);
-        v.Out.Pos[1] = float(v.Pos.Y);
-        v.Out.Pos[2] = float(v.Pos.Z);
+        const TDPoint p = Top().TransformPoint({x, y, z});
+        const size_t k = fPrim.Add();
+        fPrim.Pos[k] = p;
+        TSceneVertex& v = fPrim.Out[k];
+        v = fVertexOut;
+        v.Pos[0] = float(p.X);
+        v.Pos[1] = float(p.Y);
+        v.Pos[2] = float(p.Z);
+        if (fPrimMayBeTextured) fPrim.Tex[k] = fVertexTex;
     }
 
     void AddText(const TGLText& t) {
@@ -575,29 +648,26 @@ private:
         return b;
     }
 
-    void EmitLine(std::vector<TSceneVertex>& out, const TPrimVertex& v) {
-        out.push_back(v.Out);
-        Spend(sizeof(TSceneVertex));
-    }
-
-    void AddTriangle(uint32_t a, uint32_t b, uint32_t c, bool ea, bool eb, bool ec, size_t element) {
-        fPrimTriangles.push_back({{a, b, c}, {ea, eb, ec}, uint32_t(element)});
-    }
-
     // Size class of each triangle's element: the box of all its triangles.
-    void ElementSizes(std::vector<TSizeClass>& out) {
-        for (size_t t = 0; t < fPrimTriangles.size();) {
+    void ElementSizes(std::vector<TSizeClass>& sizes) {
+        const TSceneVertex* v = fPrim.Out.data();
+        const TPrimTriangle* tri = fPrimTriangles.data();
+        const size_t count = fPrimTriangles.size();
+        sizes.resize(sizes.size() + count);
+        TSizeClass* out = sizes.data() + sizes.size() - count;
+        for (size_t t = 0; t < count;) {
+            const float* first = v[tri[t].V[0]].Pos;
+            float lx = first[0], ly = first[1], lz = first[2];
+            float hx = lx, hy = ly, hz = lz;
             size_t end = t;
-            float lo[3], hi[3];
-            for (int k = 0; k < 3; ++k) lo[k] = hi[k] = fPrim[fPrimTriangles[t].V[0]].Out.Pos[k];
-            for (; end < fPrimTriangles.size() && fPrimTriangles[end].Element == fPrimTriangles[t].Element; ++end)
-                for (uint32_t v : fPrimTriangles[end].V)
-                    for (int k = 0; k < 3; ++k) {
-                        lo[k] = std::min(lo[k], fPrim[v].Out.Pos[k]);
-                        hi[k] = std::max(hi[k], fPrim[v].Out.Pos[k]);
-                    }
-            const TSizeClass size = SizeClassOf(std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}));
-            out.insert(out.end(), end - t, size);
+            for (; end < count && tri[end].Element == tri[t].Element; ++end)
+                for (uint32_t k : tri[end].V) {
+                    const float* p = v[k].Pos;
+                    lx = std::min(lx, p[0]), ly = std::min(ly, p[1]), lz = std::min(lz, p[2]);
+                    hx = std::max(hx, p[0]), hy = std::max(hy, p[1]), hz = std::max(hz, p[2]);
+                }
+            const TSizeClass size = SizeClassOf(std::max({hx - lx, hy - ly, hz - lz}));
+            out = std::fill_n(out, end - t, size);
             t = end;
         }
     }
@@ -609,27 +679,34 @@ private:
         if (fPrimTriangles.empty()) return;
         const size_t indices = 3 * fPrimTriangles.size();
         const bool filled = fState.FrontMode == GL::FILL && fState.BackMode == GL::FILL;
-        TTriangleBatch& out = TriangleBatch(filled ? usedVertices : indices, indices);
+        const size_t vertices = filled ? usedVertices : indices;
+        TTriangleBatch& out = TriangleBatch(vertices, indices);
         const bool textured = out.State.Texture >= 0;
+        MakeRoom(out.Vertices, vertices, kSegmentVertices);
+        MakeRoom(out.Indices, indices, kSegmentIndices);
+        MakeRoom(out.Sizes, fPrimTriangles.size(), kSegmentIndices / 3);
+        if (textured) MakeRoom(out.Tex, vertices, kSegmentVertices);
+        if (!filled) MakeRoom(out.Edges, vertices, kSegmentVertices);
         const uint32_t base = uint32_t(out.Vertices.size());
-        auto push = [&](const TPrimVertex& v) {
-            out.Vertices.push_back(v.Out);
-            if (textured) out.Tex.push_back(v.Tex);
-        };
         if (filled) {
-            for (size_t i = 0; i < usedVertices; ++i) push(fPrim[i]);
+            const auto used = std::ptrdiff_t(usedVertices);
+            out.Vertices.insert(out.Vertices.end(), fPrim.Out.begin(), fPrim.Out.begin() + used);
+            if (textured) out.Tex.insert(out.Tex.end(), fPrim.Tex.begin(), fPrim.Tex.begin() + used);
+            const size_t at = out.Indices.size();
+            out.Indices.resize(at + indices);
+            uint32_t* w = out.Indices.data() + at;
             for (const TPrimTriangle& t : fPrimTriangles)
-                for (uint32_t v : t.V) out.Indices.push_back(base + v);
+                for (uint32_t v : t.V) *w++ = base + v;
         } else {
             for (const TPrimTriangle& t : fPrimTriangles)
                 for (int k = 0; k < 3; ++k) {
                     out.Indices.push_back(uint32_t(out.Vertices.size()));
-                    push(fPrim[t.V[k]]);
+                    out.Vertices.push_back(fPrim.Out[t.V[k]]);
+                    if (textured) out.Tex.push_back(fPrim.Tex[t.V[k]]);
                     out.Edges.push_back(t.Edge[k] ? 1 : 0);
                 }
         }
         ElementSizes(out.Sizes);
-        const size_t vertices = out.Vertices.size() - base;
         Spend(vertices * (sizeof(TSceneVertex) + (textured ? sizeof(TTexCoord) : 0) + (filled ? 0 : 1)) +
               indices * sizeof(uint32_t) + fPrimTriangles.size());
         fPrimTriangles.clear();
@@ -662,21 +739,83 @@ private:
         }
     }
 
+    // Triangles are written through `w` into fPrimTriangles, which has
+    // room for one per vertex (more than any mode makes).
+    static void AddTriangle(TPrimTriangle*& w, uint32_t a, uint32_t b, uint32_t c, bool ea, bool eb, bool ec,
+                            uint32_t element) {
+        *w++ = {{a, b, c}, {ea, eb, ec}, element};
+    }
+
     // A quad a, b, c, d as two triangles whose shared diagonal is hidden.
-    void AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, size_t element) {
-        AddTriangle(a, b, c, true, true, false, element);
-        AddTriangle(a, c, d, false, true, true, element);
+    static void AddQuad(TPrimTriangle*& w, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t element) {
+        AddTriangle(w, a, b, c, true, true, false, element);
+        AddTriangle(w, a, c, d, false, true, true, element);
+    }
+
+    // The triangles of a face primitive of n vertices, split as GL splits
+    // them, into fPrimTriangles.
+    void SplitFaces(uint32_t n) {
+        fPrimTriangles.resize(n);
+        TPrimTriangle* w = fPrimTriangles.data();
+        switch (fMode) {
+            case GL::TRIANGLES:
+                for (uint32_t i = 0; i + 2 < n; i += 3) AddTriangle(w, i, i + 1, i + 2, true, true, true, i);
+                break;
+            case GL::TRIANGLE_STRIP:
+                for (uint32_t i = 0; i + 2 < n; ++i) {
+                    if (i % 2 == 0)
+                        AddTriangle(w, i, i + 1, i + 2, true, true, true, i);
+                    else
+                        AddTriangle(w, i + 1, i, i + 2, true, true, true, i);
+                }
+                break;
+            case GL::TRIANGLE_FAN:
+                for (uint32_t i = 2; i < n; ++i) AddTriangle(w, 0, i - 1, i, true, true, true, i);
+                break;
+            case GL::QUADS:
+                for (uint32_t i = 0; i + 3 < n; i += 4) AddQuad(w, i, i + 1, i + 2, i + 3, i);
+                break;
+            case GL::QUAD_STRIP:
+                for (uint32_t i = 0; i + 3 < n; i += 2) AddQuad(w, i, i + 1, i + 3, i + 2, i);
+                break;
+            case GL::POLYGON:
+                for (uint32_t i = 2; i < n; ++i) AddTriangle(w, 0, i - 1, i, i == 2, true, i == n - 1, 0);
+                break;
+        }
+        fPrimTriangles.resize(size_t(w - fPrimTriangles.data()));
+    }
+
+    // The scene's box grown by the points in their order, as TBox3::Add
+    // grows it by one point after the other.
+    void AddToBox(const TDPoint* p, size_t n) {
+        TBox3& box = Scene.Box;
+        if (n == 0) return;
+        if (box.IsEmpty()) {
+            box.Add(p->X, p->Y, p->Z);
+            ++p, --n;
+        }
+        // A box holding a point never becomes empty again.
+        double lx = box.Min.X, ly = box.Min.Y, lz = box.Min.Z;
+        double hx = box.Max.X, hy = box.Max.Y, hz = box.Max.Z;
+        for (const TDPoint* end = p + n; p != end; ++p) {
+            lx = std::min(lx, p->X), ly = std::min(ly, p->Y), lz = std::min(lz, p->Z);
+            hx = std::max(hx, p->X), hy = std::max(hy, p->Y), hz = std::max(hz, p->Z);
+        }
+        box.Min = {lx, ly, lz};
+        box.Max = {hx, hy, hz};
     }
 
     void FlushPrimitive() {
-        const size_t n = fPrim.size();
-        for (size_t i = 0, used = UsedVertices(n); i < used; ++i)
-            Scene.Box.Add(fPrim[i].Pos.X, fPrim[i].Pos.Y, fPrim[i].Pos.Z);
+        const size_t n = fPrim.Size();
+        AddToBox(fPrim.Pos.data(), UsedVertices(n));
+        const TSceneVertex* v = fPrim.Out.data();
         switch (fMode) {
             case GL::POINTS: {
                 if (n == 0) break;
                 auto& out = LineBatch(Scene.Points, fPointBatch, fState.PointSize, n).Vertices;
-                for (const auto& v : fPrim) EmitLine(out, v);
+                MakeRoom(out, n, kSegmentVertices);
+                out.insert(out.end(), v, v + n);
+                Spend(n * sizeof(TSceneVertex));
                 break;
             }
             case GL::LINES:
@@ -687,54 +826,28 @@ private:
                                      : fMode == GL::LINE_STRIP ? 2 * (n - 1)
                                                                : 2 * n;
                 auto& out = LineBatch(Scene.Lines, fLineBatch, fState.LineWidth, count).Vertices;
+                MakeRoom(out, count, kSegmentVertices);
+                Spend(count * sizeof(TSceneVertex));
                 if (fMode == GL::LINES) {
-                    for (size_t i = 0; i + 1 < n; i += 2) {
-                        EmitLine(out, fPrim[i]);
-                        EmitLine(out, fPrim[i + 1]);
-                    }
+                    out.insert(out.end(), v, v + count);
                     break;
                 }
                 for (size_t i = 1; i < n; ++i) {
-                    EmitLine(out, fPrim[i - 1]);
-                    EmitLine(out, fPrim[i]);
+                    out.push_back(v[i - 1]);
+                    out.push_back(v[i]);
                 }
                 if (fMode == GL::LINE_LOOP) {
-                    EmitLine(out, fPrim[n - 1]);
-                    EmitLine(out, fPrim[0]);
+                    out.push_back(v[n - 1]);
+                    out.push_back(v[0]);
                 }
                 break;
             }
-            case GL::TRIANGLES:
-                for (uint32_t i = 0; i + 2 < n; i += 3) AddTriangle(i, i + 1, i + 2, true, true, true, i);
-                EmitTriangles(n - n % 3);
-                break;
-            case GL::TRIANGLE_STRIP:
-                for (uint32_t i = 0; i + 2 < n; ++i) {
-                    if (i % 2 == 0)
-                        AddTriangle(i, i + 1, i + 2, true, true, true, i);
-                    else
-                        AddTriangle(i + 1, i, i + 2, true, true, true, i);
-                }
-                EmitTriangles(n);
-                break;
-            case GL::TRIANGLE_FAN:
-                for (uint32_t i = 2; i < n; ++i) AddTriangle(0, i - 1, i, true, true, true, i);
-                EmitTriangles(n);
-                break;
-            case GL::QUADS:
-                for (uint32_t i = 0; i + 3 < n; i += 4) AddQuad(i, i + 1, i + 2, i + 3, i);
-                EmitTriangles(n - n % 4);
-                break;
-            case GL::QUAD_STRIP:
-                for (uint32_t i = 0; i + 3 < n; i += 2) AddQuad(i, i + 1, i + 3, i + 2, i);
-                EmitTriangles(n - n % 2);
-                break;
-            case GL::POLYGON:
-                for (uint32_t i = 2; i < n; ++i) AddTriangle(0, i - 1, i, i == 2, true, i == n - 1, 0);
-                EmitTriangles(n);
+            default:
+                SplitFaces(uint32_t(n));
+                EmitTriangles(UsedVertices(n));
                 break;
         }
-        fPrim.clear();
+        fPrim.Clear();
     }
 };
 

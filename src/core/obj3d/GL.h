@@ -215,8 +215,10 @@ public:
     std::shared_ptr<TSharedShapes> SharedShapes;
 
 private:
-    void Add(TGLOp op, uint32_t a = 0, uint16_t b = 0, double v0 = 0, double v1 = 0, double v2 = 0,
-             double v3 = 0) {
+    // Inlined into every call: a large scene records tens of millions of
+    // calls, and a call made for each cost as much as the recording.
+    [[gnu::always_inline]] void Add(TGLOp op, uint32_t a = 0, uint16_t b = 0, double v0 = 0, double v1 = 0,
+                                    double v2 = 0, double v3 = 0) {
         if (fStopped) return;
         fList.fCalls.push_back(TGLCall{op, b, a, {v0, v1, v2, v3}});
         if (fList.fCalls.size() >= fChunk) Flush();

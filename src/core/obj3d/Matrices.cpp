@@ -90,20 +90,6 @@ TMatrix4 TMatrix4::operator*(const TMatrix4& o) const {
     return r;
 }
 
-std::array<double, 4> TMatrix4::TransformHomogeneous(const TDPoint& p) const {
-    std::array<double, 4> out{};
-    for (int row = 0; row < 4; ++row)
-        out[size_t(row)] =
-            (*this)(row, 0) * p.X + (*this)(row, 1) * p.Y + (*this)(row, 2) * p.Z + (*this)(row, 3);
-    return out;
-}
-
-TDPoint TMatrix4::TransformPoint(const TDPoint& p) const {
-    const auto h = TransformHomogeneous(p);
-    if (h[3] != 0 && h[3] != 1) return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
-    return {h[0], h[1], h[2]};
-}
-
 TDPoint TMatrix4::TransformVector(const TDPoint& v) const {
     const TMatrix4& a = *this;
     return {a(0, 0) * v.X + a(0, 1) * v.Y + a(0, 2) * v.Z, a(1, 0) * v.X + a(1, 1) * v.Y + a(1, 2) * v.Z,

@@ -51,4 +51,19 @@ struct TMatrix4 {
     bool operator==(const TMatrix4&) const = default;
 };
 
+// Inline: compiling a scene transforms every vertex of it.
+inline std::array<double, 4> TMatrix4::TransformHomogeneous(const TDPoint& p) const {
+    std::array<double, 4> out{};
+    for (int row = 0; row < 4; ++row)
+        out[size_t(row)] =
+            (*this)(row, 0) * p.X + (*this)(row, 1) * p.Y + (*this)(row, 2) * p.Z + (*this)(row, 3);
+    return out;
+}
+
+inline TDPoint TMatrix4::TransformPoint(const TDPoint& p) const {
+    const auto h = TransformHomogeneous(p);
+    if (h[3] != 0 && h[3] != 1) return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
+    return {h[0], h[1], h[2]};
+}
+
 }  // namespace tk3d

@@ -1,8 +1,14 @@
 #include "platform/AllocatorTuning.h"
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>  // defines __GLIBC__ on glibc systems
 #ifdef __GLIBC__
 #include <malloc.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
 #endif
 
 namespace tk3d {
@@ -23,6 +29,20 @@ void ReturnFreedMemory() {
     // Freed blocks below glibc's (adaptive) mmap threshold stay in its heap
     // and count as the process's memory until trimmed.
     malloc_trim(0);
+#endif
+}
+
+void PopulatePages(const void* begin, const void* end) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    // Whole pages only: the pages the range shares with its neighbours are
+    // left to fault (their owners may not want them).
+    const uintptr_t from = (uintptr_t(begin) + page - 1) & ~(page - 1);
+    const uintptr_t to = uintptr_t(end) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)end;
 #endif
 }
 

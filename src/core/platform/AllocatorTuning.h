@@ -1,5 +1,6 @@
 // Memory allocator settings for a program that opens large layouts.
 #pragma once
+#include <cstddef>
 
 namespace tk3d {
 
@@ -10,5 +11,11 @@ void TuneAllocatorForDocuments();
 // it for reuse: after large arrays were handed over (uploaded to the GPU),
 // so that the process does not hold them twice.
 void ReturnFreedMemory();
+
+// Supplies the memory pages of [begin, end) that are not there yet, in one
+// call instead of a page fault for each 4 kB page when they are first
+// written. The range must lie within memory the caller owns; contents are
+// not changed. Systems without the call leave the pages to their faults.
+void PopulatePages(const void* begin, const void* end);
 
 }  // namespace tk3d
