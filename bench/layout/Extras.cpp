@@ -9,6 +9,7 @@
 
 #include "EglContext.h"
 #include "Framebuffer.h"
+#include "Measure.h"
 #include "SceneRenderer.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
@@ -37,19 +38,10 @@ double MeanFrameSeconds(TSceneRenderer& renderer, const TFrameSetup& frame, int 
     return Since(start) / frames;
 }
 
-// The document's overview at 1600 x 1200, turned by rotX and rotZ.
+// The document's overview at 1600 x 1200, turned, with the view scale set
+// for compiling it.
 TFrameSetup TurnedFrame(const TRailList& doc, double rotX, double rotZ) {
-    constexpr int32_t kWidth = 1600, kHeight = 1200;
-    TViewParams view;
-    view.ViewWidth = kWidth;
-    view.ViewHeight = kHeight;
-    view.Screen = TScreenMetrics::FromDpi(96);
-    view.RotX = rotX;
-    view.RotZ = rotZ;
-    TFrameSetup frame;
-    frame.View = SetupView(view, DocumentExtent(doc));
-    frame.Width = kWidth;
-    frame.Height = kHeight;
+    const TFrameSetup frame = Frame(DocumentExtent(doc), rotX, rotZ);
     ViewScale = frame.View.ViewScale;
     return frame;
 }

@@ -82,20 +82,6 @@ std::vector<char> ReadBytes(const std::string& path) {
     return bytes;
 }
 
-TFrameSetup Frame(const TSceneExtent& extent, double rotX, double rotZ) {
-    TViewParams view;
-    view.ViewWidth = kWidth;
-    view.ViewHeight = kHeight;
-    view.Screen = TScreenMetrics::FromDpi(96);
-    view.RotX = rotX;
-    view.RotZ = rotZ;
-    TFrameSetup frame;
-    frame.View = SetupView(view, extent);
-    frame.ShowZLabels = ShowZLabels(rotX, 0, rotZ);
-    frame.Width = kWidth;
-    frame.Height = kHeight;
-    return frame;
-}
 
 double FrameSeconds(TSceneRenderer& renderer, const TFrameSetup& frame, int frames) {
     for (int i = 0; i < 2; ++i) renderer.DrawFrame(frame);  // warm-up
@@ -110,6 +96,21 @@ double FrameSeconds(TSceneRenderer& renderer, const TFrameSetup& frame, int fram
 }
 
 }  // namespace
+
+TFrameSetup Frame(const TSceneExtent& extent, double rotX, double rotZ) {
+    TViewParams view;
+    view.ViewWidth = kWidth;
+    view.ViewHeight = kHeight;
+    view.Screen = TScreenMetrics::FromDpi(96);
+    view.RotX = rotX;
+    view.RotZ = rotZ;
+    TFrameSetup frame;
+    frame.View = SetupView(view, extent);
+    frame.ShowZLabels = ShowZLabels(rotX, 0, rotZ);
+    frame.Width = kWidth;
+    frame.Height = kHeight;
+    return frame;
+}
 
 TMeasures MeasureLayout(const std::string& path, int frames) {
     TMeasures m;

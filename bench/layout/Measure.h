@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "SceneRenderer.h"
+#include "obj3d/ViewSetup.h"
+
 namespace tk3d::bench {
 
 struct TMeasures {
@@ -34,6 +37,9 @@ struct TMeasures {
 // time the median of `frames` frames of 1600 x 1200 off-screen. Raises the
 // reader's errors.
 TMeasures MeasureLayout(const std::string& path, int frames);
+
+// The layout's overview at 1600 x 1200 off-screen, turned by rotX and rotZ.
+TFrameSetup Frame(const TSceneExtent& extent, double rotX, double rotZ);
 
 // Writes the measured rotated view of the layout as a PNG, drawn as a
 // still frame or as the coarse frame of a moving view.

@@ -105,10 +105,15 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
         for (int level = 0; level < kCoarseLevels; ++level)
             d.Coarse[level] = {copy.Levels[size_t(level)].First, copy.Levels[size_t(level)].Count};
     };
+    // Copies are made only of the kinds some level leaves something of out.
+    const auto leavesOut = [this](TKind kind) {
+        return std::any_of(std::begin(fCoarse[int(kind)]), std::end(fCoarse[int(kind)]), [](bool b) { return b; });
+    };
+    const bool coarseFaces = leavesOut(TKind::Triangles), coarseLines = leavesOut(TKind::Lines);
     TCutCounters counters{};
     // Where even the chords are over the budget of lines, the longest stay.
     std::array<TSizeHistogram, kCoarseLevels> chordSizes{};
-    if (HasCoarse())
+    if (coarseLines)
         for (const TLineBatch& b : scene.Lines) CountChordSizes(b, chordStep, chordSizes);
     std::array<TLineLevel, kCoarseLevels> lineLevels{};
     for (int level = 0; level < kCoarseLevels; ++level) {
@@ -126,7 +131,7 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
         d.Tex = Buffer(b.Tex);
         d.Edges = Buffer(b.Edges);
         d.Full = {0, int64_t(b.Indices.size())};
-        if (HasCoarse()) uploadCoarse(d, CoarseTriangles(b, faceCuts, counters));
+        if (coarseFaces) uploadCoarse(d, CoarseTriangles(b, faceCuts, counters));
         fDraws[0].push_back(d);
         if (release) Release(release->Triangles[i]);
     }
@@ -137,7 +142,7 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
         d.Size = b.Width;
         d.Vertices = Buffer(b.Vertices);
         d.Full = {0, int64_t(b.Vertices.size())};
-        if (HasCoarse()) uploadCoarse(d, CoarseLines(b, lineLevels));
+        if (coarseLines) uploadCoarse(d, CoarseLines(b, lineLevels));
         fDraws[1].push_back(d);
         if (release) Release(release->Lines[i]);
     }

@@ -33,6 +33,16 @@ void Quad(GL& gl, double l, double t, double r, double b) {
     gl.End();
 }
 
+// A circle as a line loop of 64 segments.
+void Circle(GL& gl, double x, double y, double radius) {
+    gl.Begin(GL::LINE_LOOP);
+    for (int i = 0; i < 64; ++i) {
+        const double a = 2 * std::numbers::pi * i / 64;
+        gl.Vertex(x + radius * std::cos(a), y + radius * std::sin(a), 0);
+    }
+    gl.End();
+}
+
 // A green field over the top half (6 corners, 1000 units), ten red tiles of
 // 40 units (60 corners) and a blue circle of 80 units in 64 segments (128
 // vertices).
@@ -43,12 +53,7 @@ TCompiledScene Scene() {
     SetGLColor(gl, 0x0000FF);
     for (int i = 0; i < 10; ++i) Quad(gl, 50 + 80 * i, -400, 90 + 80 * i, -440);
     SetGLColor(gl, 0xFF0000);
-    gl.Begin(GL::LINE_LOOP);
-    for (int i = 0; i < 64; ++i) {
-        const double a = 2 * std::numbers::pi * i / 64;
-        gl.Vertex(500 + 40 * std::cos(a), -300 + 40 * std::sin(a), 0);
-    }
-    gl.End();
+    Circle(gl, 500, -300, 40);
     return CompileScene(gl.List());
 }
 
@@ -170,12 +175,7 @@ TEST_F(RenderTest, CoarseFramesDrawCurvesBeyondTheLineBudgetInLongerChords) {
     // stays whole.
     GL gl;
     SetGLColor(gl, 0xFF0000);
-    gl.Begin(GL::LINE_LOOP);
-    for (int i = 0; i < 64; ++i) {
-        const double a = 2 * std::numbers::pi * i / 64;
-        gl.Vertex(500 + 200 * std::cos(a), -250 + 200 * std::sin(a), 0);
-    }
-    gl.End();
+    Circle(gl, 500, -250, 200);
     gl.Begin(GL::LINES);
     gl.Vertex(20, -50, 0);
     gl.Vertex(20, -450, 0);
