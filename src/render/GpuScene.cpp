@@ -131,6 +131,10 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, con
         d.Tex = Buffer(b.Tex);
         d.Edges = Buffer(b.Edges);
         d.Full = {0, int64_t(b.Indices.size())};
+        if (SidesDiffer(b.State)) {
+            d.Planes = int32_t(fFacePlanes.size());
+            fFacePlanes.emplace_back(b);
+        }
         if (coarseFaces) uploadCoarse(d, CoarseTriangles(b, faceCuts, counters));
         fDraws[0].push_back(d);
         if (release) Release(release->Triangles[i]);
@@ -190,7 +194,8 @@ TGpuScene::~TGpuScene() {
     if (!fTextures.empty()) glDeleteTextures(GLsizei(fTextures.size()), fTextures.data());
 }
 
-void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const {
+void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading,
+                            const TMatrix4& clip) const {
     const std::vector<TDraw>& draws = fDraws[int(kind)];
     // A kind within its budget draws in full in a coarse frame too.
     const int level = int(detail) - 1;
@@ -201,7 +206,7 @@ void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgr
     for (const TDraw& d : draws) {
         const TRange& r = coarse ? d.Coarse[level] : d.Full;
         if (r.Count == 0) continue;
-        bool textured = false, shaded = false;
+        bool textured = false, shaded = false, edgeFlags = false;
         // A coarse level draws from the batch's coarse copy.
         const uint32_t vertices = coarse ? d.CoarseVertices : d.Vertices, tex = coarse ? d.CoarseTex : d.Tex,
                        edges = coarse ? d.CoarseEdges : d.Edges;
@@ -213,6 +218,14 @@ void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgr
         if (kind == TKind::Triangles) {
             const TTriangleState& s = d.State;
             SetTriangleState(s);
+            // Seen from one side only, the batch takes the GL's fast path;
+            // edge flags matter only to an outlined side, which is not seen.
+            const uint32_t unseen = d.Planes >= 0 ? fFacePlanes[size_t(d.Planes)].UnseenSide(clip) : 0;
+            if (unseen) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(unseen);
+            }
+            edgeFlags = edges != 0 && unseen == 0;
             textured = s.Texture >= 0 && size_t(s.Texture) < fTextures.size() && tex != 0;
             shaded = shading && !textured && (s.FrontMode == GL::FILL || s.BackMode == GL::FILL);
             if (shaded) shading->Use();
@@ -224,7 +237,7 @@ void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgr
                 glEnableClientState(GL_TEXTURE_COORD_ARRAY);
                 glTexCoordPointer(2, GL_FLOAT, sizeof(TTexCoord), nullptr);
             }
-            if (edges) {
+            if (edgeFlags) {
                 glBindBuffer(GL_ARRAY_BUFFER, edges);
                 glEnableClientState(GL_EDGE_FLAG_ARRAY);
                 glEdgeFlagPointer(1, nullptr);
@@ -243,7 +256,7 @@ void TGpuScene::DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgr
             glBindTexture(GL_TEXTURE_2D, 0);
             glDisable(GL_TEXTURE_2D);
         }
-        if (edges) glDisableClientState(GL_EDGE_FLAG_ARRAY);
+        if (edgeFlags) glDisableClientState(GL_EDGE_FLAG_ARRAY);
         if (shaded) TShadingProgram::Release();
     }
     if (kind == TKind::Triangles) {
@@ -260,9 +273,9 @@ void TGpuScene::Draw(const TTextViewport& textViewport, TSceneDetail detail,
     glPushAttrib(GL_POLYGON_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_TEXTURE_BIT |
                  GL_CURRENT_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    DrawBatches(TKind::Triangles, detail, shading);
-    DrawBatches(TKind::Lines, detail, nullptr);
-    DrawBatches(TKind::Points, detail, nullptr);
+    DrawBatches(TKind::Triangles, detail, shading, textViewport.TileMVP);
+    DrawBatches(TKind::Lines, detail, nullptr, textViewport.TileMVP);
+    DrawBatches(TKind::Points, detail, nullptr, textViewport.TileMVP);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glPopClientAttrib();

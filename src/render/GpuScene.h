@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "FaceSides.h"
 #include "GpuShapes.h"
 #include "Shading.h"
 #include "TextLayer.h"
@@ -50,8 +51,9 @@ public:
     TGpuScene(const TGpuScene&) = delete;
     TGpuScene& operator=(const TGpuScene&) = delete;
 
-    // Draws with the projection and model-view matrices that are current;
-    // with a shading program, filled faces without texture are shaded.
+    // Draws with the projection and model-view matrices that are current
+    // (textViewport.TileMVP is their product); with a shading program,
+    // filled faces without texture are shaded.
     void Draw(const TTextViewport& textViewport, TSceneDetail detail = TSceneDetail::Full,
               const TShadingProgram* shading = nullptr) const;
 
@@ -78,15 +80,18 @@ private:
         uint32_t CoarseVertices = 0, CoarseIndices = 0, CoarseTex = 0, CoarseEdges = 0;
         TRange Full;
         TRange Coarse[kCoarseLevels];
+        int32_t Planes = -1;  // into fFacePlanes, for a batch whose sides differ
     };
     using TKind = TBatchKind;
 
     void Upload(const TCompiledScene& scene, TCompiledScene* release, const TInstancePrograms* instancing,
                 int64_t coarseVertices, int64_t coarseLineVertices);
-    void DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading) const;
+    // clip: projection times model-view of the frame.
+    void DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading, const TMatrix4& clip) const;
 
     bool fCoarse[3][kCoarseLevels] = {};  // per kind and level: the coarse draw leaves some of it out
     std::vector<TDraw> fDraws[3];
+    std::vector<TFacePlanes> fFacePlanes;
     std::vector<uint32_t> fTextures;
     std::unique_ptr<TGpuShapes> fShapes;
     std::unique_ptr<TTextLayer> fTexts;

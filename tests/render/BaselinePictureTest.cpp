@@ -7,6 +7,9 @@
 // flags of outlined faces whose batch did not start its buffer, so the
 // back faces of the water tower's roof, drawn as outlines, showed no edges
 // (31 and 19 pixels here); with its flags off the new renderer matched it.
+// Drawing faces outlined behind with their back culled where no back is
+// seen (software GL's fast path) moved one pixel of demo-above at a seam
+// where two faces meet at the same depth; it was drawn again then.
 #include <gtest/gtest.h>
 
 #include <QImage>
