@@ -2,15 +2,45 @@
 
 #include <GL/gl.h>
 
+#include <exception>
+#include <thread>
+
 #include "EglContext.h"
 #include "OffscreenRender.h"
 #include "SceneRenderer.h"
 #include "layoutfile/GlobalState.h"
+#include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
 #include "obj3d/DocumentScene.h"
 #include "obj3d/Tessellation.h"
 
 namespace tk3d::cli {
+
+TLayoutWithContext::TLayoutWithContext() = default;
+TLayoutWithContext::TLayoutWithContext(TLayoutWithContext&&) noexcept = default;
+TLayoutWithContext::~TLayoutWithContext() = default;
+
+TLayoutWithContext LoadWithContext(const std::string& fileName) {
+    TLayoutWithContext out;
+    std::exception_ptr loadError, contextError;
+    {
+        std::jthread loader([&] {
+            try {
+                out.Document = LoadLayout(fileName);
+            } catch (...) {
+                loadError = std::current_exception();
+            }
+        });
+        try {
+            out.Context = std::make_unique<TEglContext>();
+        } catch (...) {
+            contextError = std::current_exception();
+        }
+    }
+    if (loadError) std::rethrow_exception(loadError);
+    if (contextError) std::rethrow_exception(contextError);
+    return out;
+}
 
 TDocumentImage RenderDocumentImage(TRailList& document, const TImageRequest& r) {
     TViewParams view;
@@ -31,7 +61,6 @@ TDocumentImage RenderDocumentImage(TRailList& document, const TImageRequest& r) 
     frame.Height = r.Height;
 
     TDocumentImage out;
-    TEglContext context;
     TSceneRenderer renderer;
     renderer.OnGLError = [&](const std::string& m) { out.GLErrors += m + '\n'; };
     GLint maxTexture = 2048;

@@ -4,10 +4,12 @@
 #pragma once
 #include <QImage>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace tk3d {
+class TEglContext;
 class TRailList;
 }
 
@@ -31,7 +33,22 @@ struct TDocumentImage {
     std::string GLErrors;
 };
 
-// Raises ETk3dError when no context or image can be made.
+// A layout and the current EGL context that is to draw it.
+struct TLayoutWithContext {
+    std::unique_ptr<TEglContext> Context;
+    std::unique_ptr<TRailList> Document;
+    TLayoutWithContext();
+    TLayoutWithContext(TLayoutWithContext&&) noexcept;
+    ~TLayoutWithContext();
+};
+
+// Loads the layout on another thread while this one makes the context:
+// starting software GL takes about as long as reading a mid-sized layout.
+// Raises the load's error before the context's (ETk3dError).
+TLayoutWithContext LoadWithContext(const std::string& fileName);
+
+// Draws with the EGL context that is current; raises ETk3dError when no
+// image can be made.
 TDocumentImage RenderDocumentImage(TRailList& document, const TImageRequest& request);
 
 }  // namespace tk3d::cli

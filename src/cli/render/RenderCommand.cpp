@@ -14,7 +14,6 @@
 #include "NumberArguments.h"
 #include "OffscreenRender.h"
 #include "layoutfile/GlobalState.h"
-#include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
 
 namespace tk3d::cli {
@@ -88,9 +87,9 @@ int RunRender(int argc, char** argv) {
     TRenderOptions o;
     if (const std::string problem = ParseArguments(argc, argv, o); !problem.empty()) return Usage(problem);
     return RunGuarded([&] {
-        const std::unique_ptr<TRailList> doc = LoadLayout(o.Input);
+        const TLayoutWithContext loaded = LoadWithContext(o.Input);
         if (o.Ties) GlobalSettings.SetShowTies(true);
-        const TDocumentImage result = RenderDocumentImage(*doc, o.Request);
+        const TDocumentImage result = RenderDocumentImage(*loaded.Document, o.Request);
         std::istringstream warnings(result.Warnings);
         for (std::string line; std::getline(warnings, line);) std::cerr << "render: " << line << '\n';
         const QImage image = result.Image.convertToFormat(QImage::Format_RGB888);

@@ -20,7 +20,6 @@
 #include "Guarded.h"
 #include "NumberArguments.h"
 #include "layoutfile/GlobalState.h"
-#include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
 
 namespace tk3d::cli {
@@ -99,7 +98,7 @@ int RunThumbnail(int argc, char** argv) {
     signal(SIGALRM, OnTimeLimit);
     alarm(unsigned(seconds));
     return RunGuarded([&] {
-        const std::unique_ptr<TRailList> doc = LoadLayout(positional[0]);
+        const TLayoutWithContext loaded = LoadWithContext(positional[0]);
         // At thumbnail size ties are a blur, and they are most of a track's
         // triangles.
         GlobalSettings.SetShowTies(false);
@@ -107,7 +106,7 @@ int RunThumbnail(int argc, char** argv) {
         // their shape instead of breaking into stairs.
         TImageRequest request;
         request.Width = request.Height = std::min(2 * size, 2 * kMaxThumbnail);
-        TDocumentImage result = RenderDocumentImage(*doc, request);
+        TDocumentImage result = RenderDocumentImage(*loaded.Document, request);
         if (!result.GLErrors.empty()) {
             std::cerr << result.GLErrors;
             return 1;
