@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -65,6 +66,10 @@ private slots:
         tk3dtest::TAppEnvironment env;
         const QString file = WriteLargeLayout(env);
         QVERIFY(QFileInfo(file).size() >= kProgressFileSize);
+        // The window at once: on a fast machine the load may be over before
+        // the usual delay.
+        SetProgressDelayMs(0);
+        const auto restore = qScopeGuard([] { SetProgressDelayMs(500); });
         auto form = Open();
         QVERIFY(form);
         form->OpenFile(file);
@@ -76,6 +81,14 @@ private slots:
         TProgressWindow* window = WaitForProgressWindow(*form);
         QVERIFY(window);
         QVERIFY(window->isVisible());
+        // Every value the bar takes from now on, by phase: a load may end
+        // between two looks at the window.
+        std::set<int> reading, compiling;
+        auto* bar = window->findChild<QProgressBar*>();
+        QVERIFY(bar);
+        QObject::connect(bar, &QProgressBar::valueChanged, window, [&](int value) {
+            (window->labelText().contains("wird geladen") ? reading : compiling).insert(value);
+        });
         // The window handles its events: a slider turns the view and it
         // paints again; help opens.
         const int paints = form->View()->Paints();
@@ -86,11 +99,9 @@ private slots:
         QVERIFY(THelpWindow::Existing());
         THelpWindow::Existing()->close();
 
-        std::set<int> reading, compiling;
         bool readingShot = false, compilingShot = false;
         while (form->Loading()) {
             const bool isReading = window->labelText().contains("wird geladen");
-            (isReading ? reading : compiling).insert(window->value());
             bool& shot = isReading ? readingShot : compilingShot;
             if (!shot && window->value() > 300) {
                 tk3dtest::SaveWindowWithTitle(*form, {window},
@@ -115,6 +126,8 @@ private slots:
     void cancelThenLoadAgain() {
         tk3dtest::TAppEnvironment env;
         const QString file = WriteLargeLayout(env);
+        SetProgressDelayMs(0);
+        const auto restore = qScopeGuard([] { SetProgressDelayMs(500); });
         auto form = Open();
         QVERIFY(form);
         form->OpenFile(file);
@@ -154,7 +167,7 @@ private slots:
         form->sbSchwellen->click();
         const int builds = form->View()->SceneBuilds();
         bool shown = false, busy = false;
-        // The window at once, so that it shows also on a fast machine.
+        // The window at once here too.
         SetProgressDelayMs(0);
         const auto restore = qScopeGuard([] { SetProgressDelayMs(500); });
         QTimer::singleShot(30, form.get(), [&] {

@@ -196,6 +196,38 @@ TEST_F(ConnectionPoints, OneSidedAndConflictingLinksStayMutual) {
     EXPECT_EQ(c.Point(0).fPartner, &b.Point(0));
 }
 
+TEST_F(ConnectionPoints, LongListsJoinAsPointAfterPointWould) {
+    // Long lists are joined on several threads where every link pairs up;
+    // one conflict anywhere, and the order decides again.
+    for (const bool conflict : {false, true}) {
+        SCOPED_TRACE(conflict);
+        std::vector<tk3dw::WObjectWriter> objects;
+        const int32_t first = conflict ? 3 : 0;
+        if (conflict)
+            for (auto partners : {std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {-1, -1}},
+                                  {{-1, -1}, {-1, -1}},
+                                  {{1, 0}, {-1, -1}}})
+                objects.push_back(tk3dw::TrackWriter(Piece(partners)));
+        // Pairs joined at their points 1 and 0.
+        constexpr int32_t kPairs = 1100;
+        for (int32_t i = first; i < first + 2 * kPairs; i += 2) {
+            objects.push_back(tk3dw::TrackWriter(Piece({{-1, -1}, {i + 1, 0}})));
+            objects.push_back(tk3dw::TrackWriter(Piece({{i, 1}, {-1, -1}})));
+        }
+        auto doc = Load(std::move(objects));
+        for (int32_t i = first; i < first + 2 * kPairs; i += 2) {
+            ASSERT_EQ(PieceAt(*doc, i).Point(1).fPartner, &PieceAt(*doc, i + 1).Point(0)) << i;
+            ASSERT_EQ(PieceAt(*doc, i + 1).Point(0).fPartner, &PieceAt(*doc, i).Point(1)) << i;
+            ASSERT_EQ(PieceAt(*doc, i).Point(0).fPartner, nullptr) << i;
+        }
+        if (conflict) {
+            EXPECT_EQ(PieceAt(*doc, 0).Point(0).fPartner, nullptr);
+            EXPECT_EQ(PieceAt(*doc, 1).Point(0).fPartner, &PieceAt(*doc, 2).Point(0));
+            EXPECT_EQ(PieceAt(*doc, 2).Point(0).fPartner, &PieceAt(*doc, 1).Point(0));
+        }
+    }
+}
+
 TEST_F(ConnectionPoints, VersionOnePointsTakeTheCurrentAttributes) {
     tk3dw::WTrack t = Piece({{-1, -1}, {-1, -1}}, 1);
     t.lineWidth = 3;

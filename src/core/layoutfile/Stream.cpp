@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -197,11 +198,32 @@ void TCLStream::LoadFrame(TStreamable& object) {
     if (counted) Progress->Advance(fPos - start);
 }
 
+namespace {
+
+// A frame site accepts a class or refuses it the same way every time, so
+// the answer is kept: the check walks the class hierarchy, once per object
+// of a large layout otherwise. Kept per thread, keyed by the class's own
+// type information (which lives as long as the program).
+bool Accepted(TCLStream::TClassCheck accepts, const TStreamable& prototype) {
+    struct TSlot {
+        const std::type_info* Type = nullptr;
+        TCLStream::TClassCheck Check = nullptr;
+        bool Accepted = false;
+    };
+    thread_local std::array<TSlot, 64> cache{};
+    const std::type_info* type = &typeid(prototype);
+    TSlot& slot = cache[((reinterpret_cast<uintptr_t>(type) ^ reinterpret_cast<uintptr_t>(accepts)) >> 4) % cache.size()];
+    if (slot.Type != type || slot.Check != accepts) slot = {type, accepts, accepts(prototype)};
+    return slot.Accepted;
+}
+
+}  // namespace
+
 std::unique_ptr<TStreamable> TCLStream::Get(TClassCheck accepts) {
     const int16_t id = ReadSmallInt();
     if (id == -1) return nullptr;
     const TStreamClassEntry& entry = EntryOf(id);
-    if (accepts && !accepts(*entry.prototype)) throw EInvalidCast();
+    if (accepts && !Accepted(accepts, *entry.prototype)) throw EInvalidCast();
     std::unique_ptr<TStreamable> obj = entry.create();
     LoadFrame(*obj);
     return obj;

@@ -117,7 +117,7 @@ public:
             throw EInvalidCast();
         }
         // The class was checked on its prototype: the object is a T.
-        return std::unique_ptr<T>(CastTo<T>(obj.release()));
+        return std::unique_ptr<T>(static_cast<T*>(obj.release()));
     }
     template <class T>
     static bool IsA(const TStreamable& prototype) {

@@ -6,6 +6,7 @@
 #include "layoutfile/LogFonts.h"
 #include "obj3d/FontCache.h"
 #include "platform/Parallel.h"
+#include "tracks/ConnectionPoints.h"
 
 namespace tk3d {
 
@@ -60,6 +61,7 @@ void TTKObjectList::Load(TCLStream& stream) {
     Changed();
     SetOwners();
     ForEach([&](TBasicRailObject& obj) { obj.AfterLoad(fonts); });
+    LinkConnectionPoints(*this);
     ForEachInParallel([](TBasicRailObject& obj) { obj.FinishLoad(); });
 }
 

@@ -1,5 +1,6 @@
 #include "tracks/ConnectionPoints.h"
 
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "layoutfile/Stream.h"
 #include "layoutfile/TKObjectList.h"
 #include "platform/FontMetrics.h"
+#include "platform/Parallel.h"
 #include "tracks/Schiene.h"
 
 namespace tk3d {
@@ -86,28 +88,66 @@ void TAnschlussPunkt::LoadOld(TCLStream& stream, uint16_t version) {
     }
 }
 
-void TAnschlussPunkt::ResolvePartner(const TTKObjectList& document) {
+TAnschlussPunkt* TAnschlussPunkt::NamedPartner(const TTKObjectList& document) const {
     // A stored link names the partner's piece by its list index and the
     // point by its index there; anything else a file may hold there is not
     // a partner.
-    TAnschlussPunkt* target = nullptr;
-    if (fPartnerObject >= 0 && fPartnerPoint >= 0 && fPartnerObject < document.Count()) {
-        if (auto* piece = CastTo<TSchiene>(document.Items(fPartnerObject));
-            piece && fPartnerPoint < piece->fConnections.Count())
-            target = piece->fConnections.Items(fPartnerPoint);
-    }
-    if (target && target != this) {
+    if (fPartnerObject < 0 || fPartnerPoint < 0 || fPartnerObject >= document.Count()) return nullptr;
+    auto* piece = CastTo<TSchiene>(document.Items(fPartnerObject));
+    if (!piece || fPartnerPoint >= piece->fConnections.Count()) return nullptr;
+    TAnschlussPunkt* target = piece->fConnections.Items(fPartnerPoint);
+    return target == this ? nullptr : target;
+}
+
+void TAnschlussPunkt::ResolvePartner(const TTKObjectList& document) {
+    if (TAnschlussPunkt* target = NamedPartner(document)) {
         Unlink();
         target->Unlink();
         fPartner = target;
         target->fPartner = this;
     }
+    UpgradeVersion1();
+}
+
+void TAnschlussPunkt::UpgradeVersion1() {
     if (fVersion == 1 && fOwner) {
         fVersion = kCurrentVersion;
         fPointColor = 0;
         fAttrWidth = fOwner->LineWidth;
         fAttrLength = DefaultAttrLength(*fOwner);
     }
+}
+
+void LinkConnectionPoints(const TTKObjectList& document) {
+    // The points of a sound file name each other in pairs. Then every point
+    // ends up joined to the one it names, whatever the order, and the links
+    // are made on all processors at once (on a large layout they are a
+    // chain of cache misses). Only where some link does not pair up are the
+    // points joined one after another, a later link releasing an earlier.
+    constexpr size_t kMinParallelPieces = 2048;
+    std::atomic<bool> paired = true;
+    ParallelRanges(size_t(document.Count()), kMinParallelPieces, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            auto* piece = CastTo<TSchiene>(document.Items(int32_t(i)));
+            if (!piece) continue;
+            for (int32_t k = 0; k < piece->ConnectionCount(); ++k) {
+                TAnschlussPunkt& p = piece->Point(k);
+                TAnschlussPunkt* partner = p.NamedPartner(document);
+                if (partner && (partner->fPartnerObject != int32_t(i) || partner->fPartnerPoint != k))
+                    paired.store(false, std::memory_order_relaxed);
+                p.fPartner = partner;
+                p.UpgradeVersion1();
+            }
+        }
+    });
+    if (paired) return;
+    const auto eachPoint = [&document](auto&& f) {
+        document.ForEach([&f](TBasicRailObject& obj) {
+            if (auto* piece = CastTo<TSchiene>(&obj)) piece->fConnections.ForEach(f);
+        });
+    };
+    eachPoint([](TAnschlussPunkt& p) { p.fPartner = nullptr; });
+    eachPoint([&document](TAnschlussPunkt& p) { p.ResolvePartner(document); });
 }
 
 void TAnschlussPunkt::Unlink() {

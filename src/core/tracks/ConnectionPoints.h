@@ -65,6 +65,11 @@ public:
     // was joined elsewhere is released first. Version-1 points get the
     // attributes of the current version.
     void ResolvePartner(const TTKObjectList& document);
+    // The point the stored indices name, null for none or for this point.
+    TAnschlussPunkt* NamedPartner(const TTKObjectList& document) const;
+    // A version-1 point of an owned piece gets the attributes of the
+    // current version.
+    void UpgradeVersion1();
     // Releases the partner on both sides.
     void Unlink();
 
@@ -79,6 +84,10 @@ private:
     void LoadCurrent(TCLStream& stream, uint16_t version);
     void LoadOld(TCLStream& stream, uint16_t version);
 };
+
+// Joins the connection points of the document's pieces to their partners,
+// with the result of calling ResolvePartner on every point in list order.
+void LinkConnectionPoints(const TTKObjectList& document);
 
 // Both kinds plain, or both coupled and complementary.
 bool CouplingsMatch(const TAnschlussPunkt& a, const TAnschlussPunkt& b);

@@ -87,10 +87,8 @@ void TSchiene::DropGreyFillSeeds() {
 
 void TSchiene::AfterLoad(const TFontTable& fontTable) {
     TRailObject::AfterLoad(fontTable);
-    fConnections.ForEach([this](TAnschlussPunkt& p) {
-        p.fOwner = this;
-        if (Owner) p.ResolvePartner(*Owner);
-    });
+    // The document joins the points to their partners once all are owned.
+    fConnections.ForEach([this](TAnschlussPunkt& p) { p.fOwner = this; });
 }
 
 void TSchiene::FinishLoad() {
