@@ -89,6 +89,7 @@ void ForEachObjectScene(TRailList& document, bool landscape, int32_t maxTextureS
                         const std::function<void(TObjectScene&)>& sink, size_t maxSceneBytes) {
     TObjectSplitter splitter(document, std::min(maxSceneBytes, SceneBudgetForFile(document.FileBytes)), sink);
     GL gl;
+    gl.RecordLighting = false;
     gl.StreamTo([&](TGLList& part) {
         splitter.Add(part);
         if (splitter.Full()) gl.StopRecording();

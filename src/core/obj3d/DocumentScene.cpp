@@ -32,6 +32,7 @@ TCompiledScene CompileDocument(TRailList& document, bool landscape, int32_t maxT
     // otherwise be written to memory in full and read back.
     TBackgroundCompiler compiler(std::min(maxSceneBytes, SceneBudgetForFile(document.FileBytes)), instancing);
     GL gl;
+    gl.RecordLighting = false;
     gl.Progress = progress;
     if (progress)
         progress->Begin(TWorkPhase::Compiling, int64_t(document.Count()) + document.Catenary.Count());

@@ -130,6 +130,10 @@ public:
     // When set, the document counts every object it draws here, and a
     // cancel stops the drawing.
     TWorkProgress* Progress = nullptr;
+    // Normals and materials matter only to drawing with light. A recording
+    // made for the scene compiler (whose views draw without it) leaves them
+    // out: they were a fifth of a flex track's calls.
+    bool RecordLighting = true;
 
     void Begin(uint32_t mode) { Add(TGLOp::Begin, mode); }
     void End() { Add(TGLOp::End); }
@@ -139,11 +143,13 @@ public:
     // because GCC 12's SLP vectoriser drops a double->float->double round
     // trip of neighbouring values when it can see both conversions.
     void Vertexf(float x, float y, float z);
-    void Normal(double x, double y, double z) { Add(TGLOp::Normal, 0, 0, x, y, z); }
+    void Normal(double x, double y, double z) {
+        if (RecordLighting) Add(TGLOp::Normal, 0, 0, x, y, z);
+    }
     void Color(float r, float g, float b, float a = 1) { Add(TGLOp::Color, 0, 0, r, g, b, a); }
     void TexCoord(double s, double t) { Add(TGLOp::TexCoord, 0, 0, s, t); }
     void Material(uint32_t face, uint32_t pname, float r, float g, float b, float a) {
-        Add(TGLOp::Material, face, uint16_t(pname), r, g, b, a);
+        if (RecordLighting) Add(TGLOp::Material, face, uint16_t(pname), r, g, b, a);
     }
     // GL keeps widths and sizes as singles.
     void LineWidth(double width);
