@@ -19,6 +19,7 @@ void SetGLColor(GL& gl, TColorRef color) {
 }
 
 bool SetFaceNormal(GL& gl, const TFPoint& a, const TFPoint& b, bool invert) {
+    if (!gl.RecordLighting) return true;
     float x = a.Z * b.Y - a.Y * b.Z;
     float y = a.X * b.Z - a.Z * b.X;
     float z = a.Y * b.X - a.X * b.Y;
@@ -33,6 +34,7 @@ bool SetFaceNormal(GL& gl, const TFPoint& a, const TFPoint& b, bool invert) {
 
 bool NormalFromCoords(GL& gl, bool invert, double ax, double ay, double az, double bx, double by, double bz,
                       double cx, double cy, double cz) {
+    if (!gl.RecordLighting) return true;
     const TFPoint pq{float(ax - bx), float(ay - by), float(az - bz)};
     const TFPoint rq{float(cx - bx), float(cy - by), float(cz - bz)};
     return SetFaceNormal(gl, pq, rq, invert);
