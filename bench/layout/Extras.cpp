@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <string>
+#include <vector>
 
 #include "EglContext.h"
 #include "Framebuffer.h"
@@ -111,9 +112,11 @@ void PrintExtras(std::ostream& out, const fs::path& cache, int frames) {
     for (const fs::path& file : {m, l}) {
         if (!fs::exists(file)) continue;
         const fs::path png = fs::temp_directory_path() / "tk3d-bench-thumbnail.png";
-        const double seconds =
-            RunCli("thumbnail '" + file.string() + "' '" + png.string() + "' 256 --timeout 600");
-        out << file.stem().string().substr(0, 1) << " thumbnail 256 px: " << seconds << " s\n";
+        // A process each, as a file manager starts them: the median of three.
+        std::vector<double> runs;
+        for (int i = 0; i < 3; ++i)
+            runs.push_back(RunCli("thumbnail '" + file.string() + "' '" + png.string() + "' 256 --timeout 600"));
+        out << file.stem().string().substr(0, 1) << " thumbnail 256 px: " << Median(runs) << " s\n";
         fs::remove(png);
     }
 }

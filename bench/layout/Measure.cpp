@@ -47,11 +47,6 @@ struct TTimes {
     double Wall = 0, Cpu = 0;
 };
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Median wall-clock and processor times of a few runs; `clear` runs
 // untimed before each, so that freeing the previous run's result is not
 // counted.
@@ -96,6 +91,11 @@ double FrameSeconds(TSceneRenderer& renderer, const TFrameSetup& frame, int fram
 }
 
 }  // namespace
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 TFrameSetup Frame(const TSceneExtent& extent, double rotX, double rotZ) {
     TViewParams view;

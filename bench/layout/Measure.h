@@ -41,6 +41,9 @@ TMeasures MeasureLayout(const std::string& path, int frames);
 // The layout's overview at 1600 x 1200 off-screen, turned by rotX and rotZ.
 TFrameSetup Frame(const TSceneExtent& extent, double rotX, double rotZ);
 
+// The middle value (of an odd count; the upper middle of an even one).
+double Median(std::vector<double> v);
+
 // Writes the measured rotated view of the layout as a PNG, drawn as a
 // still frame or as the coarse frame of a moving view.
 void WritePicture(const std::string& path, const std::string& png, bool coarse);
