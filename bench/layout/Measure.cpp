@@ -120,7 +120,7 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
     // Each load as the first of the process: no terrain triangles reused
     // from the load before.
     const TTimes load = MedianOf(
-        3, [&] { doc = LoadLayout(path); },
+        5, [&] { doc = LoadLayout(path); },
         [&] {
             doc.reset();
             ForgetTriangulations();
