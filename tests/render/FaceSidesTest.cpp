@@ -104,14 +104,6 @@ TEST(FaceSides, DegenerateTrianglesLeaveTheSideOpen) {
 
 using FaceSidesRender = RenderTest;
 
-// Pixels that differ between two images of the same size.
-int Differing(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
 TEST_F(FaceSidesRender, OneSidedViewsDrawWhatBothSidesWouldDraw) {
     // From above every face shows its filled front, from below its outlined
     // back; the steep hill at 40 degrees shows some of both.

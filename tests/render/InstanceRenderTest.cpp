@@ -56,14 +56,6 @@ TCompiledScene Scene(TInstancing instancing) {
     return compiler.Finish();
 }
 
-// Pixels that differ between two images of the same size.
-int Differing(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
 TEST_F(RenderTest, InstancesLookAsTheFlattenedScene) {
     ASSERT_EQ(Scene(TInstancing::Shapes).InstanceCount(), 7);
     TSceneRenderer oneByOne(false);

@@ -39,6 +39,8 @@ struct TPixelBox {
     bool Empty() const { return Left < 0; }
 };
 
+// Pixels that differ between two images of the same size.
+int Differing(const QImage& a, const QImage& b);
 // Bounding box of the pixels that are not white.
 TPixelBox NonWhiteBox(const QImage& image);
 bool IsWhite(QRgb c);
