@@ -26,6 +26,11 @@ TGLList RecordDocument(TRailList& document, bool landscape, int32_t maxTextureSi
     return gl.TakeList();
 }
 
+// Calls per part handed from the recording thread to the compiler: parts of
+// 640 kB, of which the few queued between the threads stay in the
+// processors' caches (parts four times as large went through memory).
+constexpr size_t kScenePartCalls = size_t(1) << 14;
+
 TCompiledScene CompileDocument(TRailList& document, bool landscape, int32_t maxTextureSize,
                                size_t maxSceneBytes, TWorkProgress* progress, TInstancing instancing) {
     // Flattened while it is recorded: a large layout's call list would
@@ -40,7 +45,7 @@ TCompiledScene CompileDocument(TRailList& document, bool landscape, int32_t maxT
         compiler.Add(part);
         // A full scene would leave the rest out: stop recording it.
         if (compiler.Full()) gl.StopRecording();
-    });
+    }, kScenePartCalls);
     RecordDocumentTo(gl, document, landscape, maxTextureSize);
     gl.Flush();
     return compiler.Finish();
