@@ -41,14 +41,17 @@ bool NormalFromCoords(GL& gl, bool invert, double ax, double ay, double az, doub
 }
 
 bool NormalFromVertices(GL& gl, const TDPoint& p, const TDPoint& q, const TDPoint& r, bool invert) {
+    if (!gl.RecordLighting) return true;
     return NormalFromCoords(gl, invert, p.X, p.Y, p.Z, q.X, q.Y, q.Z, r.X, r.Y, r.Z);
 }
 
 bool NormalFromVertices(GL& gl, const T3DVertex& p, const T3DVertex& q, const T3DVertex& r, bool invert) {
+    if (!gl.RecordLighting) return true;
     return NormalFromCoords(gl, invert, p.X, p.Y, p.Z, q.X, q.Y, q.Z, r.X, r.Y, r.Z);
 }
 
 bool NormalFromFPoints(GL& gl, const TFPoint& p, const TFPoint& q, const TFPoint& r, bool invert) {
+    if (!gl.RecordLighting) return true;
     return NormalFromCoords(gl, invert, p.X, p.Y, p.Z, q.X, q.Y, q.Z, r.X, r.Y, r.Z);
 }
 

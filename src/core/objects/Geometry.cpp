@@ -18,26 +18,6 @@ constexpr double kTwoPi = 2 * kPi;
 // run long (or forever for infinities); fmod gives the same class of result.
 constexpr double kLoopLimit = 64 * kTwoPi;
 
-// std::nearbyint in the default rounding mode (to nearest, ties to even),
-// without a library call: layouts round millions of points. Below 2^52,
-// adding and taking away 2^52 leaves the nearest integer; from there on
-// every double is an integer already. Only the sign of a zero result can
-// differ, which no integer keeps.
-double RoundNearest(double x) {
-    constexpr double kShift = 4503599627370496.0;  // 2^52
-    if (!(std::fabs(x) < kShift)) return x;
-    return x >= 0 ? (x + kShift) - kShift : (x - kShift) + kShift;
-}
-
-template <class T>
-T SaturatingRound(double x, double (*round)(double)) {
-    if (std::isnan(x)) return 0;
-    const double r = round(x);
-    if (r >= double(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
-    if (r <= double(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
-    return T(r);
-}
-
 TNumberFormat& CurrentNumberFormat() {
     static TNumberFormat format = TNumberFormat::FromCLocale();
     return format;
@@ -51,10 +31,7 @@ std::string ReplaceDecimalPoint(std::string s) {
 
 }  // namespace
 
-int32_t RoundToInt(double x) { return SaturatingRound<int32_t>(x, RoundNearest); }
-int64_t RoundToInt64(double x) { return SaturatingRound<int64_t>(x, RoundNearest); }
-int32_t TruncToInt(double x) { return SaturatingRound<int32_t>(x, std::trunc); }
-TPoint RoundPoint(const TExtPoint& p) { return {RoundToInt(p.X), RoundToInt(p.Y)}; }
+int32_t TruncToInt(double x) { return SaturatingRound<int32_t>(x, [](double v) { return std::trunc(v); }); }
 
 TNumberFormat TNumberFormat::FromCLocale() {
     TNumberFormat f;

@@ -2,7 +2,9 @@
 // every layout object. Angles are radians unless a name says degrees;
 // lengths are millimetres.
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/WinTypes.h"
@@ -18,14 +20,34 @@ struct TExtPoint {
 
 inline TExtPoint MakeExtPoint(double x, double y) { return {x, y}; }
 
+// std::nearbyint in the default rounding mode (to nearest, ties to even),
+// without a library call: layouts round millions of points. Below 2^52,
+// adding and taking away 2^52 leaves the nearest integer; from there on
+// every double is an integer already. Only the sign of a zero result can
+// differ, which no integer keeps.
+inline double RoundNearest(double x) {
+    constexpr double kShift = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(x) < kShift)) return x;
+    return x >= 0 ? (x + kShift) - kShift : (x - kShift) + kShift;
+}
+
 // Checked float-to-integer conversions: NaN gives 0 and values beyond the
 // target range saturate, so hostile numbers never reach undefined casts.
-// Rounding goes to the nearest value, halves to the even neighbour.
-int32_t RoundToInt(double x);
-int64_t RoundToInt64(double x);
+// Rounding goes to the nearest value, halves to the even neighbour. Inline:
+// drawing a large layout rounds tens of millions of coordinates.
+template <class T, class TRound>
+T SaturatingRound(double x, TRound round) {
+    if (std::isnan(x)) return 0;
+    const double r = round(x);
+    if (r >= double(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    if (r <= double(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    return T(r);
+}
+inline int32_t RoundToInt(double x) { return SaturatingRound<int32_t>(x, RoundNearest); }
+inline int64_t RoundToInt64(double x) { return SaturatingRound<int64_t>(x, RoundNearest); }
 int32_t TruncToInt(double x);
 // The integer point nearest to p (components rounded as above).
-TPoint RoundPoint(const TExtPoint& p);
+inline TPoint RoundPoint(const TExtPoint& p) { return {RoundToInt(p.X), RoundToInt(p.Y)}; }
 
 // Separators of the locale-dependent number formats. The application takes
 // them from the process locale; tests set them explicitly.
