@@ -17,16 +17,18 @@ namespace {
 constexpr int32_t kMinParallelFrames = 2048;
 // Frames the calling thread claims at a time.
 constexpr int32_t kClaim = 64;
-// Pieces of work per helper thread: threads that read slower (a new heap
-// grows slower than a warm one) take fewer of them.
-constexpr unsigned kChunksPerHelper = 4;
+// Pieces of work per helper thread. Bytes are a poor measure of work (a
+// baseboard's terrain takes far longer to read than tracks of its size),
+// so pieces are small enough for the threads to even out the rest.
+constexpr unsigned kChunksPerHelper = 16;
 
 // The calling thread reads the list from its start while a helper finds
 // where the frames start (a chain of dependent reads through the whole
 // list). The helper then cuts off the part of the list the calling thread
-// has not claimed yet, leaves it a share and hands the rest out in chunks.
-// When the frames' ends do not hold, nothing is cut off and the calling
-// thread reads the whole list in order.
+// has not claimed yet, leaves it a share and hands the rest out in chunks,
+// which every thread takes as it comes free, the calling thread too once
+// its share is read. When the frames' ends do not hold, nothing is cut off
+// and the calling thread reads the whole list in order.
 class TFrameReading {
 public:
     TFrameReading(TCLStream& stream, int32_t count, const TFrameReader& read, unsigned parts,
@@ -39,11 +41,10 @@ public:
 
     void Run() {
         RunParts(fParts, [this](unsigned p) {
-            if (p == 0) {
+            if (p == 0)
                 ReadFromStart();
-                return;
-            }
-            if (p == 1) Cut();
+            else if (p == 1)
+                Cut();
             ReadChunks();
         });
         if (fMainError) std::rethrow_exception(fMainError);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -16,6 +15,7 @@
 #include "layoutfile/Extended.h"
 #include "objects/WorkProgress.h"
 #include "platform/TextCodec.h"
+#include "platform/WholeFile.h"
 
 namespace tk3d {
 
@@ -275,39 +275,23 @@ std::unique_ptr<TCLStream> TCLStream::ForkAt(int64_t pos) const {
 }
 
 TBufStream::TBufStream(const std::string& fileName, const TWorkProgress* progress) : TCLStream(nullptr, 0) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw EFileOpenError(fileName);
+    struct TFile {
+        const int fd;
+        ~TFile() {
+            if (fd >= 0) ::close(fd);
+        }
+    } file{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) throw EFileOpenError(fileName);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw EFileOpenError(fileName);
-    }
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) throw EFileOpenError(fileName);
     // Read, not mapped: a mapped file that another process shortens kills
     // the reader with SIGBUS, while a short read only makes the stream end
     // early, which every reader handles as "Stream-Lesefehler".
     const int64_t size = st.st_size;
-    if (size > 0) {
-        fBuffer.reset(new (std::nothrow) uint8_t[size_t(size)]);  // left uninitialised: it is read over
-        if (!fBuffer) {
-            ::close(fd);
-            throw std::bad_alloc();
-        }
-        // Chunks small enough for a cancel to be felt on a slow disk.
-        const int64_t chunk = progress ? int64_t(16) << 20 : int64_t(1) << 30;
-        int64_t got = 0;
-        while (got < size) {
-            if (progress && progress->Cancelled()) {
-                ::close(fd);
-                throw TWorkCancelled();
-            }
-            const ssize_t n = ::read(fd, fBuffer.get() + got, size_t(std::min<int64_t>(size - got, chunk)));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += n;
-        }
-        Reset(fBuffer.get(), got);
-    }
-    ::close(fd);
+    if (size <= 0) return;
+    fBuffer.reset(new (std::nothrow) uint8_t[size_t(size)]);  // left uninitialised: it is read over
+    if (!fBuffer) throw std::bad_alloc();
+    Reset(fBuffer.get(), ReadWholeFile(file.fd, fBuffer.get(), size, progress));
 }
 
 int32_t ReadInt16(TCLStream& s) { return s.ReadSmallInt(); }

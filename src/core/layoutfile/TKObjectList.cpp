@@ -65,6 +65,12 @@ void TTKObjectList::Load(TCLStream& stream) {
     ForEachInParallel([](TBasicRailObject& obj) { obj.FinishLoad(); });
 }
 
+std::unique_ptr<TStreamable> TTKObjectList::GetItem(TCLStream& stream) {
+    std::unique_ptr<TStreamable> item = TTypedCollection::GetItem(stream);
+    if (item) static_cast<TBasicRailObject&>(*item).FinishReading();
+    return item;
+}
+
 void TTKObjectList::ForEachInParallel(const std::function<void(TBasicRailObject&)>& f) const {
     ParallelRanges(fItems.size(), kMinParallelObjects, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)

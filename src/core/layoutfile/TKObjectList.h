@@ -82,6 +82,8 @@ public:
 
 protected:
     bool IsNumberUsed(int32_t number) const;
+    // Each object finishes its own data as soon as it is read.
+    std::unique_ptr<TStreamable> GetItem(TCLStream& stream) override;
 
 private:
     // Numbers in use with their counts, kept while valid so that numbering

@@ -95,12 +95,16 @@ public:
     // Anchor of a label relative to Position; anchors a label with Align 0
     // first, keeping its absolute point.
     virtual void GetLabelAnchor(TBeschriftung& label, TPoint& point);
+    // Right after the object is read, on the thread that read it: what it
+    // works out from its own data alone (caches, routes), while that data
+    // is still in the processor's cache. Touches no other object.
+    virtual void FinishReading() {}
     // Resolves what the file stored as numbers and indices, once the whole
     // document has been read.
     virtual void AfterLoad(const TFontTable& fontTable);
-    // Then, for every object, what it works out from its own data alone
-    // (caches, routes). Touching no other object, objects of a document do
-    // this on several threads.
+    // Then, for every object, tidies what resolving left in the object
+    // itself. Touching no other object, objects of a document do this on
+    // several threads.
     virtual void FinishLoad() {}
     // Drops this object's references to others without touching them: the
     // whole list is about to be freed, so no back-reference needs mending.

@@ -147,8 +147,11 @@ void TRailObject::AfterLoad(const TFontTable& fontTable) {
     ResolveReferences();
 }
 
-void TRailObject::FinishLoad() {
+void TRailObject::FinishReading() {
     Lines.ForEach([](TGeradeLinie& line) { line.Recalc(); });
+}
+
+void TRailObject::FinishLoad() {
     // Both sides of a link may have stored it: keep the first of each.
     if (Links.size() > 1) {
         std::unordered_set<TRailObject*> seen;

@@ -62,6 +62,7 @@ public:
     double GetHeight() const override { return Height; }
     // Also sets the height label's text.
     void SetHeight(double height) override;
+    void FinishReading() override;
     void AfterLoad(const TFontTable& fontTable) override;
     void FinishLoad() override;
     void ForgetReferences() override;

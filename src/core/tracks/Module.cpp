@@ -64,8 +64,8 @@ void TRailModule::ReadTrackPositions(TCLStream& stream) {
     section.Finish();
 }
 
-void TRailModule::FinishLoad() {
-    TRailObject::FinishLoad();
+void TRailModule::FinishReading() {
+    TRailObject::FinishReading();
     // Built here, once: drawing may later run on another thread.
     DropOutlines();
     Outline();

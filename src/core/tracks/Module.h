@@ -49,7 +49,7 @@ public:
     int32_t fSelectedCorner = -1;
 
     void Load(TCLStream& stream) override;
-    void FinishLoad() override;
+    void FinishReading() override;
     void SetHeight(double height) override;
     void GetHeightRange(int32_t& top, int32_t& bottom) override;
     uint8_t ObjectKind() const override { return okModule; }

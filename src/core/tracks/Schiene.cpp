@@ -85,14 +85,9 @@ void TSchiene::DropGreyFillSeeds() {
     }
 }
 
-void TSchiene::AfterLoad(const TFontTable& fontTable) {
-    TRailObject::AfterLoad(fontTable);
-    // The document joins the points to their partners once all are owned.
+void TSchiene::FinishReading() {
+    TRailObject::FinishReading();
     fConnections.ForEach([this](TAnschlussPunkt& p) { p.fOwner = this; });
-}
-
-void TSchiene::FinishLoad() {
-    TRailObject::FinishLoad();
     if (fStates) {
         fStates->ForEach([this](TTrackState& s) {
             s.Resolve(*this);
