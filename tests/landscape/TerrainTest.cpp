@@ -131,6 +131,42 @@ TEST(Terrain, DrawsTheTrianglesInsideTheOutlineWithVertexColours) {
     EXPECT_EQ(vertices, 12);
 }
 
+TEST(Terrain, NormalsAreDrawnOnlyForLight) {
+    struct TOwner : TTerrainOwner {
+        TPointArrayClass outline;
+        const TPointArrayClass* TerrainOutline() override { return &outline; }
+    } owner;
+    for (const TPoint& p : {TPoint{0, 0}, {200, 0}, {200, 200}, {0, 200}, {0, 0}}) owner.outline.AddPoint(p);
+    TDelaunay t(&owner);
+    t.ResetToOwnerPoints();
+    t.AddVertex(100, 100, false, 0, 50);  // a peak: no normal points straight up
+    t.Build();
+    const std::vector<TFPoint> normals = t.VertexNormals();
+    for (bool lighting : {true, false}) {
+        GL gl;
+        gl.RecordLighting = lighting;
+        t.Draw(gl);
+        int drawn = 0;
+        const TGLCall* normal = nullptr;
+        for (const TGLCall& c : gl.List().Calls()) {
+            if (c.Op == TGLOp::Normal) normal = &c;
+            if (c.Op != TGLOp::Vertex) continue;
+            ++drawn;
+            if (!lighting) continue;
+            ASSERT_NE(normal, nullptr);
+            const int32_t i = *t.FindVertex(int32_t(c.V[0]), int32_t(c.V[1]));
+            EXPECT_EQ(normal->V[0], normals[size_t(i)].X) << "vertex " << i;
+            EXPECT_EQ(normal->V[1], normals[size_t(i)].Y) << "vertex " << i;
+            EXPECT_EQ(normal->V[2], normals[size_t(i)].Z) << "vertex " << i;
+        }
+        EXPECT_EQ(drawn, 12) << lighting;
+        EXPECT_EQ(normal != nullptr, lighting);
+    }
+    // The corners of the square share the peak's slopes, tilted outwards.
+    EXPECT_LT(normals[size_t(*t.FindVertex(0, 0))].X, 0);
+    EXPECT_GT(normals[size_t(*t.FindVertex(200, 200))].Y, 0);
+}
+
 TEST(Terrain, ReferencePointIsTheCentroidOfIntegerMidpoints) {
     TDelaunay t;
     t.AddVertex(0, 0, true, 0, 0);

@@ -227,10 +227,11 @@ TEST(Triangulation, FourPointsOfASquare) {
     for (const auto& [x, y] : {std::pair{0, 0}, {100, 0}, {0, 100}, {100, 100}}) t.AddVertex(x, y, true, 0, 0);
     t.Build();
     ASSERT_EQ(t.fTriangleCount, 2);
+    const std::vector<TFPoint> normals = t.VertexNormals();
     for (int32_t i = 1; i < t.VertexEnd(); ++i) {
-        EXPECT_EQ(t.fNormals[size_t(i)].X, 0);
-        EXPECT_EQ(t.fNormals[size_t(i)].Y, 0);
-        EXPECT_NE(t.fNormals[size_t(i)].Z, 0);
+        EXPECT_EQ(normals[size_t(i)].X, 0);
+        EXPECT_EQ(normals[size_t(i)].Y, 0);
+        EXPECT_NE(normals[size_t(i)].Z, 0);
     }
 }
 

@@ -144,7 +144,6 @@ void TDelaunay::ResetToOwnerPoints() {
     fVertices.assign(1, dVertex{});
     fTriangles.assign(1, dTriangle{});
     fTriangleCount = 0;
-    fNormals.clear();
     DropIndex();
     if (const TPointArrayClass* outline = fOwner ? fOwner->TerrainOutline() : nullptr) {
         // Every corner belongs to the board: a membership test that leaves
@@ -247,28 +246,25 @@ void TDelaunay::Build() {
             fTriangleCount = 0;
         }
     }
-    ComputeNormals();
     fBuilt = true;
 }
 
-void TDelaunay::ComputeNormals() {
-    fNormals.assign(fVertices.size(), TFPoint{});
-    auto add = [this](int32_t i, double x, double y, double z) {
-        TFPoint& n = fNormals[size_t(i)];
+std::vector<TFPoint> TDelaunay::VertexNormals() const {
+    std::vector<TFPoint> normals(fVertices.size());
+    auto add = [&normals](int32_t i, double x, double y, double z) {
+        TFPoint& n = normals[size_t(i)];
         n.X = float(double(n.X) + x);
         n.Y = float(double(n.Y) + y);
         n.Z = float(double(n.Z) + z);
     };
     for (int32_t k = 1; k <= fTriangleCount; ++k) {
-        dTriangle& t = fTriangles[size_t(k)];
+        const dTriangle& t = fTriangles[size_t(k)];
         const dVertex& p0 = fVertices[size_t(t.V0)];
         const dVertex& p1 = fVertices[size_t(t.V1)];
         const dVertex& p2 = fVertices[size_t(t.V2)];
         const double ax = double(p2.X) - p1.X, ay = double(p2.Y) - p1.Y, az = double(p2.Z) - p1.Z;
         const double bx = double(p0.X) - p1.X, by = double(p0.Y) - p1.Y, bz = double(p0.Z) - p1.Z;
-        t.CentreX = by * az - bz * ay;
-        t.CentreY = bz * ax - bx * az;
-        t.Radius = bx * ay - by * ax;
+        const double nx = by * az - bz * ay, ny = bz * ax - bx * az, nz = bx * ay - by * ax;
         auto side = [](const dVertex& a, const dVertex& b) {
             const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y, dz = double(b.Z) - a.Z;
             return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -279,8 +275,9 @@ void TDelaunay::ComputeNormals() {
         const double area = std::sqrt(std::max(0.0, s * (s - a) * (s - b) * (s - c)));
         // Every vertex sees its triangles in triangle order, as a scan of
         // all triangles per vertex would add them.
-        for (int32_t i : {t.V0, t.V1, t.V2}) add(i, t.CentreX * area, t.CentreY * area, t.Radius * area);
+        for (int32_t i : {t.V0, t.V1, t.V2}) add(i, nx * area, ny * area, nz * area);
     }
+    return normals;
 }
 
 bool TDelaunay::GetHeightRange(int32_t& top, int32_t& bottom) const {

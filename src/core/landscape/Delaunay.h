@@ -29,8 +29,8 @@ struct dVertex {
 };
 static_assert(sizeof(dVertex) == 16);
 
-// A triangle of the mesh; after building, the three doubles hold its face
-// normal instead of its circumcircle.
+// A triangle of the mesh; the three doubles are the triangulation's
+// circumcircle.
 struct dTriangle {
     int32_t V0 = 0;
     int32_t V1 = 0;
@@ -67,8 +67,6 @@ public:
     std::vector<dVertex> fVertices;
     // Triangles at 1 .. fTriangleCount.
     std::vector<dTriangle> fTriangles;
-    // Per vertex index: the sum of the area-weighted face normals around it.
-    std::vector<TFPoint> fNormals;
     // Why the last build left the terrain without triangles, if it failed.
     std::string fBuildError;
 
@@ -96,7 +94,7 @@ public:
     void ResetToOwnerPoints();
     void Invalidate();
 
-    // Sorts when needed, triangulates, computes face and vertex normals.
+    // Sorts when needed and triangulates.
     // A terrain whose points cannot be triangulated is left without
     // triangles and says why in fBuildError.
     void Build();
@@ -106,6 +104,9 @@ public:
     int32_t DrawnTriangleCount();
     // The point of a triangle that decides whether it is drawn.
     TPoint ReferencePoint(const dTriangle& t) const;
+    // Per vertex index: the sum of the area-weighted face normals around
+    // it. Worked out only for drawing with light: the scenes draw without.
+    std::vector<TFPoint> VertexNormals() const;
     // Highest and lowest vertex height; false without vertices.
     bool GetHeightRange(int32_t& top, int32_t& bottom) const;
 
@@ -116,7 +117,6 @@ private:
     void Changed();
     bool ReallySorted() const;
     void SkipDuplicates();
-    void ComputeNormals();
     bool ReferenceInside(const dTriangle& t, const TPointArrayClass& outline) const;
     static uint64_t Key(int32_t x, int32_t y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
     void DropIndex() const { fIndexValid = false; }

@@ -69,6 +69,7 @@ void TDelaunay::Draw(GL& gl) {
     gl.PolygonMode(GL::BACK, GL::LINE);
     gl.PolygonMode(GL::FRONT, GL::FILL);
     gl.Translatef(0, 0, -0.1f);
+    const std::vector<TFPoint> normals = gl.RecordLighting ? VertexNormals() : std::vector<TFPoint>{};
     gl.Begin(GL::TRIANGLES);
     // Colour is state: set only where it changes (terrains have few).
     bool coloured = false;
@@ -78,13 +79,12 @@ void TDelaunay::Draw(GL& gl) {
         if (!ReferenceInside(t, *outline)) continue;
         for (int32_t i : {t.V2, t.V1, t.V0}) {
             const dVertex& v = fVertices[size_t(i)];
-            const TFPoint& n = fNormals[size_t(i)];
             if (!coloured || v.Color != colour) {
                 SetGLColor(gl, v.Color);
                 coloured = true;
                 colour = v.Color;
             }
-            gl.Normal(n.X, n.Y, n.Z);
+            if (!normals.empty()) gl.Normal(normals[size_t(i)].X, normals[size_t(i)].Y, normals[size_t(i)].Z);
             gl.Vertex(v.X, v.Y, v.Z);
         }
     }

@@ -1,5 +1,6 @@
 #include "layoutfile/Extended.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -8,7 +9,11 @@ namespace tk3d {
 
 double DecodeExtended(const uint8_t b[10]) {
     uint64_t mantissa = 0;
-    for (int i = 7; i >= 0; --i) mantissa = (mantissa << 8) | b[i];
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&mantissa, b, sizeof mantissa);  // one load instead of eight
+    } else {
+        for (int i = 7; i >= 0; --i) mantissa = (mantissa << 8) | b[i];
+    }
     const unsigned expField = (unsigned(b[9] & 0x7F) << 8) | b[8];
     const bool negative = (b[9] & 0x80) != 0;
     double result;
