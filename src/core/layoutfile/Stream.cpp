@@ -242,9 +242,14 @@ std::vector<int64_t> TCLStream::FrameStarts(int32_t count) const {
     const int64_t limit = fLimit;
     std::vector<int64_t> starts;
     starts.reserve(size_t(count) + 1);
-    int64_t pos = fPos;
+    int64_t pos = fPos, fetched = fPos;
     for (int32_t i = 0; i < count; ++i) {
         starts.push_back(pos);
+        // A chain of reads through the whole list: the bytes ahead are
+        // asked for early, or every step would wait for memory.
+        fetched = std::max(fetched, pos);
+        for (const int64_t ahead = std::min(pos + 4096, limit); fetched < ahead; fetched += 64)
+            __builtin_prefetch(fData + fetched);
         if (pos > limit - 2) return {};
         const int16_t id = int16_t(fData[pos] | (fData[pos + 1] << 8));
         if (id == -1) {
