@@ -62,13 +62,17 @@ std::string AnsiToUtf8(std::string_view ansi) {
     return out;
 }
 
-std::string Utf16ToUtf8(const char16_t* u, size_t n) {
+namespace {
+
+// n UTF-16 units, unit(i) giving the i-th.
+template <class TUnit>
+std::string UnitsToUtf8(TUnit unit, size_t n) {
     std::string out;
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        char32_t c = u[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
@@ -78,11 +82,15 @@ std::string Utf16ToUtf8(const char16_t* u, size_t n) {
     return out;
 }
 
+}  // namespace
+
+std::string Utf16ToUtf8(const char16_t* u, size_t n) {
+    return UnitsToUtf8([u](size_t i) { return u[i]; }, n);
+}
+
 std::string Utf16LEBytesToUtf8(const uint8_t* bytes, size_t count) {
-    std::vector<char16_t> units(count);
-    for (size_t i = 0; i < count; ++i)
-        units[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    return Utf16ToUtf8(units.data(), count);
+    // Decoded in place: every text of a file comes through here.
+    return UnitsToUtf8([bytes](size_t i) { return char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)); }, count);
 }
 
 std::u16string Utf8ToUtf16(std::string_view s) {
