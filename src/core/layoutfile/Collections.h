@@ -23,6 +23,8 @@ public:
 
     int Count() const { return int(fItems.size()); }
     TStreamable* Item(int i) const { return fItems[size_t(i)].get(); }
+    // Where the item pointers lie, for asking memory for them early.
+    const void* ItemSlots() const { return fItems.data(); }
     // Appends and returns the index.
     int ADD(std::unique_ptr<TStreamable> item);
     // Frees and removes; ignored for an index outside 0..Count-1.

@@ -1,5 +1,6 @@
 #include "tracks/ConnectionPoints.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -127,7 +128,20 @@ void LinkConnectionPoints(const TTKObjectList& document) {
     constexpr size_t kMinParallelPieces = 2048;
     std::atomic<bool> paired = true;
     ParallelRanges(size_t(document.Count()), kMinParallelPieces, [&](size_t begin, size_t end) {
+        // Each piece is a chain of cache misses (the piece, its point
+        // slots, its points): pieces ahead are asked for in stages, each
+        // from what the stage before brought in.
+        constexpr size_t kStage = 4;
+        const auto pieceAt = [&](size_t i) {
+            return i < end ? CastTo<TSchiene>(document.Items(int32_t(i))) : nullptr;
+        };
+        for (size_t i = begin; i < std::min(end, begin + 3 * kStage); ++i)
+            __builtin_prefetch(document.Items(int32_t(i)));
         for (size_t i = begin; i < end; ++i) {
+            if (i + 3 * kStage < end) __builtin_prefetch(document.Items(int32_t(i + 3 * kStage)));
+            if (const TSchiene* ahead = pieceAt(i + 2 * kStage)) __builtin_prefetch(ahead->fConnections.ItemSlots());
+            if (const TSchiene* ahead = pieceAt(i + kStage))
+                for (int32_t k = 0; k < ahead->ConnectionCount(); ++k) __builtin_prefetch(ahead->fConnections.Items(k));
             auto* piece = CastTo<TSchiene>(document.Items(int32_t(i)));
             if (!piece) continue;
             for (int32_t k = 0; k < piece->ConnectionCount(); ++k) {
