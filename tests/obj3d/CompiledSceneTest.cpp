@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "obj3d/CompiledScene.h"
 #include "obj3d/GLTools.h"
@@ -103,6 +105,38 @@ TEST(CompiledScene, SplitQuadsAndPolygonsHideTheirDiagonals) {
     strip.PolygonMode(GL::BACK, GL::LINE);
     Square(strip, GL::TRIANGLE_STRIP, 4);
     EXPECT_EQ(EdgeFlags(CompileScene(strip.List())), std::vector<int>(6, 1));
+}
+
+// The coarse draw leaves out small faces whole: both triangles of a quad
+// and all of a polygon take the class of the box of all its corners, while
+// the triangles of strips and fans are faces of their own. Outlined faces,
+// whose triangles have vertices of their own, are classed alike.
+TEST(CompiledScene, TrianglesTakeTheSizeClassOfTheirFace) {
+    struct Case {
+        uint32_t mode;
+        std::vector<std::pair<double, double>> xy;
+        std::vector<int> classes;  // per triangle; extent 1 is class 128
+    };
+    const Case cases[] = {
+        {GL::QUADS, {{0, 0}, {1, 0}, {1, 1}, {0, 7}, {10, 0}, {11, 0}, {11, 1}, {10, 1}}, {130, 130, 128, 128}},
+        {GL::QUAD_STRIP, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {5, 0}, {5, 1}}, {128, 128, 130, 130}},
+        {GL::TRIANGLE_FAN, {{0, 0}, {1, 0}, {1, 1}, {0, 4}}, {128, 130}},
+        {GL::POLYGON, {{0, 0}, {1, 0}, {1, 1}, {0, 4}}, {130, 130}},
+        {GL::TRIANGLE_STRIP, {{0, 0}, {1, 0}, {0, 1}, {3, 1}}, {128, 129}},
+        {GL::TRIANGLES, {{0, 0}, {1, 0}, {0, 1}, {0, 0}, {2, 0}, {0, 2}, {9, 9}}, {128, 129}},
+    };
+    for (uint32_t polygonMode : {GL::FILL, GL::LINE})
+        for (const Case& c : cases) {
+            GL gl;
+            gl.PolygonMode(GL::FRONT_AND_BACK, polygonMode);
+            gl.Begin(c.mode);
+            for (const auto& [x, y] : c.xy) gl.Vertex(x, y, 0);
+            gl.End();
+            const TCompiledScene s = CompileScene(gl.List());
+            ASSERT_EQ(s.Triangles.size(), 1u);
+            EXPECT_EQ(std::vector<int>(s.Triangles[0].Sizes.begin(), s.Triangles[0].Sizes.end()), c.classes)
+                << "mode " << c.mode << " polygon mode " << polygonMode;
+        }
 }
 
 TEST(CompiledScene, StripsKeepTheWindingOfTheirFirstTriangle) {

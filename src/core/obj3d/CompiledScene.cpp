@@ -227,13 +227,46 @@ private:
     size_t fCount = 0;
 };
 
-// A triangle of the primitive being built: its corners, whether each
-// starts an edge GL would show, and the element it belongs to (the quad or
-// polygon it splits), which takes one size class.
-struct TPrimTriangle {
-    uint32_t V[3];
-    bool Edge[3];
-    uint32_t Element;
+// Size classes of the triangles of a primitive, handed over in their
+// order one element at a time (the quad or polygon a triangle splits, whose
+// triangles follow one another): each triangle takes the class of the box
+// of all corners of its element.
+class TElementSizer {
+public:
+    TElementSizer(const TSceneVertex* vertices, TSizeClass* out) : fV(vertices), fOut(out) {}
+    // Classes the last element.
+    ~TElementSizer() { Close(); }
+
+    // Corners of `triangles` triangles of the element; the first corner
+    // handed over for an element starts its box.
+    template <class... TCorner>
+    void Add(uint32_t element, size_t triangles, uint32_t first, TCorner... more) {
+        if (fPending == 0 || element != fElement) {
+            Close();
+            fElement = element;
+            const float* p = fV[first].Pos;
+            fLo[0] = fHi[0] = p[0], fLo[1] = fHi[1] = p[1], fLo[2] = fHi[2] = p[2];
+        }
+        Extend(first), (Extend(more), ...);
+        fPending += triangles;
+    }
+
+private:
+    void Extend(uint32_t k) {
+        const float* p = fV[k].Pos;
+        for (int i = 0; i < 3; ++i) fLo[i] = std::min(fLo[i], p[i]), fHi[i] = std::max(fHi[i], p[i]);
+    }
+    void Close() {
+        if (fPending == 0) return;
+        const TSizeClass size = SizeClassOf(std::max({fHi[0] - fLo[0], fHi[1] - fLo[1], fHi[2] - fLo[2]}));
+        fOut = std::fill_n(fOut, fPending, size);
+        fPending = 0;
+    }
+    const TSceneVertex* fV;
+    TSizeClass* fOut;
+    uint32_t fElement = 0;
+    size_t fPending = 0;
+    float fLo[3] = {}, fHi[3] = {};
 };
 
 // A texture object of the recording. Names are local to their list; the
@@ -281,6 +314,9 @@ TShapeInstance InstanceOf(const TMatrix4& m) {
     return i;
 }
 
+// How far ahead of the call being compiled its successors are asked for.
+constexpr size_t kPrefetchCalls = 48;
+
 class TCompiler {
 public:
     TCompiledScene Scene;
@@ -296,7 +332,13 @@ public:
         // Past the limit the rest of the recording is left out whole, texts
         // included, so what is drawn is the recording's beginning (the
         // primitive that reached it may overshoot).
-        for (const TGLCall& c : list.Calls()) {
+        const TGLCall* const calls = list.Calls().data();
+        const size_t count = list.Calls().size();
+        for (size_t i = 0; i < count; ++i) {
+            // The calls were written moments ago by the recording thread:
+            // asked for well ahead, they are not waited for one line at a time.
+            __builtin_prefetch(calls + i + kPrefetchCalls);
+            const TGLCall& c = calls[i];
             if (Full()) return;
             // Vertices and normals are most of a recording; they need no
             // dispatch (outside Begin/End GL ignores a vertex, and the
@@ -319,7 +361,6 @@ private:
     // Whether the primitive may come out textured: only then are the
     // texture coordinates of its vertices kept.
     bool fPrimMayBeTextured = false;
-    std::vector<TPrimTriangle> fPrimTriangles;
     std::map<std::pair<const void*, uint32_t>, TTextureObject> fTextures;
     const void* fBoundSpace = nullptr;  // name space BoundTexture is in
     std::map<float, size_t> fLineBatch, fPointBatch;
@@ -648,68 +689,48 @@ private:
         return b;
     }
 
-    // Size class of each triangle's element: the box of all its triangles.
-    void ElementSizes(std::vector<TSizeClass>& sizes) {
-        const TSceneVertex* v = fPrim.Out.data();
-        const TPrimTriangle* tri = fPrimTriangles.data();
-        const size_t count = fPrimTriangles.size();
-        sizes.resize(sizes.size() + count);
-        TSizeClass* out = sizes.data() + sizes.size() - count;
-        for (size_t t = 0; t < count;) {
-            const float* first = v[tri[t].V[0]].Pos;
-            float lx = first[0], ly = first[1], lz = first[2];
-            float hx = lx, hy = ly, hz = lz;
-            size_t end = t;
-            for (; end < count && tri[end].Element == tri[t].Element; ++end)
-                for (uint32_t k : tri[end].V) {
-                    const float* p = v[k].Pos;
-                    lx = std::min(lx, p[0]), ly = std::min(ly, p[1]), lz = std::min(lz, p[2]);
-                    hx = std::max(hx, p[0]), hy = std::max(hy, p[1]), hz = std::max(hz, p[2]);
-                }
-            const TSizeClass size = SizeClassOf(std::max({hx - lx, hy - ly, hz - lz}));
-            out = std::fill_n(out, end - t, size);
-            t = end;
-        }
-    }
-
-    // The triangles gathered for the primitive into the batch of the state.
+    // The triangles of the face primitive into the batch of the state.
     // Filled faces share the primitive's vertices; outlined ones give each
     // triangle its own, which carry the edge flags.
     void EmitTriangles(size_t usedVertices) {
-        if (fPrimTriangles.empty()) return;
-        const size_t indices = 3 * fPrimTriangles.size();
+        const size_t triangles = FaceTriangles(usedVertices);
+        if (triangles == 0) return;
+        const size_t indices = 3 * triangles;
         const bool filled = fState.FrontMode == GL::FILL && fState.BackMode == GL::FILL;
         const size_t vertices = filled ? usedVertices : indices;
         TTriangleBatch& out = TriangleBatch(vertices, indices);
         const bool textured = out.State.Texture >= 0;
         MakeRoom(out.Vertices, vertices, kSegmentVertices);
         MakeRoom(out.Indices, indices, kSegmentIndices);
-        MakeRoom(out.Sizes, fPrimTriangles.size(), kSegmentIndices / 3);
+        MakeRoom(out.Sizes, triangles, kSegmentIndices / 3);
         if (textured) MakeRoom(out.Tex, vertices, kSegmentVertices);
         if (!filled) MakeRoom(out.Edges, vertices, kSegmentVertices);
-        const uint32_t base = uint32_t(out.Vertices.size());
+        out.Sizes.resize(out.Sizes.size() + triangles);
+        TElementSizer sizes(fPrim.Out.data(), out.Sizes.data() + out.Sizes.size() - triangles);
         if (filled) {
+            const uint32_t base = uint32_t(out.Vertices.size());
             const auto used = std::ptrdiff_t(usedVertices);
             out.Vertices.insert(out.Vertices.end(), fPrim.Out.begin(), fPrim.Out.begin() + used);
             if (textured) out.Tex.insert(out.Tex.end(), fPrim.Tex.begin(), fPrim.Tex.begin() + used);
-            const size_t at = out.Indices.size();
-            out.Indices.resize(at + indices);
-            uint32_t* w = out.Indices.data() + at;
-            for (const TPrimTriangle& t : fPrimTriangles)
-                for (uint32_t v : t.V) *w++ = base + v;
+            out.Indices.resize(out.Indices.size() + indices);
+            uint32_t* w = out.Indices.data() + out.Indices.size() - indices;
+            SplitFaces(uint32_t(usedVertices), [&](uint32_t element, auto... corners) {
+                AddToSizes(sizes, element, corners...);
+                ((*w++ = base + corners.V), ...);
+            });
         } else {
-            for (const TPrimTriangle& t : fPrimTriangles)
-                for (int k = 0; k < 3; ++k) {
+            SplitFaces(uint32_t(usedVertices), [&](uint32_t element, auto... corners) {
+                AddToSizes(sizes, element, corners...);
+                for (const TCorner& c : {corners...}) {
                     out.Indices.push_back(uint32_t(out.Vertices.size()));
-                    out.Vertices.push_back(fPrim.Out[t.V[k]]);
-                    if (textured) out.Tex.push_back(fPrim.Tex[t.V[k]]);
-                    out.Edges.push_back(t.Edge[k] ? 1 : 0);
+                    out.Vertices.push_back(fPrim.Out[c.V]);
+                    if (textured) out.Tex.push_back(fPrim.Tex[c.V]);
+                    out.Edges.push_back(c.Edge ? 1 : 0);
                 }
+            });
         }
-        ElementSizes(out.Sizes);
         Spend(vertices * (sizeof(TSceneVertex) + (textured ? sizeof(TTexCoord) : 0) + (filled ? 0 : 1)) +
-              indices * sizeof(uint32_t) + fPrimTriangles.size());
-        fPrimTriangles.clear();
+              indices * sizeof(uint32_t) + triangles);
     }
 
     void Spend(size_t bytes) {
@@ -739,50 +760,74 @@ private:
         }
     }
 
-    // Triangles are written through `w` into fPrimTriangles, which has
-    // room for one per vertex (more than any mode makes).
-    static void AddTriangle(TPrimTriangle*& w, uint32_t a, uint32_t b, uint32_t c, bool ea, bool eb, bool ec,
-                            uint32_t element) {
-        *w++ = {{a, b, c}, {ea, eb, ec}, element};
+    // How many triangles SplitFaces makes of n vertices.
+    size_t FaceTriangles(size_t n) const {
+        switch (fMode) {
+            case GL::TRIANGLES:
+                return n / 3;
+            case GL::QUADS:
+                return 2 * (n / 4);
+            case GL::QUAD_STRIP:
+                return n < 4 ? 0 : 2 * ((n - 2) / 2);
+            default:  // strips, fans, polygons
+                return n < 3 ? 0 : n - 2;
+        }
     }
 
-    // A quad a, b, c, d as two triangles whose shared diagonal is hidden.
-    static void AddQuad(TPrimTriangle*& w, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t element) {
-        AddTriangle(w, a, b, c, true, true, false, element);
-        AddTriangle(w, a, c, d, false, true, true, element);
+    // A corner of a triangle and whether it starts an edge GL would show.
+    struct TCorner {
+        uint32_t V;
+        bool Edge;
+    };
+
+    // The corners of a triangle, or of a quad's two triangles a, b, c and
+    // a, c, d, whose box is that of a, b, c, d.
+    template <class... TCorners>
+    static void AddToSizes(TElementSizer& sizes, uint32_t element, const TCorners&... corners) {
+        const TCorner c[] = {corners...};
+        if constexpr (sizeof...(corners) == 6)
+            sizes.Add(element, 2, c[0].V, c[1].V, c[2].V, c[5].V);
+        else
+            sizes.Add(element, 1, c[0].V, c[1].V, c[2].V);
     }
 
     // The triangles of a face primitive of n vertices, split as GL splits
-    // them, into fPrimTriangles.
-    void SplitFaces(uint32_t n) {
-        fPrimTriangles.resize(n);
-        TPrimTriangle* w = fPrimTriangles.data();
+    // them, handed to emit(element, corners...) in their order: three
+    // corners a triangle, or six for a quad's two triangles (whose shared
+    // diagonal is hidden).
+    template <class TEmit>
+    void SplitFaces(uint32_t n, TEmit&& emit) const {
+        const auto triangle = [&emit](uint32_t a, uint32_t b, uint32_t c, bool ea, bool eb, bool ec,
+                                      uint32_t element) { emit(element, TCorner{a, ea}, TCorner{b, eb}, TCorner{c, ec}); };
+        const auto quad = [&emit](uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t element) {
+            emit(element, TCorner{a, true}, TCorner{b, true}, TCorner{c, false}, TCorner{a, false},
+                 TCorner{c, true}, TCorner{d, true});
+        };
         switch (fMode) {
             case GL::TRIANGLES:
-                for (uint32_t i = 0; i + 2 < n; i += 3) AddTriangle(w, i, i + 1, i + 2, true, true, true, i);
+                for (uint32_t i = 0; i + 2 < n; i += 3) triangle(i, i + 1, i + 2, true, true, true, i);
                 break;
             case GL::TRIANGLE_STRIP:
                 for (uint32_t i = 0; i + 2 < n; ++i) {
                     if (i % 2 == 0)
-                        AddTriangle(w, i, i + 1, i + 2, true, true, true, i);
+                        triangle(i, i + 1, i + 2, true, true, true, i);
                     else
-                        AddTriangle(w, i + 1, i, i + 2, true, true, true, i);
+                        triangle(i + 1, i, i + 2, true, true, true, i);
                 }
                 break;
             case GL::TRIANGLE_FAN:
-                for (uint32_t i = 2; i < n; ++i) AddTriangle(w, 0, i - 1, i, true, true, true, i);
+                for (uint32_t i = 2; i < n; ++i) triangle(0, i - 1, i, true, true, true, i);
                 break;
             case GL::QUADS:
-                for (uint32_t i = 0; i + 3 < n; i += 4) AddQuad(w, i, i + 1, i + 2, i + 3, i);
+                for (uint32_t i = 0; i + 3 < n; i += 4) quad(i, i + 1, i + 2, i + 3, i);
                 break;
             case GL::QUAD_STRIP:
-                for (uint32_t i = 0; i + 3 < n; i += 2) AddQuad(w, i, i + 1, i + 3, i + 2, i);
+                for (uint32_t i = 0; i + 3 < n; i += 2) quad(i, i + 1, i + 3, i + 2, i);
                 break;
             case GL::POLYGON:
-                for (uint32_t i = 2; i < n; ++i) AddTriangle(w, 0, i - 1, i, i == 2, true, i == n - 1, 0);
+                for (uint32_t i = 2; i < n; ++i) triangle(0, i - 1, i, i == 2, true, i == n - 1, 0);
                 break;
         }
-        fPrimTriangles.resize(size_t(w - fPrimTriangles.data()));
     }
 
     // The scene's box grown by the points in their order, as TBox3::Add
@@ -843,7 +888,6 @@ private:
                 break;
             }
             default:
-                SplitFaces(uint32_t(n));
                 EmitTriangles(UsedVertices(n));
                 break;
         }
