@@ -192,7 +192,8 @@ TEST_F(RailObjectTest, OldLayouts) {
             EXPECT_EQ(r->HasFlag(sfFilled), c.version < 2568);
             EXPECT_EQ(r->HasFlag(sfMovable), c.version < 2575);
             EXPECT_EQ(r->Value3, c.version >= 2577 ? 4 : 1);
-            EXPECT_EQ(r->FillAreas->Count(), c.version >= 2569 ? 2 : 0);
+            // None is kept as none at all.
+            EXPECT_EQ(r->FillAreas ? r->FillAreas->Count() : 0, c.version >= 2569 ? 2 : 0);
             EXPECT_EQ(r->PriceCurrency, c.version >= 2573 ? "DM" : NumberFormat().CurrencyString);
             EXPECT_EQ(r->StoredLinks.size(), c.links ? 1u : 0u);
             EXPECT_EQ(r->Height, c.height ? 120.6 : 0);

@@ -93,7 +93,7 @@ TEST_F(TrackTest, EveryVersionOfTheTrackSection) {
         EXPECT_EQ(t->fBallastHeight, c.ballastHeight) << at;
         EXPECT_EQ(t->fLengthDivisor, c.divisor) << at;
         EXPECT_EQ(t->fGauge, c.gauge) << at;
-        EXPECT_EQ(t->FillPoints->Count(), c.fillSeeds) << at;
+        EXPECT_EQ(t->FillPoints ? t->FillPoints->Count() : 0, c.fillSeeds) << at;
         EXPECT_FALSE(t->HasFlag(sfMarked)) << at;
         EXPECT_TRUE(t->HasFlag(sfMovable)) << at;
     }

@@ -26,7 +26,10 @@ void RegisterStreamClass(int16_t id, std::string name, std::type_index type, TSt
 }
 
 const TStreamClassEntry* StreamClassByID(int16_t id) {
-    RegisterAllStreamClasses();
+    // Every frame is looked up here: after the first time, only the guard
+    // of this static is checked (inline, unlike the call of call_once).
+    static const bool registered = (RegisterAllStreamClasses(), true);
+    (void)registered;
     const int32_t slot = IndexByID()[size_t(int32_t(id) + 32768)];
     return slot < 0 ? nullptr : &Registry()[size_t(slot)];
 }

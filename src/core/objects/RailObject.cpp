@@ -26,6 +26,14 @@ std::unique_ptr<TBeschriftung> NewHeightLabel(TBasicRailObject& owner) {
     return label;
 }
 
+// Read in place, and kept only when it holds items.
+template <class TKept, class TRead>
+void ReadNonEmpty(TCLStream& stream, const std::type_info& stored, std::unique_ptr<TKept>& kept) {
+    TRead read;
+    kept.reset();
+    if (stream.GetInto(read, stored) && read.Count() > 0) kept = std::make_unique<TRead>(std::move(read));
+}
+
 }  // namespace
 
 TRailObject::~TRailObject() { Detach(); }
@@ -74,10 +82,7 @@ void TRailObject::LoadOld(TCLStream& stream) {
     Color = stream.ReadCardinal();
     ReadFillPoints(stream);
     SetFlag(sfFilled, v >= kVersionFillFlag ? stream.ReadBoolean() : true);
-    if (v >= kVersionFillAreas)
-        ReadFillAreas(stream);
-    else
-        FillAreas = std::make_unique<TRailCollection>();
+    if (v >= kVersionFillAreas) ReadFillAreas(stream);
     PriceCurrency = v >= kVersionIntegerFields ? stream.ReadString() : NumberFormat().CurrencyString;
     SetFlag(sfMovable, v >= kVersionMovable ? stream.ReadBoolean() : true);
     Value3 = v >= kVersionValue3 ? stream.ReadInteger() : 1;
@@ -107,17 +112,12 @@ void TRailObject::ReadLines(TCLStream& stream) {
     Lines.ForEach([this](TGeradeLinie& line) { line.fOwner = this; });
 }
 
-void TRailObject::ReadFillPoints(TCLStream& stream) {
-    FillPoints = stream.GetAs<TFuellColl>();
-    if (!FillPoints) FillPoints = std::make_unique<TFuellColl>();
-}
+void TRailObject::ReadFillPoints(TCLStream& stream) { ReadNonEmpty<TFuellColl, TFuellColl>(stream, typeid(TFuellColl), FillPoints); }
 
 void TRailObject::ReadFillAreas(TCLStream& stream) {
     // Stored as a plain collection; its items must be fill areas, which the
     // typed reader checks before it builds any of them.
-    auto areas = std::make_unique<TTypedCollection<TFuellFlaeche>>();
-    stream.GetInto(*areas, typeid(TRailCollection));
-    FillAreas = std::move(areas);
+    ReadNonEmpty<TRailCollection, TTypedCollection<TFuellFlaeche>>(stream, typeid(TRailCollection), FillAreas);
 }
 
 void TRailObject::ReadLinks(TCLStream& stream) {

@@ -41,7 +41,9 @@ public:
     std::string PriceCurrency;
     double DockPos = 0;
     uint8_t DockMode = 0;
-    // Owned parts; Load creates every one of them.
+    // Owned parts. Fill seeds and areas are null when there are none: most
+    // objects have none, and a large layout would hold two empty
+    // collections for each of them.
     TLinienColl Lines;
     std::unique_ptr<TFuellColl> FillPoints;
     std::unique_ptr<TRailCollection> FillAreas;
