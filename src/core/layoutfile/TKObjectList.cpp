@@ -59,8 +59,14 @@ void TTKObjectList::Load(TCLStream& stream) {
     if (Version > 4) ReadFontTable(stream, fonts);
     if (Version > 5) Catenary.Load(stream);
     Changed();
-    SetOwners();
-    ForEach([&](TBasicRailObject& obj) { obj.AfterLoad(fonts); });
+    // Each object gets its owner in the pass that first needs it (no
+    // object's AfterLoad looks at another's owner): one pass less over
+    // the objects of a large layout.
+    ForEachCatenary([this](TBasicRailObject& obj) { obj.Owner = this; });
+    ForEach([&](TBasicRailObject& obj) {
+        obj.Owner = this;
+        obj.AfterLoad(fonts);
+    });
     LinkConnectionPoints(*this);
     ForEachInParallel([](TBasicRailObject& obj) { obj.FinishLoad(); });
 }
@@ -150,10 +156,6 @@ int TTKObjectList::ModuleCount() const {
         if (obj.ObjectKind() == okModule) ++count;
     });
     return count;
-}
-
-void TTKObjectList::SetOwners() {
-    ForEachObjectInParallel([this](TBasicRailObject& obj) { obj.Owner = this; });
 }
 
 void TTKObjectList::UpdateLayerFlags() {

@@ -66,7 +66,6 @@ public:
     // Gives the object NextFreeNumber and records it.
     void AssignNextFreeNumber(TBasicRailObject& object);
     int ModuleCount() const;
-    void SetOwners();
     void UpdateLayerFlags();
     // Draws the layout: with mode bit 1 the objects of the visible layers
     // (and the catenary when shown), with bit 2 also every module's terrain.
