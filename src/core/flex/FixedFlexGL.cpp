@@ -99,7 +99,9 @@ private:
         const TTieTemplate tie(w);
         if (!tie.HasTies()) return;
         SetGLColor(fGL, fFlex.fTieColor);
-        double rise = 2 * tie.a * (fH1 - fH0) / fFlex.GetLength();
+        // A level flex has no rise: its length is not measured for nothing.
+        const double dh = fH1 - fH0;
+        double rise = dh == 0 ? 0 : 2 * tie.a * dh / fFlex.GetLength();
         if (!std::isfinite(rise)) rise = 0;
         // The walks between ties add up the segment lengths, each measured once.
         std::vector<double> segments(fN);
