@@ -337,7 +337,7 @@ public:
         for (size_t i = 0; i < count; ++i) {
             // The calls were written moments ago by the recording thread:
             // asked for well ahead, they are not waited for one line at a time.
-            __builtin_prefetch(calls + i + kPrefetchCalls);
+            if (i + kPrefetchCalls < count) __builtin_prefetch(calls + i + kPrefetchCalls);
             const TGLCall& c = calls[i];
             if (Full()) return;
             // Vertices and normals are most of a recording; they need no
