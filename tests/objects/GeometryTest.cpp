@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "layoutfile/GlobalState.h"
 #include "objects/BusyCursor.h"
@@ -230,6 +234,41 @@ TEST(BusyCursor, NestsAndNeverGoesBelowZero) {
     EndBusy();
     EXPECT_EQ(BusyDepth(), 0);
     EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    SetBusyHook(nullptr);
+}
+
+// Terrains are triangulated on reading threads while the interface thread
+// may be busy itself: a scope that another thread opens and closes across
+// this thread's end must not keep this thread busy, nor end it early.
+TEST(BusyCursor, EachThreadNestsItsOwnScopes) {
+    const std::thread::id self = std::this_thread::get_id();
+    std::mutex lock;
+    std::vector<bool> mine;
+    int others = 0;
+    SetBusyHook([&](bool busy) {
+        std::lock_guard guard(lock);
+        if (std::this_thread::get_id() == self)
+            mine.push_back(busy);
+        else
+            others += busy ? 1 : -1;
+    });
+    std::promise<void> begun, ended;
+    BeginBusy();
+    std::thread worker([&] {
+        BeginBusy();
+        begun.set_value();
+        ended.get_future().wait();
+        EXPECT_EQ(BusyDepth(), 1);
+        EndBusy();
+    });
+    begun.get_future().wait();
+    EXPECT_EQ(BusyDepth(), 1);
+    EndBusy();
+    ended.set_value();
+    worker.join();
+    EXPECT_EQ(BusyDepth(), 0);
+    EXPECT_EQ(mine, (std::vector<bool>{true, false}));
+    EXPECT_EQ(others, 0);
     SetBusyHook(nullptr);
 }
 

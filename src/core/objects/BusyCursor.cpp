@@ -1,31 +1,49 @@
 #include "objects/BusyCursor.h"
 
+#include <mutex>
+
 namespace tk3d {
 
 namespace {
-struct TBusyState {
-    int depth = 0;
+
+struct THook {
+    std::mutex lock;
     TBusyHook hook;
 };
-TBusyState& State() {
-    static TBusyState state;
-    return state;
+
+THook& Hook() {
+    static THook hook;
+    return hook;
 }
+
+// Each thread nests its own busy scopes: terrains are triangulated on the
+// threads that read a layout while the interface thread may be busy with a
+// command of its own, and one thread's scope must not end another's.
+thread_local int tDepth = 0;
+
+void Notify(bool busy) {
+    THook& h = Hook();
+    std::lock_guard guard(h.lock);
+    if (h.hook) h.hook(busy);
+}
+
 }  // namespace
 
-void SetBusyHook(TBusyHook hook) { State().hook = std::move(hook); }
+void SetBusyHook(TBusyHook hook) {
+    THook& h = Hook();
+    std::lock_guard guard(h.lock);
+    h.hook = std::move(hook);
+}
 
 void BeginBusy() {
-    TBusyState& s = State();
-    if (s.depth++ == 0 && s.hook) s.hook(true);
+    if (tDepth++ == 0) Notify(true);
 }
 
 void EndBusy() {
-    TBusyState& s = State();
-    if (s.depth == 0) return;
-    if (--s.depth == 0 && s.hook) s.hook(false);
+    if (tDepth == 0) return;
+    if (--tDepth == 0) Notify(false);
 }
 
-int BusyDepth() { return State().depth; }
+int BusyDepth() { return tDepth; }
 
 }  // namespace tk3d

@@ -1,5 +1,7 @@
 // The hour-glass cursor around long commands: a nesting counter whose first
 // BeginBusy and last EndBusy notify a hook that the application installs.
+// Every thread counts its own nesting; the hook is called on the thread
+// whose busy state changes (and may ignore threads other than its own).
 #pragma once
 #include <functional>
 
@@ -12,6 +14,7 @@ void SetBusyHook(TBusyHook hook);
 void BeginBusy();
 // Never takes the counter below 0.
 void EndBusy();
+// The calling thread's nesting.
 int BusyDepth();
 
 // Begins on construction and ends on destruction, also when a command fails.
