@@ -798,7 +798,9 @@ private:
     template <class TEmit>
     void SplitFaces(uint32_t n, TEmit&& emit) const {
         const auto triangle = [&emit](uint32_t a, uint32_t b, uint32_t c, bool ea, bool eb, bool ec,
-                                      uint32_t element) { emit(element, TCorner{a, ea}, TCorner{b, eb}, TCorner{c, ec}); };
+                                      uint32_t element) {
+            emit(element, TCorner{a, ea}, TCorner{b, eb}, TCorner{c, ec});
+        };
         const auto quad = [&emit](uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t element) {
             emit(element, TCorner{a, true}, TCorner{b, true}, TCorner{c, false}, TCorner{a, false},
                  TCorner{c, true}, TCorner{d, true});

@@ -112,12 +112,15 @@ void TRailObject::ReadLines(TCLStream& stream) {
     Lines.ForEach([this](TGeradeLinie& line) { line.fOwner = this; });
 }
 
-void TRailObject::ReadFillPoints(TCLStream& stream) { ReadNonEmpty<TFuellColl, TFuellColl>(stream, typeid(TFuellColl), FillPoints); }
+void TRailObject::ReadFillPoints(TCLStream& stream) {
+    ReadNonEmpty<TFuellColl, TFuellColl>(stream, typeid(TFuellColl), FillPoints);
+}
 
 void TRailObject::ReadFillAreas(TCLStream& stream) {
     // Stored as a plain collection; its items must be fill areas, which the
     // typed reader checks before it builds any of them.
-    ReadNonEmpty<TRailCollection, TTypedCollection<TFuellFlaeche>>(stream, typeid(TRailCollection), FillAreas);
+    ReadNonEmpty<TRailCollection, TTypedCollection<TFuellFlaeche>>(stream, typeid(TRailCollection),
+                                                                   FillAreas);
 }
 
 void TRailObject::ReadLinks(TCLStream& stream) {

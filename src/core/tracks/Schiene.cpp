@@ -87,7 +87,6 @@ void TSchiene::DropGreyFillSeeds() {
 
 void TSchiene::FinishReading() {
     TRailObject::FinishReading();
-    fConnections.ForEach([this](TAnschlussPunkt& p) { p.fOwner = this; });
     if (fStates) {
         fStates->ForEach([this](TTrackState& s) {
             s.Resolve(*this);

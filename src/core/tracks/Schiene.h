@@ -50,8 +50,9 @@ public:
     int32_t fLengthDivisor = 0;
 
     void Load(TCLStream& stream) override;
-    // Owns the points, completes the states and, for a track piece, its
-    // routes; the document joins the points to their partners later.
+    // Completes the states and, for a track piece, its routes (the points
+    // are owned as they are read); the document joins the points to their
+    // partners later.
     void FinishReading() override;
 
     // Point 0's height, or the mean of both ends of a two-ended piece; 0
