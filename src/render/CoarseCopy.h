@@ -22,6 +22,7 @@ struct TCoarseCopy {
     std::vector<TTexCoord> Tex;     // where the batch has them
     std::vector<uint8_t> Edges;     // where the batch has them
     std::vector<uint32_t> Indices;  // every level's, one after the other
+    std::vector<TFaceCorner> Faces;
     std::array<TLevel, kCoarseLevels> Levels;
 };
 

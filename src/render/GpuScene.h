@@ -5,10 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "FaceSides.h"
+#include "GpuLines.h"
 #include "GpuShapes.h"
-#include "Shading.h"
+#include "SceneFrame.h"
 #include "TextLayer.h"
+#include "VertexLayout.h"
 #include "obj3d/CompiledScene.h"
 
 namespace tk3d {
@@ -38,24 +39,19 @@ public:
     // Needs a current GL context, which must also be current when the
     // scene is drawn and destroyed. The second form frees each batch's
     // arrays once they are uploaded, so that a large scene is not held
-    // twice in memory. The scene's shapes are drawn with the instance
-    // programs (which must outlive the scene), or without them instance by
-    // instance.
-    TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer, const TInstancePrograms* instancing,
+    // twice in memory. Shapes drawn many times take one instanced call per
+    // batch, or without `instancing` one call per instance.
+    TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer, bool instancing,
               int64_t coarseVertices = kCoarseSceneVertices,
               int64_t coarseLineVertices = kCoarseLineVertices);
-    TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, const TInstancePrograms* instancing,
+    TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, bool instancing,
               int64_t coarseVertices = kCoarseSceneVertices,
               int64_t coarseLineVertices = kCoarseLineVertices);
     ~TGpuScene();
     TGpuScene(const TGpuScene&) = delete;
     TGpuScene& operator=(const TGpuScene&) = delete;
 
-    // Draws with the projection and model-view matrices that are current
-    // (textViewport.TileMVP is their product); with a shading program,
-    // filled faces without texture are shaded.
-    void Draw(const TTextViewport& textViewport, TSceneDetail detail = TSceneDetail::Full,
-              const TShadingProgram* shading = nullptr) const;
+    void Draw(const TSceneFrame& frame, TSceneDetail detail = TSceneDetail::Full) const;
 
     // The coarse draws leave elements out (otherwise they are the full one).
     bool HasCoarse() const {
@@ -70,28 +66,26 @@ private:
         int64_t First = 0;
         int64_t Count = 0;
     };
-    // A batch: its buffers (0 where it has no such array), its indices in
-    // full (lines and points draw their vertices in order), the buffers of
-    // its coarse copy and each level's range of the copy's indices.
-    struct TDraw {
+    // A batch of filled faces: its buffers (0 where it has no such array),
+    // its indices in full, the buffers of its coarse copy and each level's
+    // range of the copy's indices.
+    struct TFaceDraw {
         TTriangleState State;
-        float Size = 1;
-        uint32_t Vertices = 0, Indices = 0, Tex = 0, Edges = 0;
-        uint32_t CoarseVertices = 0, CoarseIndices = 0, CoarseTex = 0, CoarseEdges = 0;
+        uint32_t Vertices = 0, Indices = 0, Tex = 0;
+        uint32_t CoarseVertices = 0, CoarseIndices = 0, CoarseTex = 0;
         TRange Full;
         TRange Coarse[kCoarseLevels];
-        int32_t Planes = -1;  // into fFacePlanes, for a batch whose sides differ
     };
     using TKind = TBatchKind;
 
-    void Upload(const TCompiledScene& scene, TCompiledScene* release, const TInstancePrograms* instancing,
-                int64_t coarseVertices, int64_t coarseLineVertices);
-    // clip: projection times model-view of the frame.
-    void DrawBatches(TKind kind, TSceneDetail detail, const TShadingProgram* shading, const TMatrix4& clip) const;
+    void Upload(const TCompiledScene& scene, TCompiledScene* release, bool instancing, int64_t coarseVertices,
+                int64_t coarseLineVertices);
+    void DrawFaces(const TSceneFrame& frame, int level) const;
 
     bool fCoarse[3][kCoarseLevels] = {};  // per kind and level: the coarse draw leaves some of it out
-    std::vector<TDraw> fDraws[3];
-    std::vector<TFacePlanes> fFacePlanes;
+    TVertexArray fArray;
+    std::vector<TFaceDraw> fFaces;
+    std::vector<std::unique_ptr<TGpuSegments>> fLines, fPoints;
     std::vector<uint32_t> fTextures;
     std::unique_ptr<TGpuShapes> fShapes;
     std::unique_ptr<TTextLayer> fTexts;

@@ -5,16 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
 
-#include "InstancePrograms.h"
-#include "Shading.h"
+#include "SceneFrame.h"
+#include "VertexLayout.h"
 #include "platform/AllocatorTuning.h"
 
 namespace tk3d {
 
 namespace {
-
-void* Offset(int64_t bytes) { return reinterpret_cast<void*>(bytes); }
 
 template <class T>
 GLuint Buffer(GLenum target, const std::vector<T>& v) {
@@ -42,32 +43,69 @@ TSizeClass PlacedSize(const TBox3& box, const TShapeInstance& at) {
     return SizeClassOf(std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}));
 }
 
-// Column-major, as glMultMatrix takes it.
-void MultInstance(const TShapeInstance& at) {
-    GLfloat m[16] = {};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) m[c * 4 + r] = at.Row[r][c];
-    m[15] = 1;
-    glMultMatrixf(m);
+// A corner of a segment's (or point's) quad spelled out: a shape's quads
+// are drawn per vertex, so that the instance rows can advance per
+// instance. Shapes are small; their instances are many.
+struct TQuadCorner {
+    float Start[3];
+    uint8_t StartColor[4];
+    float End[3];
+    uint8_t EndColor[4];
+    float PreviousStart[3], PreviousEnd[3], NextStart[3], NextEnd[3];
+    float Face[3], Face2[3];
+};
+
+void Copy(float (&to)[3], const float* from) { std::memcpy(to, from, sizeof to); }
+
+void PointQuadCorners() {
+    constexpr int32_t kStride = sizeof(TQuadCorner);
+    PointAttribute(kPosition, 3, GL_FLOAT, false, kStride, offsetof(TQuadCorner, Start));
+    PointAttribute(kColor, 4, GL_UNSIGNED_BYTE, true, kStride, offsetof(TQuadCorner, StartColor));
+    PointAttribute(kEnd, 3, GL_FLOAT, false, kStride, offsetof(TQuadCorner, End));
+    PointAttribute(kEndColor, 4, GL_UNSIGNED_BYTE, true, kStride, offsetof(TQuadCorner, EndColor));
+    PointAttribute(kPreviousStart, 3, GL_FLOAT, false, kStride, offsetof(TQuadCorner, PreviousStart));
+    PointAttribute(kPreviousEnd, 3, GL_FLOAT, false, kStride, offsetof(TQuadCorner, PreviousEnd));
+    PointAttribute(kNextStart, 3, GL_FLOAT, false, kStride, offsetof(TQuadCorner, NextStart));
+    PointAttribute(kNextEnd, 3, GL_FLOAT, false, kStride, offsetof(TQuadCorner, NextEnd));
+    PointAttribute(kFaceCorner, 3, GL_FLOAT, false, kStride, offsetof(TQuadCorner, Face));
+    PointAttribute(kFaceCorner2, 3, GL_FLOAT, false, kStride, offsetof(TQuadCorner, Face2));
 }
 
-GLenum ModeOf(TBatchKind kind) {
-    return kind == TBatchKind::Triangles ? GL_TRIANGLES : kind == TBatchKind::Lines ? GL_LINES : GL_POINTS;
+// Adds the quads of a batch's segments (or points), four corners and six
+// indices each; returns the range of their indices.
+template <class TBatch>
+std::pair<int64_t, int64_t> AddQuads(const TBatch& b, bool points, std::vector<TQuadCorner>& corners,
+                                     std::vector<uint32_t>& indices) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    static const float kNone[3] = {kNaN, kNaN, kNaN};
+    const size_t step = points ? 1 : 2, count = b.Vertices.size() / step;
+    const bool faces = b.Faces.size() >= count * (points ? 2 : 1);
+    const int64_t first = int64_t(indices.size());
+    for (size_t s = 0; s < count; ++s) {
+        const TSceneVertex& a = b.Vertices[s * step];
+        const TSceneVertex& e = b.Vertices[s * step + step - 1];
+        TQuadCorner q{};
+        Copy(q.Start, a.Pos);
+        std::memcpy(q.StartColor, a.Color, 4);
+        Copy(q.End, e.Pos);
+        std::memcpy(q.EndColor, e.Color, 4);
+        const bool before = !points && s > 0, after = !points && s + 1 < count;
+        Copy(q.PreviousStart, before ? b.Vertices[2 * s - 2].Pos : kNone);
+        Copy(q.PreviousEnd, before ? b.Vertices[2 * s - 1].Pos : kNone);
+        Copy(q.NextStart, after ? b.Vertices[2 * s + 2].Pos : kNone);
+        Copy(q.NextEnd, after ? b.Vertices[2 * s + 3].Pos : kNone);
+        if (faces) {
+            Copy(q.Face, b.Faces[points ? 2 * s : s].Pos);
+            if (points) Copy(q.Face2, b.Faces[2 * s + 1].Pos);
+        }
+        const uint32_t base = uint32_t(corners.size());
+        for (int k = 0; k < 4; ++k) corners.push_back(q);
+        for (uint32_t k : {0u, 1u, 2u, 2u, 1u, 3u}) indices.push_back(base + k);
+    }
+    return {first, int64_t(indices.size()) - first};
 }
 
 }  // namespace
-
-void SetTriangleState(const TTriangleState& s) {
-    if (s.CullEnabled)
-        glEnable(GL_CULL_FACE);
-    else
-        glDisable(GL_CULL_FACE);
-    glCullFace(s.CullFace);
-    glPolygonMode(GL_FRONT, s.FrontMode);
-    glPolygonMode(GL_BACK, s.BackMode);
-    if (s.LineWidth > 0) glLineWidth(s.LineWidth);
-    if (s.PointSize > 0) glPointSize(s.PointSize);
-}
 
 void TGpuShapes::CountSizes(const std::vector<TSceneShape>& shapes, TSizeHistogram& faces) {
     for (const TSceneShape& s : shapes) {
@@ -78,41 +116,43 @@ void TGpuShapes::CountSizes(const std::vector<TSceneShape>& shapes, TSizeHistogr
 }
 
 TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TSceneShape>* release,
-                       const TFaceCuts& cuts, TCutCounters& counters, const TInstancePrograms* programs)
-    : fPrograms(programs) {
+                       const TFaceCuts& cuts, TCutCounters& counters, bool instancing)
+    : fOneByOne(!instancing) {
     std::vector<TSceneVertex> vertices;
+    std::vector<TQuadCorner> corners;
     std::vector<uint32_t> indices;
-    std::vector<uint8_t> edges;
     std::vector<TShapeInstance> instances;
     auto addVertices = [&](const std::vector<TSceneVertex>& v) {
         const int64_t first = int64_t(vertices.size());
         vertices.insert(vertices.end(), v.begin(), v.end());
         return first;
     };
-    bool oneByOne = !programs;
+    // Thin lines and points of every side are GL's own; the rest quads.
+    auto addLines = [&](const auto& b, bool points, float pixels, uint32_t k) {
+        if (b.Vertices.empty()) return;
+        TShapeDraw d{points ? TBatchKind::Points : TBatchKind::Lines, {}, {}, false, {}, k};
+        d.Look = {pixels, b.Sides == GL::FRONT_AND_BACK ? 0 : b.Sides, points};
+        d.Quads = d.Look.Pixels > 1 || d.Look.Sides != 0;
+        if (d.Quads) {
+            const auto [first, count] = AddQuads(b, points, corners, indices);
+            d.Elements = {first, count};
+        } else {
+            d.Elements = {addVertices(b.Vertices), int64_t(b.Vertices.size())};
+        }
+        fDraws.push_back(d);
+    };
     for (uint32_t k = 0; k < shapes.size(); ++k) {
         const TSceneShape& s = shapes[k];
         for (const TTriangleBatch& b : s.Triangles) {
             if (b.Indices.empty()) continue;
-            TShapeDraw d{TBatchKind::Triangles, b.State, 1, !b.Edges.empty(), {}, k};
+            TShapeDraw d{TBatchKind::Triangles, b.State, {}, false, {}, k};
             const int64_t base = addVertices(b.Vertices);
-            if (d.Edges) {
-                edges.resize(size_t(base), 1);
-                edges.insert(edges.end(), b.Edges.begin(), b.Edges.end());
-                d.Elements = {base, int64_t(b.Vertices.size())};
-                oneByOne = true;
-            } else {
-                d.Elements = {int64_t(indices.size()), int64_t(b.Indices.size())};
-                for (uint32_t i : b.Indices) indices.push_back(uint32_t(base) + i);
-            }
+            d.Elements = {int64_t(indices.size()), int64_t(b.Indices.size())};
+            for (uint32_t i : b.Indices) indices.push_back(uint32_t(base) + i);
             fDraws.push_back(d);
         }
-        for (const TLineBatch& b : s.Lines)
-            if (!b.Vertices.empty())
-                fDraws.push_back({TBatchKind::Lines, {}, b.Width, false, {addVertices(b.Vertices), int64_t(b.Vertices.size())}, k});
-        for (const TPointBatch& b : s.Points)
-            if (!b.Vertices.empty())
-                fDraws.push_back({TBatchKind::Points, {}, b.Size, false, {addVertices(b.Vertices), int64_t(b.Vertices.size())}, k});
+        for (const TLineBatch& b : s.Lines) addLines(b, false, LinePixels(b.Width), k);
+        for (const TPointBatch& b : s.Points) addLines(b, true, PointPixels(b.Size), k);
         fFull.push_back({int64_t(instances.size()), int64_t(s.Instances.size())});
         instances.insert(instances.end(), s.Instances.begin(), s.Instances.end());
         for (int level = 0; level < kCoarseLevels; ++level) {
@@ -132,79 +172,71 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
             ReturnFreedMemory();
         }
     }
-    if (!edges.empty()) edges.resize(vertices.size(), 1);
     fVertices = Buffer(GL_ARRAY_BUFFER, vertices);
+    fCorners = Buffer(GL_ARRAY_BUFFER, corners);
     fIndices = Buffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-    fEdges = Buffer(GL_ARRAY_BUFFER, edges);
-    if (programs) fInstances = Buffer(GL_ARRAY_BUFFER, instances);
-    if (oneByOne) fCpuInstances = std::move(instances);
+    if (fOneByOne)
+        fCpuInstances = std::move(instances);
+    else
+        fInstances = Buffer(GL_ARRAY_BUFFER, instances);
 }
 
 TGpuShapes::~TGpuShapes() {
-    for (GLuint b : {fVertices, fIndices, fEdges, fInstances})
+    for (GLuint b : {fVertices, fCorners, fIndices, fInstances})
         if (b) glDeleteBuffers(1, &b);
 }
 
-void TGpuShapes::Draw(TBatchKind kind, int coarseLevel, const TShadingProgram* shading) const {
-    if (!fVertices) return;
+void TGpuShapes::Draw(TBatchKind kind, int coarseLevel, const TSceneFrame& frame) const {
     const std::vector<TRange>& ranges = coarseLevel >= 0 && coarseLevel < kCoarseLevels ? fCoarse[coarseLevel] : fFull;
-    glBindBuffer(GL_ARRAY_BUFFER, fVertices);
-    glVertexPointer(3, GL_FLOAT, sizeof(TSceneVertex), Offset(offsetof(TSceneVertex, Pos)));
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TSceneVertex), Offset(offsetof(TSceneVertex, Color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fIndices);
     for (const TShapeDraw& d : fDraws) {
         if (d.Kind != kind) continue;
         const TRange& instances = ranges[d.Shape];
         if (instances.Count == 0) continue;
-        if (kind == TBatchKind::Lines) glLineWidth(d.Size);
-        if (kind == TBatchKind::Points) glPointSize(d.Size);
-        if (kind == TBatchKind::Triangles) SetTriangleState(d.State);
-        const bool shaded = shading && kind == TBatchKind::Triangles &&
-                            (d.State.FrontMode == GL_FILL || d.State.BackMode == GL_FILL);
-        DrawOne(d, instances, shaded ? shading : nullptr);
-    }
-    if (kind == TBatchKind::Triangles) {
+        const TTextViewport& view = frame.View;
+        if (d.Quads) {
+            frame.Lines->Use(d.Look, view.TileMVP, view.Width, view.Height);
+            glBindBuffer(GL_ARRAY_BUFFER, fCorners);
+            PointQuadCorners();
+        } else {
+            if (kind == TBatchKind::Triangles && d.State.CullEnabled) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(d.State.CullFace);
+            }
+            const bool shaded = frame.Shaded && kind == TBatchKind::Triangles;
+            frame.Faces->Use(shaded ? TFaceLook::Shaded : TFaceLook::Flat, view.TileMVP, frame.ModelView);
+            glBindBuffer(GL_ARRAY_BUFFER, fVertices);
+            PointSceneVertices(0);
+        }
+        DrawOne(d, instances);
         glDisable(GL_CULL_FACE);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        TVertexArray::DisableArrays();
     }
 }
 
-void TGpuShapes::DrawOne(const TShapeDraw& d, const TRange& instances, const TShadingProgram* shading) const {
-    const GLenum mode = ModeOf(d.Kind);
-    const bool elements = d.Kind == TBatchKind::Triangles && !d.Edges;
-    if (fPrograms && !d.Edges) {
-        fPrograms->Use(shading != nullptr);
+void TGpuShapes::DrawOne(const TShapeDraw& d, const TRange& instances) const {
+    const bool elements = d.Quads || d.Kind == TBatchKind::Triangles;
+    const GLenum mode = elements ? GL_TRIANGLES : d.Kind == TBatchKind::Lines ? GL_LINES : GL_POINTS;
+    auto draw = [&](GLsizei count) {
+        if (elements)
+            glDrawElementsInstanced(mode, GLsizei(d.Elements.Count), GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(d.Elements.First * int64_t(sizeof(uint32_t))),
+                                    count);
+        else
+            glDrawArraysInstanced(mode, GLint(d.Elements.First), GLsizei(d.Elements.Count), count);
+    };
+    if (!fOneByOne) {
         glBindBuffer(GL_ARRAY_BUFFER, fInstances);
         PointInstanceRows(instances.First);
-        if (elements)
-            DrawElementsInstanced(mode, d.Elements.Count, d.Elements.First, instances.Count);
-        else
-            DrawArraysInstanced(mode, d.Elements.First, d.Elements.Count, instances.Count);
-        DisableInstanceRows();
-        glBindBuffer(GL_ARRAY_BUFFER, fVertices);
-        TInstancePrograms::Release();
+        draw(GLsizei(instances.Count));
         return;
     }
-    if (d.Edges) {
-        glBindBuffer(GL_ARRAY_BUFFER, fEdges);
-        glEnableClientState(GL_EDGE_FLAG_ARRAY);
-        glEdgeFlagPointer(1, nullptr);
-        glBindBuffer(GL_ARRAY_BUFFER, fVertices);
-    }
-    if (shading) shading->Use();
-    glMatrixMode(GL_MODELVIEW);
     for (int64_t i = instances.First; i < instances.First + instances.Count; ++i) {
-        glPushMatrix();
-        MultInstance(fCpuInstances[size_t(i)]);
-        if (elements)
-            glDrawElements(mode, GLsizei(d.Elements.Count), GL_UNSIGNED_INT,
-                           Offset(d.Elements.First * int64_t(sizeof(uint32_t))));
-        else
-            glDrawArrays(mode, GLint(d.Elements.First), GLsizei(d.Elements.Count));
-        glPopMatrix();
+        const TShapeInstance& at = fCpuInstances[size_t(i)];
+        for (uint32_t r = 0; r < 3; ++r)
+            ConstantAttribute(kRow0 + r, at.Row[r][0], at.Row[r][1], at.Row[r][2], at.Row[r][3]);
+        draw(1);
     }
-    if (shading) TShadingProgram::Release();
-    if (d.Edges) glDisableClientState(GL_EDGE_FLAG_ARRAY);
 }
 
 }  // namespace tk3d

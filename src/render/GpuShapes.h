@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "LineProgram.h"
 #include "obj3d/CompiledScene.h"
 
 namespace tk3d {
 
-class TInstancePrograms;
-class TShadingProgram;
+struct TSceneFrame;
 
 enum class TBatchKind { Triangles, Lines, Points };
 
@@ -38,9 +38,6 @@ struct TFaceCut {
 using TFaceCuts = std::array<TFaceCut, kCoarseLevels>;
 using TCutCounters = std::array<uint64_t, kCoarseLevels>;
 
-// Culling, polygon modes, line width and point size of a triangle batch.
-void SetTriangleState(const TTriangleState& s);
-
 class TGpuShapes {
 public:
     // Adds the face corners of every instance at its size class: the
@@ -48,20 +45,18 @@ public:
     static void CountSizes(const std::vector<TSceneShape>& shapes, TSizeHistogram& faces);
 
     // Needs the context current that draws and destroys it. A coarse draw
-    // keeps the instances its level's cut keeps, whole. With
-    // programs, instances are drawn in one call per batch (outlined faces
-    // excepted); without, one by one through the matrix stack. Shapes in
+    // keeps the instances its level's cut keeps, whole. With instancing,
+    // instances are drawn in one call per batch, else one by one. Shapes in
     // `release` have their arrays freed once uploaded.
     TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TSceneShape>* release, const TFaceCuts& cuts,
-               TCutCounters& counters, const TInstancePrograms* programs);
+               TCutCounters& counters, bool instancing);
     ~TGpuShapes();
     TGpuShapes(const TGpuShapes&) = delete;
     TGpuShapes& operator=(const TGpuShapes&) = delete;
 
-    // Draws the shapes' batches of one kind with the vertex and colour
-    // arrays enabled, in full or at a coarse level (0 the first);
-    // shading applies to filled faces.
-    void Draw(TBatchKind kind, int coarseLevel, const TShadingProgram* shading) const;
+    // Draws the shapes' batches of one kind, in full or at a coarse level
+    // (0 the first), with the scene's vertex array object bound.
+    void Draw(TBatchKind kind, int coarseLevel, const TSceneFrame& frame) const;
 
 private:
     struct TRange {
@@ -70,22 +65,24 @@ private:
     };
     struct TShapeDraw {
         TBatchKind Kind;
-        TTriangleState State;
-        float Size = 1;
-        bool Edges = false;  // outlined faces: drawn as arrays with their edge flags
-        TRange Elements;     // indices of filled faces, else vertices
+        TTriangleState State;      // of faces
+        TLineProgram::TLook Look;  // of lines and points
+        // Drawn as the line program's quads: Elements are indices of quad
+        // corners then; of faces their indices; of thin lines and points
+        // their vertices.
+        bool Quads = false;
+        TRange Elements;
         uint32_t Shape = 0;
     };
-    // Shading is null for a batch drawn flat.
-    void DrawOne(const TShapeDraw& d, const TRange& instances, const TShadingProgram* shading) const;
+    void DrawOne(const TShapeDraw& d, const TRange& instances) const;
 
-    const TInstancePrograms* fPrograms;
+    bool fOneByOne = false;
     std::vector<TShapeDraw> fDraws;
     // Instances per shape, in full and at each coarse level, as ranges of
     // one list that holds them all.
     std::vector<TRange> fFull, fCoarse[kCoarseLevels];
-    uint32_t fVertices = 0, fIndices = 0, fEdges = 0, fInstances = 0;
-    // Instances drawn one by one are read from here (only kept when some are).
+    uint32_t fVertices = 0, fCorners = 0, fIndices = 0, fInstances = 0;
+    // Instances drawn one by one are read from here.
     std::vector<TShapeInstance> fCpuInstances;
 };
 

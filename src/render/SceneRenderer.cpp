@@ -3,9 +3,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstdio>
 #include <utility>
 
+#include "DepthSetup.h"
+#include "ShaderProgram.h"
 #include "layoutfile/Errors.h"
 #include "layoutfile/GlobalState.h"
 #include "obj3d/CoordinateCross.h"
@@ -13,35 +14,27 @@
 
 namespace tk3d {
 
-namespace {
-
-void LoadMatrix(GLenum mode, const TMatrix4& m) {
-    glMatrixMode(mode);
-    glLoadMatrixd(m.m.data());
-}
-
-}  // namespace
-
-TSceneRenderer::TSceneRenderer(bool instancedDraws) : fNoInstancing(!instancedDraws) {
+TSceneRenderer::TSceneRenderer(bool instancedDraws) : fInstancing(instancedDraws) {
     const GLubyte* version = glGetString(GL_VERSION);
     if (!version) throw ETk3dError("OpenGL: kein aktueller Kontext");
     fVersion = reinterpret_cast<const char*>(version);
-    int major = 0, minor = 0;
-    // Compatibility contexts may report "4.5 (Compatibility Profile) Mesa ...".
-    if (std::sscanf(fVersion.c_str(), "%d.%d", &major, &minor) != 2 || major * 10 + minor < 21)
-        throw ETk3dError("OpenGL 2.1 wird benötigt, vorhanden: " + fVersion);
+    // ES 3.0 is what WebGL 2 offers; 3.3 is the desktop's match for it.
+    if (ContextVersion() < (ContextIsES() ? 30 : 33))
+        throw ETk3dError("OpenGL 3.3 wird benötigt, vorhanden: " + fVersion);
+    fFaces = std::make_unique<TFacePrograms>();
+    fLines = std::make_unique<TLineProgram>();
 }
 
 TSceneRenderer::~TSceneRenderer() = default;
 
 void TSceneRenderer::SetScene(const TCompiledScene& scene, int64_t coarseVertices, int64_t coarseLineVertices) {
     fScene.reset();
-    fScene = std::make_unique<TGpuScene>(scene, fRasterizer, Instancing(), coarseVertices, coarseLineVertices);
+    fScene = std::make_unique<TGpuScene>(scene, fRasterizer, fInstancing, coarseVertices, coarseLineVertices);
 }
 
 void TSceneRenderer::SetScene(TCompiledScene&& scene, int64_t coarseVertices, int64_t coarseLineVertices) {
     fScene.reset();
-    fScene = std::make_unique<TGpuScene>(std::move(scene), fRasterizer, Instancing(), coarseVertices,
+    fScene = std::make_unique<TGpuScene>(std::move(scene), fRasterizer, fInstancing, coarseVertices,
                                          coarseLineVertices);
 }
 
@@ -57,30 +50,9 @@ void TSceneRenderer::UpdateCross(double viewScale, bool showZ) {
     RecordCrossAxes(gl);
     RecordCrossLabels(gl, showZ);
     ViewScale = saved;
-    fCross = std::make_unique<TGpuScene>(CompileScene(gl.List()), fRasterizer, nullptr);
+    fCross = std::make_unique<TGpuScene>(CompileScene(gl.List()), fRasterizer, false);
     fCrossScale = viewScale;
     fCrossZ = showZ;
-}
-
-const TInstancePrograms* TSceneRenderer::Instancing() {
-    if (!fInstancing && !fNoInstancing) try {
-            fNoInstancing = !TInstancePrograms::Supported();
-            if (!fNoInstancing) fInstancing = std::make_unique<TInstancePrograms>();
-        } catch (const ETk3dError&) {
-            // Instances are then drawn one by one.
-            fNoInstancing = true;
-        }
-    return fInstancing.get();
-}
-
-const TShadingProgram* TSceneRenderer::Shading() {
-    if (!fShading && !fShadingFailed) try {
-            fShading = std::make_unique<TShadingProgram>();
-        } catch (const ETk3dError& e) {
-            fShadingFailed = true;
-            if (OnGLError) OnGLError(e.what());
-        }
-    return fShading.get();
 }
 
 bool TSceneRenderer::DrawFrame(const TFrameSetup& frame) {
@@ -93,25 +65,24 @@ bool TSceneRenderer::DrawTile(const TFrameSetup& frame, const TMatrix4& tileProj
     tileHeight = ClampViewSize(tileHeight);
     glViewport(0, 0, tileWidth, tileHeight);
     glClearColor(1, 1, 1, 0);
+    BeginDepth();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1, 1);
-    glDisable(GL_LIGHTING);
 
     const TMatrix4 image = frame.View.Projection.Matrix();
-    LoadMatrix(GL_PROJECTION, tileProjection);
-    auto draw = [&](const TGpuScene& scene, const TMatrix4& modelView, const TShadingProgram* shading) {
-        LoadMatrix(GL_MODELVIEW, modelView);
-        scene.Draw({tileProjection * modelView, image * modelView, tileWidth, tileHeight}, frame.Detail, shading);
+    auto draw = [&](const TGpuScene& scene, const TMatrix4& modelView, bool shaded) {
+        TSceneFrame f;
+        f.Faces = fFaces.get();
+        f.Lines = fLines.get();
+        f.View = {tileProjection * modelView, image * modelView, tileWidth, tileHeight};
+        f.ModelView = modelView;
+        f.Shaded = shaded;
+        scene.Draw(f, frame.Detail);
     };
     if (frame.Cross) {
         UpdateCross(frame.View.ViewScale, frame.ShowZLabels);
-        draw(*fCross, frame.View.View, nullptr);
+        draw(*fCross, frame.View.View, false);
     }
-    if (fScene) draw(*fScene, frame.View.Scene, frame.Shaded ? Shading() : nullptr);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    if (fScene) draw(*fScene, frame.View.Scene, frame.Shaded);
     return CheckGLError([] { return uint32_t(glGetError()); }, OnGLError);
 }
 

@@ -1,14 +1,17 @@
 // Draws frames of an uploaded scene and the coordinate cross with OpenGL
 // into the framebuffer that is bound (a window's, or an off-screen one). A
-// frame sets the projection and model-view matrices and draws the batches.
+// frame hands its projection and model-view matrices to our own programs
+// and draws the batches. Only what OpenGL 3.3 core and OpenGL ES 3.0
+// (WebGL 2) share is used.
 #pragma once
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "FacePrograms.h"
 #include "GpuScene.h"
-#include "InstancePrograms.h"
+#include "LineProgram.h"
 #include "obj3d/CompiledScene.h"
 #include "obj3d/TextBitmap.h"
 #include "obj3d/ViewSetup.h"
@@ -29,11 +32,11 @@ struct TFrameSetup {
 
 class TSceneRenderer {
 public:
-    // Needs a current GL context of version 2.1 or later (raises
+    // Needs a current context of OpenGL 3.3 or OpenGL ES 3.0 (raises
     // ETk3dError otherwise); every call needs the same context current.
-    // Shapes drawn many times take one instanced call per batch where the
-    // context has instanced draws, unless instancedDraws is off (drivers
-    // whose instancing misbehaves); otherwise they are drawn one by one.
+    // Shapes drawn many times take one instanced call per batch, unless
+    // instancedDraws is off (drivers whose instancing misbehaves); they are
+    // drawn one by one then.
     explicit TSceneRenderer(bool instancedDraws = true);
     ~TSceneRenderer();
     TSceneRenderer(const TSceneRenderer&) = delete;
@@ -67,22 +70,15 @@ public:
 
 private:
     void UpdateCross(double viewScale, bool showZ);
-    // The shading program, made on first use; null when the context cannot
-    // build it (the frame is then drawn flat and the error reported once).
-    const TShadingProgram* Shading();
-    // The programs that draw instances, made on first use; null where the
-    // context has none (instances are then drawn one by one).
-    const TInstancePrograms* Instancing();
 
     std::string fVersion;
     TTextRasterizer fRasterizer;
     // Declared before the scenes that draw with them.
-    std::unique_ptr<TInstancePrograms> fInstancing;
-    bool fNoInstancing = false;
+    std::unique_ptr<TFacePrograms> fFaces;
+    std::unique_ptr<TLineProgram> fLines;
+    bool fInstancing = true;
     std::unique_ptr<TGpuScene> fScene;
     std::unique_ptr<TGpuScene> fCross;
-    std::unique_ptr<TShadingProgram> fShading;
-    bool fShadingFailed = false;
     double fCrossScale = 0;
     bool fCrossZ = false;
 };

@@ -4,27 +4,30 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "layoutfile/Errors.h"
+#include "ShaderProgram.h"
+#include "VertexLayout.h"
 #include "obj3d/TextBitmap.h"
 
 namespace tk3d {
 
 namespace {
 
-const char* kVertexShader = R"(#version 120
-attribute vec3 aAnchor;
-attribute vec2 aCorner;
-attribute vec2 aUv;
-attribute vec4 aColor;
+const char* const kVertexShader = R"(
+in vec3 aAnchor;
+in vec2 aCorner;
+in vec2 aUv;
+in vec4 aColor;
 uniform mat4 uTile;
 uniform mat4 uImage;
 uniform vec2 uSize;
-varying vec2 vUv;
-varying vec4 vColor;
+out vec2 vUv;
+out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -40,13 +43,14 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 120
+const char* const kFragmentShader = R"(
 uniform sampler2D uAtlas;
-varying vec2 vUv;
-varying vec4 vColor;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
 void main() {
-    if (texture2D(uAtlas, vUv).r < 0.5) discard;
-    gl_FragColor = vColor;
+    if (texture(uAtlas, vUv).r < 0.5) discard;
+    fragColor = vColor;
 }
 )";
 
@@ -56,43 +60,6 @@ struct TTextVertex {
     float Uv[2];
     uint8_t Color[4];
 };
-
-GLuint CompileShader(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-        glDeleteShader(shader);
-        throw ETk3dError(std::string("OpenGL: Shader für Texte nicht übersetzbar: ") + log);
-    }
-    return shader;
-}
-
-GLuint LinkTextProgram() {
-    const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, 0, "aAnchor");
-    glBindAttribLocation(program, 1, "aCorner");
-    glBindAttribLocation(program, 2, "aUv");
-    glBindAttribLocation(program, 3, "aColor");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program);
-        throw ETk3dError("OpenGL: Shader für Texte nicht bindbar");
-    }
-    return program;
-}
 
 // A place in the atlas.
 struct TSlot {
@@ -209,10 +176,18 @@ TTextLayer::TTextLayer(const std::vector<TSceneText>& texts, TTextRasterizer& ra
     fVertexCount = int32_t(all.size());
     if (fVertexCount == 0) return;
 
-    fProgram = LinkTextProgram();
+    fProgram = LinkProgram(kVertexShader, kFragmentShader, {{0, "aAnchor"}, {1, "aCorner"}, {2, "aUv"}, {3, "aColor"}});
+    fArray = std::make_unique<TVertexArray>();
+    fArray->Bind();
     glGenBuffers(1, &fBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, fBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(TTextVertex)), all.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(TTextVertex);
+    PointAttribute(0, 3, GL_FLOAT, false, stride, offsetof(TTextVertex, Anchor));
+    PointAttribute(1, 2, GL_FLOAT, false, stride, offsetof(TTextVertex, Corner));
+    PointAttribute(2, 2, GL_FLOAT, false, stride, offsetof(TTextVertex, Uv));
+    PointAttribute(3, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(TTextVertex, Color));
+    glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     GLint oldAlignment = 4;
@@ -226,8 +201,8 @@ TTextLayer::TTextLayer(const std::vector<TSceneText>& texts, TTextRasterizer& ra
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, pageW, GLsizei(pages[p].size() / size_t(pageW)), 0,
-                     GL_LUMINANCE, GL_UNSIGNED_BYTE, pages[p].data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, pageW, GLsizei(pages[p].size() / size_t(pageW)), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, pages[p].data());
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
@@ -246,38 +221,25 @@ void TTextLayer::Draw(const TTextViewport& viewport) const {
         tile[i] = float(viewport.TileMVP.m[size_t(i)]);
         image[i] = float(viewport.ImageMVP.m[size_t(i)]);
     }
-    // Bitmaps are neither culled, offset nor drawn as outlines.
-    glPushAttrib(GL_POLYGON_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    // Bitmaps are neither culled nor offset.
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glUseProgram(fProgram);
     glUniformMatrix4fv(glGetUniformLocation(fProgram, "uTile"), 1, GL_FALSE, tile);
     glUniformMatrix4fv(glGetUniformLocation(fProgram, "uImage"), 1, GL_FALSE, image);
     glUniform2f(glGetUniformLocation(fProgram, "uSize"), float(viewport.Width), float(viewport.Height));
     glUniform1i(glGetUniformLocation(fProgram, "uAtlas"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, fBuffer);
-    const GLsizei stride = sizeof(TTextVertex);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(TTextVertex, Anchor)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(TTextVertex, Corner)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(TTextVertex, Uv)));
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(TTextVertex, Color)));
-    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+    fArray->Bind();
     for (size_t p = 0; p < fPages.size(); ++p) {
         if (fPageCount[p] == 0) continue;
         glBindTexture(GL_TEXTURE_2D, fPages[p]);
         glDrawArrays(GL_TRIANGLES, fPageFirst[p], fPageCount[p]);
     }
-    for (GLuint a = 0; a < 4; ++a) glDisableVertexAttribArray(a);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
-    glPopAttrib();
+    glEnable(GL_POLYGON_OFFSET_FILL);
 }
 
 }  // namespace tk3d

@@ -3,6 +3,7 @@
 // raster position, so a frame does no work per text on the CPU.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "obj3d/CompiledScene.h"
@@ -11,6 +12,7 @@
 namespace tk3d {
 
 class TTextRasterizer;
+class TVertexArray;
 
 // Where a frame's pixels lie in the whole image: tiles of a large image
 // share the image's raster positions (a text whose anchor lies outside the
@@ -34,6 +36,7 @@ public:
 
 private:
     uint32_t fProgram = 0;
+    std::unique_ptr<TVertexArray> fArray;
     uint32_t fBuffer = 0;
     std::vector<uint32_t> fPages;     // atlas textures
     std::vector<int32_t> fPageFirst;  // first vertex of each page's quads

@@ -73,14 +73,22 @@ struct TTriangleBatch {
     TTriangleVertex Corner(size_t i) const;
 };
 
+struct TFaceCorner {
+    float Pos[3];
+};
+
 struct TLineBatch {
     float Width = 1;
+    uint32_t Sides = GL::FRONT_AND_BACK;
     std::vector<TSceneVertex> Vertices;  // two per segment
+    std::vector<TFaceCorner> Faces;
 };
 
 struct TPointBatch {
     float Size = 1;
+    uint32_t Sides = GL::FRONT_AND_BACK;
     std::vector<TSceneVertex> Vertices;
+    std::vector<TFaceCorner> Faces;
 };
 
 // A bitmap text in world space: its raster position is Anchor raised by

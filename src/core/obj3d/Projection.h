@@ -1,0 +1,25 @@
+// Projections beside the orthographic views' (ViewSetup): a perspective
+// projection whose near and far planes enclose the scene's box as the view
+// sees it, the one place that chooses them.
+#pragma once
+#include "obj3d/CompiledScene.h"
+#include "obj3d/Matrices.h"
+
+namespace tk3d {
+
+struct TDepthRange {
+    double Near = 1;  // distances in front of the eye, 0 < Near < Far
+    double Far = 2;
+};
+
+// The distances in front of the eye (model-view maps the scene into eye
+// space, looking down -Z) of the nearest and farthest corner of the box,
+// the near one no closer than Far * minNearRatio, so that a 24-bit depth
+// buffer keeps its resolution; an empty or wholly unseen box gives a range
+// near the eye.
+TDepthRange BoxDepthRange(const TBox3& box, const TMatrix4& modelView, double minNearRatio = 1e-4);
+
+// As gluPerspective: vertical field of view in degrees, width / height.
+TMatrix4 PerspectiveMatrix(double fovYDegrees, double aspect, const TDepthRange& depth);
+
+}  // namespace tk3d

@@ -1,0 +1,44 @@
+// The programs that draw filled faces, thin lines and thin points: flat in
+// the scene's own colours, shaded by a light that follows the viewer, or
+// textured as the recording's texture environment says. Shapes drawn many
+// times place their vertices by the instance rows; everything else reads
+// the identity there.
+#pragma once
+#include <cstdint>
+
+#include "obj3d/Matrices.h"
+
+namespace tk3d {
+
+enum class TFaceLook { Flat, Shaded, Textured };
+
+class TFacePrograms {
+public:
+    // Needs a current context of OpenGL 3.3 or ES 3.0; raises ETk3dError
+    // when a program does not build.
+    TFacePrograms();
+    ~TFacePrograms();
+    TFacePrograms(const TFacePrograms&) = delete;
+    TFacePrograms& operator=(const TFacePrograms&) = delete;
+
+    // Binds the program of the look with the frame's matrices (clip: the
+    // projection times model-view). A textured look samples texture unit 0
+    // with the recording's texture environment (GL::MODULATE, REPLACE or
+    // DECAL).
+    void Use(TFaceLook look, const TMatrix4& clip, const TMatrix4& modelView, uint32_t texEnv = 0) const;
+
+    // Share of the colour that stays on faces turned away from the light.
+    static constexpr float kAmbient = 0.45f;
+
+private:
+    struct TProgram {
+        uint32_t Name = 0;
+        int32_t Clip = -1, ModelView = -1, TexEnv = -1;
+    };
+    TProgram fPrograms[3];
+};
+
+// Loads a matrix into a mat4 uniform of the bound program.
+void SetMatrixUniform(int32_t location, const TMatrix4& m);
+
+}  // namespace tk3d

@@ -1,0 +1,47 @@
+// The line and point batches of a compiled scene on the GPU. One pixel
+// lines and points of every side take GL's own lines and points; wider
+// ones, and outlines that show one side of their face, take the line
+// program's quads (one instance per segment or point).
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "CoarseCopy.h"
+#include "SceneFrame.h"
+
+namespace tk3d {
+
+class TGpuSegments {
+public:
+    // Needs the context current that draws and destroys it. A line batch
+    // may have a coarse copy (each level a run of whole segments).
+    TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse);
+    explicit TGpuSegments(const TPointBatch& batch);
+    ~TGpuSegments();
+    TGpuSegments(const TGpuSegments&) = delete;
+    TGpuSegments& operator=(const TGpuSegments&) = delete;
+
+    // In full (level -1) or at a coarse level; the scene's vertex array
+    // object must be bound.
+    void Draw(const TSceneFrame& frame, int level) const;
+
+private:
+    struct TRange {
+        int64_t First = 0;  // segments or points
+        int64_t Count = 0;
+    };
+    struct TBuffers {
+        uint32_t Vertices = 0;  // segments padded at both ends; points as they are
+        uint32_t Faces = 0;
+    };
+    void DrawRange(const TSceneFrame& frame, const TBuffers& buffers, const TRange& range) const;
+
+    TLineProgram::TLook fLook;
+    bool fThin = false;  // GL's own lines or points serve
+    TBuffers fFull, fCoarse;
+    TRange fFullRange;
+    std::array<TRange, kCoarseLevels> fLevels{};
+    bool fHasCoarse = false;
+};
+
+}  // namespace tk3d

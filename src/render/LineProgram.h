@@ -1,0 +1,48 @@
+// The program that draws wide lines and large points as quads in screen
+// space, since core contexts and WebGL 2 draw lines one pixel wide at
+// most. Each segment is one instance of a four-corner quad: its ends are
+// projected in the vertex shader and widened across the line's major axis
+// by the width in pixels, as GL widens an aliased line, so that rails keep
+// the widths the recording gives them. Where the neighbouring segment in
+// the buffer continues the line along the other axis, both reach half the
+// width past their joint and the turn leaves no notch. Outlines of faces
+// that show only one side are dropped while their face turns the other
+// side to the viewer.
+#pragma once
+#include <cstdint>
+
+#include "obj3d/Matrices.h"
+
+namespace tk3d {
+
+// A line width or point size as GL draws it aliased: a whole number of
+// pixels, at least one and at most 255 (the software rasteriser's limit,
+// which also bounds what a hostile file can make a frame fill).
+float LinePixels(float width);
+float PointPixels(float size);
+
+class TLineProgram {
+public:
+    // Needs a current context of OpenGL 3.3 or ES 3.0; raises ETk3dError
+    // when the program does not build.
+    TLineProgram();
+    ~TLineProgram();
+    TLineProgram(const TLineProgram&) = delete;
+    TLineProgram& operator=(const TLineProgram&) = delete;
+
+    struct TLook {
+        float Pixels = 1;  // whole pixels
+        // Segments of face outlines drawn only while the face shows this
+        // side (GL::FRONT or GL::BACK); 0 for every segment.
+        uint32_t Sides = 0;
+        bool Points = false;  // each instance a point, not a segment
+    };
+    // Binds the program for a viewport of width x height pixels.
+    void Use(const TLook& look, const TMatrix4& clip, int32_t width, int32_t height) const;
+
+private:
+    uint32_t fProgram = 0;
+    int32_t fClip = -1, fHalfViewport = -1, fPixels = -1, fSides = -1, fPoints = -1;
+};
+
+}  // namespace tk3d

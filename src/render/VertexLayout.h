@@ -1,0 +1,88 @@
+// Where the programs find their inputs: one set of attribute locations for
+// every program, and the calls that point them into buffers. Every draw
+// happens with a vertex array object bound (core contexts and WebGL 2 have
+// no default one).
+#pragma once
+#include <cstdint>
+
+namespace tk3d {
+
+enum TAttribute : uint32_t {
+    // A vertex of a face, a thin line or a thin point.
+    kPosition = 0,
+    kColor = 1,
+    kTexCoord = 2,
+    // Three rows of an instance's transform; identity where none is set.
+    kRow0 = 3,
+    // A segment drawn as a quad: its ends (kPosition, kColor and these),
+    // the ends of its neighbours in the buffer, and the corners of the face
+    // it outlines.
+    kEnd = 6,
+    kEndColor = 7,
+    kPreviousStart = 8,
+    kPreviousEnd = 9,
+    kNextStart = 10,
+    kNextEnd = 11,
+    kFaceCorner = 12,
+    kFaceCorner2 = 13,
+    kAttributeCount = 14,
+};
+
+// Binds the attribute names of the programs to their locations.
+struct TAttributeName {
+    uint32_t Location;
+    const char* Name;
+};
+extern const TAttributeName kAttributeNames[kAttributeCount];
+
+// Points `attribute` into the bound array buffer; divisor 1 advances it per
+// instance. Enables the array.
+void PointAttribute(uint32_t attribute, int32_t components, uint32_t type, bool normalized, int32_t stride,
+                    int64_t offset, uint32_t divisor = 0);
+// Disables the array; the attribute then reads `value` (x, y, z, w).
+void ConstantAttribute(uint32_t attribute, float x, float y = 0, float z = 0, float w = 1);
+
+// Positions and colours of TSceneVertex arrays in the bound buffer,
+// starting at vertex `first`.
+void PointSceneVertices(int64_t first, uint32_t divisor = 0);
+// The rows of TShapeInstance arrays in the bound buffer (per instance from
+// `first`), or the identity.
+void PointInstanceRows(int64_t first);
+void IdentityRows();
+
+// A vertex array object for the lifetime of a scene: made, bound for its
+// draws and deleted with it. Its arrays are pointed anew by every batch.
+class TVertexArray {
+public:
+    TVertexArray();
+    ~TVertexArray();
+    TVertexArray(const TVertexArray&) = delete;
+    TVertexArray& operator=(const TVertexArray&) = delete;
+    void Bind() const;
+    // Disables every array of the bound object, per vertex again.
+    static void DisableArrays();
+    // The same, then unbinds the object.
+    static void Unbind();
+
+private:
+    uint32_t fName = 0;
+};
+
+}  // namespace tk3d
+
+namespace tk3d {
+
+// Segments as instances, from segment `first` of a buffer of TSceneVertex
+// pairs that one pair of padding (see kSegmentPadding) leads and ends, so
+// that every segment has neighbours to read.
+void PointSegments(int64_t first);
+// The face corners of outline segments (one TFaceCorner each) or of
+// outline points (two each), per instance from `first`.
+void PointSegmentFaces(int64_t first);
+void PointPointFaces(int64_t first);
+
+// Vertices before and after the segments of a buffer: positions that no
+// segment shares, so that the ends of a batch join nothing.
+inline constexpr int64_t kSegmentPadding = 2;
+
+}  // namespace tk3d
