@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     if (argc > 3 && std::sscanf(argv[3], "%dx%d", &width, &height) != 2) return 2;
 
     try {
-        TEglContext context;
+        TEglContext context(TEglContext::TProfile::Compatibility);
         std::printf("GL: %s\n", context.Description().c_str());
 
         GL gl;

@@ -8,9 +8,14 @@ namespace tk3d {
 
 class TEglContext {
 public:
-    // Creates a desktop OpenGL (compatibility) context and makes it current;
-    // raises ETk3dError naming the step that failed.
-    TEglContext();
+    // The renderer draws with a 3.3 core context; the compatibility
+    // profile serves only code that compares with GL's own fixed pipeline
+    // (tests, benchmarks).
+    enum class TProfile { Core, Compatibility };
+
+    // Creates a desktop OpenGL context and makes it current; raises
+    // ETk3dError naming the step that failed.
+    explicit TEglContext(TProfile profile = TProfile::Core);
     ~TEglContext();
     TEglContext(const TEglContext&) = delete;
     TEglContext& operator=(const TEglContext&) = delete;

@@ -21,6 +21,7 @@ in vec4 aRow0;
 in vec4 aRow1;
 in vec4 aRow2;
 uniform mat4 uClip;
+uniform float uDepthBias;
 out vec4 vColor;
 #ifdef TEXTURED
 in vec2 aTexCoord;
@@ -43,6 +44,7 @@ void main() {
     // Thin points are one pixel; ES leaves the size undefined otherwise.
     gl_PointSize = 1.0;
     gl_Position = uClip * placed;
+    gl_Position.z -= uDepthBias * gl_Position.w;
 }
 )";
 
@@ -109,26 +111,33 @@ TFacePrograms::TFacePrograms() {
             p.Clip = glGetUniformLocation(p.Name, "uClip");
             p.ModelView = glGetUniformLocation(p.Name, "uModelView");
             p.TexEnv = glGetUniformLocation(p.Name, "uTexEnv");
+            p.DepthBias = glGetUniformLocation(p.Name, "uDepthBias");
             glUseProgram(p.Name);
             glUniform1f(glGetUniformLocation(p.Name, "uAmbient"), kAmbient);
             glUniform1i(glGetUniformLocation(p.Name, "uTexture"), 0);
         }
         glUseProgram(0);
     } catch (...) {
-        this->~TFacePrograms();
+        Delete();
         throw;
     }
 }
 
-TFacePrograms::~TFacePrograms() {
-    for (TProgram& p : fPrograms)
-        if (p.Name) glDeleteProgram(p.Name), p.Name = 0;
+TFacePrograms::~TFacePrograms() { Delete(); }
+
+void TFacePrograms::Delete() {
+    for (TProgram& p : fPrograms) {
+        if (p.Name) glDeleteProgram(p.Name);
+        p.Name = 0;
+    }
 }
 
-void TFacePrograms::Use(TFaceLook look, const TMatrix4& clip, const TMatrix4& modelView, uint32_t texEnv) const {
+void TFacePrograms::Use(TFaceLook look, const TMatrix4& clip, const TMatrix4& modelView, uint32_t texEnv,
+                        bool lines) const {
     const TProgram& p = fPrograms[int(look)];
     glUseProgram(p.Name);
     SetMatrixUniform(p.Clip, clip);
+    glUniform1f(p.DepthBias, lines ? kLineDepthBias : 0.0f);
     if (p.ModelView >= 0) SetMatrixUniform(p.ModelView, modelView);
     if (p.TexEnv >= 0) glUniform1i(p.TexEnv, texEnv == GL::REPLACE || texEnv == GL::DECAL ? 1 : 0);
 }

@@ -24,8 +24,9 @@ public:
     // Binds the program of the look with the frame's matrices (clip: the
     // projection times model-view). A textured look samples texture unit 0
     // with the recording's texture environment (GL::MODULATE, REPLACE or
-    // DECAL).
-    void Use(TFaceLook look, const TMatrix4& clip, const TMatrix4& modelView, uint32_t texEnv = 0) const;
+    // DECAL). Lines and points drawn with it are pulled towards the viewer.
+    void Use(TFaceLook look, const TMatrix4& clip, const TMatrix4& modelView, uint32_t texEnv = 0,
+             bool lines = false) const;
 
     // Share of the colour that stays on faces turned away from the light.
     static constexpr float kAmbient = 0.45f;
@@ -33,10 +34,18 @@ public:
 private:
     struct TProgram {
         uint32_t Name = 0;
-        int32_t Clip = -1, ModelView = -1, TexEnv = -1;
+        int32_t Clip = -1, ModelView = -1, TexEnv = -1, DepthBias = -1;
     };
+    void Delete();
     TProgram fPrograms[3];
 };
+
+// How far lines and points are pulled towards the viewer, in normalised
+// depth: some dozens of steps of a 24-bit depth buffer. Faces are pushed
+// back by the polygon offset too, but a line on a face (an outline, a
+// spoke, a rail on its band) is interpolated otherwise than the face and
+// would show in patches from some angles without it.
+inline constexpr float kLineDepthBias = 3e-7f;
 
 // Loads a matrix into a mat4 uniform of the bound program.
 void SetMatrixUniform(int32_t location, const TMatrix4& m);

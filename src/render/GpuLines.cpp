@@ -80,7 +80,7 @@ void TGpuSegments::DrawRange(const TSceneFrame& frame, const TBuffers& buffers, 
     const TTextViewport& view = frame.View;
     glBindBuffer(GL_ARRAY_BUFFER, buffers.Vertices);
     if (fThin) {
-        frame.Faces->Use(TFaceLook::Flat, view.TileMVP, frame.ModelView);
+        frame.Faces->Use(TFaceLook::Flat, view.TileMVP, frame.ModelView, 0, true);
         IdentityRows();
         if (fLook.Points) {
             PointSceneVertices(range.First);
@@ -105,7 +105,7 @@ void TGpuSegments::DrawRange(const TSceneFrame& frame, const TBuffers& buffers, 
             PointSegmentFaces(range.First);
     }
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(range.Count));
-    TVertexArray::DisableArrays();
+    TVertexArrayObject::DisableArrays();
 }
 
 }  // namespace tk3d

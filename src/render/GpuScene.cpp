@@ -156,7 +156,7 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, boo
     if (!scene.Shapes.empty())
         fShapes = std::make_unique<TGpuShapes>(scene.Shapes, release ? &release->Shapes : nullptr, faceCuts, counters,
                                                instancing);
-    TVertexArray::Unbind();
+    TVertexArrayObject::Unbind();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     GLint oldAlignment = 4;
@@ -239,7 +239,7 @@ void TGpuScene::Draw(const TSceneFrame& frame, TSceneDetail detail) const {
     for (const auto& points : fPoints) points->Draw(frame, -1);
     if (fShapes) fShapes->Draw(TKind::Points, shapeLevel, frame);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    TVertexArray::Unbind();
+    TVertexArrayObject::Unbind();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
     fTexts->Draw(frame.View);

@@ -83,7 +83,7 @@ private:
     void DrawFaces(const TSceneFrame& frame, int level) const;
 
     bool fCoarse[3][kCoarseLevels] = {};  // per kind and level: the coarse draw leaves some of it out
-    TVertexArray fArray;
+    TVertexArrayObject fArray;
     std::vector<TFaceDraw> fFaces;
     std::vector<std::unique_ptr<TGpuSegments>> fLines, fPoints;
     std::vector<uint32_t> fTextures;

@@ -204,13 +204,14 @@ void TGpuShapes::Draw(TBatchKind kind, int coarseLevel, const TSceneFrame& frame
                 glCullFace(d.State.CullFace);
             }
             const bool shaded = frame.Shaded && kind == TBatchKind::Triangles;
-            frame.Faces->Use(shaded ? TFaceLook::Shaded : TFaceLook::Flat, view.TileMVP, frame.ModelView);
+            frame.Faces->Use(shaded ? TFaceLook::Shaded : TFaceLook::Flat, view.TileMVP, frame.ModelView, 0,
+                             kind != TBatchKind::Triangles);
             glBindBuffer(GL_ARRAY_BUFFER, fVertices);
             PointSceneVertices(0);
         }
         DrawOne(d, instances);
         glDisable(GL_CULL_FACE);
-        TVertexArray::DisableArrays();
+        TVertexArrayObject::DisableArrays();
     }
 }
 

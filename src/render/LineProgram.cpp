@@ -38,6 +38,7 @@ uniform vec2 uHalfViewport;
 uniform float uPixels;
 uniform int uSides;
 uniform bool uPoints;
+uniform float uDepthBias;
 out vec4 vColor;
 
 vec4 Clip(vec3 p) {
@@ -88,6 +89,7 @@ void main() {
     }
     vec4 c = atEnd ? end : start;
     c.xy += offset / uHalfViewport * c.w;
+    c.z -= uDepthBias * c.w;
     gl_Position = c;
 }
 )";
@@ -123,6 +125,7 @@ TLineProgram::TLineProgram() {
     fPixels = glGetUniformLocation(fProgram, "uPixels");
     fSides = glGetUniformLocation(fProgram, "uSides");
     fPoints = glGetUniformLocation(fProgram, "uPoints");
+    fDepthBias = glGetUniformLocation(fProgram, "uDepthBias");
 }
 
 TLineProgram::~TLineProgram() { glDeleteProgram(fProgram); }
@@ -134,6 +137,7 @@ void TLineProgram::Use(const TLook& look, const TMatrix4& clip, int32_t width, i
     glUniform1f(fPixels, look.Pixels);
     glUniform1i(fSides, look.Sides == GL::FRONT ? 1 : look.Sides == GL::BACK ? 2 : 0);
     glUniform1i(fPoints, look.Points ? 1 : 0);
+    glUniform1f(fDepthBias, kLineDepthBias);
 }
 
 }  // namespace tk3d

@@ -42,7 +42,7 @@ public:
 
 private:
     uint32_t fProgram = 0;
-    int32_t fClip = -1, fHalfViewport = -1, fPixels = -1, fSides = -1, fPoints = -1;
+    int32_t fClip = -1, fHalfViewport = -1, fPixels = -1, fSides = -1, fPoints = -1, fDepthBias = -1;
 };
 
 }  // namespace tk3d

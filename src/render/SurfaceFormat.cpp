@@ -5,7 +5,9 @@ namespace tk3d {
 QSurfaceFormat ViewSurfaceFormat() {
     QSurfaceFormat f;
     f.setRenderableType(QSurfaceFormat::OpenGL);
-    f.setProfile(QSurfaceFormat::CompatibilityProfile);
+    // The renderer keeps to what OpenGL 3.3 core shares with WebGL 2.
+    f.setVersion(3, 3);
+    f.setProfile(QSurfaceFormat::CoreProfile);
     f.setRedBufferSize(8);
     f.setGreenBufferSize(8);
     f.setBlueBufferSize(8);

@@ -177,7 +177,7 @@ TTextLayer::TTextLayer(const std::vector<TSceneText>& texts, TTextRasterizer& ra
     if (fVertexCount == 0) return;
 
     fProgram = LinkProgram(kVertexShader, kFragmentShader, {{0, "aAnchor"}, {1, "aCorner"}, {2, "aUv"}, {3, "aColor"}});
-    fArray = std::make_unique<TVertexArray>();
+    fArray = std::make_unique<TVertexArrayObject>();
     fArray->Bind();
     glGenBuffers(1, &fBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, fBuffer);

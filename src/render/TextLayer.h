@@ -12,7 +12,7 @@
 namespace tk3d {
 
 class TTextRasterizer;
-class TVertexArray;
+class TVertexArrayObject;
 
 // Where a frame's pixels lie in the whole image: tiles of a large image
 // share the image's raster positions (a text whose anchor lies outside the
@@ -36,7 +36,7 @@ public:
 
 private:
     uint32_t fProgram = 0;
-    std::unique_ptr<TVertexArray> fArray;
+    std::unique_ptr<TVertexArrayObject> fArray;
     uint32_t fBuffer = 0;
     std::vector<uint32_t> fPages;     // atlas textures
     std::vector<int32_t> fPageFirst;  // first vertex of each page's quads

@@ -49,20 +49,20 @@ void IdentityRows() {
     ConstantAttribute(kRow0 + 2, 0, 0, 1, 0);
 }
 
-TVertexArray::TVertexArray() { glGenVertexArrays(1, &fName); }
+TVertexArrayObject::TVertexArrayObject() { glGenVertexArrays(1, &fName); }
 
-TVertexArray::~TVertexArray() { glDeleteVertexArrays(1, &fName); }
+TVertexArrayObject::~TVertexArrayObject() { glDeleteVertexArrays(1, &fName); }
 
-void TVertexArray::Bind() const { glBindVertexArray(fName); }
+void TVertexArrayObject::Bind() const { glBindVertexArray(fName); }
 
-void TVertexArray::DisableArrays() {
+void TVertexArrayObject::DisableArrays() {
     for (uint32_t a = 0; a < kAttributeCount; ++a) {
         glVertexAttribDivisor(a, 0);
         glDisableVertexAttribArray(a);
     }
 }
 
-void TVertexArray::Unbind() {
+void TVertexArrayObject::Unbind() {
     DisableArrays();
     glBindVertexArray(0);
 }

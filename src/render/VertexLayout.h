@@ -52,12 +52,12 @@ void IdentityRows();
 
 // A vertex array object for the lifetime of a scene: made, bound for its
 // draws and deleted with it. Its arrays are pointed anew by every batch.
-class TVertexArray {
+class TVertexArrayObject {
 public:
-    TVertexArray();
-    ~TVertexArray();
-    TVertexArray(const TVertexArray&) = delete;
-    TVertexArray& operator=(const TVertexArray&) = delete;
+    TVertexArrayObject();
+    ~TVertexArrayObject();
+    TVertexArrayObject(const TVertexArrayObject&) = delete;
+    TVertexArrayObject& operator=(const TVertexArrayObject&) = delete;
     void Bind() const;
     // Disables every array of the bound object, per vertex again.
     static void DisableArrays();

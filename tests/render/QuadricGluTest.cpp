@@ -36,6 +36,9 @@ std::vector<TTri> Canonical(std::vector<TTri> tris) {
 // Model coordinates within +-100 map to window coordinates 0 ... 200 and
 // depth 1 ... 0.
 std::vector<TTri> GluTriangles(const std::function<void(GLUquadric*)>& draw, bool inside) {
+    // Feedback mode is the fixed pipeline's; the renderer's own context is
+    // a core one.
+    TEglContext compatibility(TEglContext::TProfile::Compatibility);
     // Without a window the context has no framebuffer of its own.
     TFramebuffer target(200, 200);
     std::vector<GLfloat> buffer(1 << 20);

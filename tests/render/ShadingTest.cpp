@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "RenderFixture.h"
-#include "Shading.h"
+#include "FacePrograms.h"
 #include "obj3d/GLTools.h"
 
 namespace tk3d::test {
@@ -68,7 +68,7 @@ TEST_F(RenderTest, ShadingLightsFacesByTheirDirectionAndLeavesLinesAlone) {
         EXPECT_LT(shaded[0], kGrey);
         for (int i : {1, 2}) {
             EXPECT_LT(shaded[i], shaded[0] - 10) << i;
-            EXPECT_GE(shaded[i], int(kGrey * TShadingProgram::kAmbient) - 2) << i;
+            EXPECT_GE(shaded[i], int(kGrey * TFacePrograms::kAmbient) - 2) << i;
         }
         // The light comes from one side: the two slopes differ.
         EXPECT_GT(std::abs(shaded[1] - shaded[2]), 30);
