@@ -41,11 +41,12 @@ private:
 };
 
 // How far lines and points are pulled towards the viewer, in normalised
-// depth: some dozens of steps of a 24-bit depth buffer. Faces are pushed
-// back by the polygon offset too, but a line on a face (an outline, a
-// spoke, a rail on its band) is interpolated otherwise than the face and
-// would show in patches from some angles without it.
-inline constexpr float kLineDepthBias = 3e-7f;
+// depth: a few steps of single precision near the far plane. Faces are
+// pushed back by the polygon offset, but with a 32-bit depth buffer its
+// unit is far below the rounding of the interpolated depth, so a line on a
+// face (an outline, a spoke, a tie's edges) lost to its face from straight
+// above and won at a tilt without this.
+inline constexpr float kLineDepthBias = 1e-6f;
 
 // Loads a matrix into a mat4 uniform of the bound program.
 void SetMatrixUniform(int32_t location, const TMatrix4& m);
