@@ -56,8 +56,8 @@
         <translation>OpenGL error! [$%1]</translation>
     </message>
     <message>
-        <source>OpenGL 2.1 wird benötigt, vorhanden: %1</source>
-        <translation>OpenGL 2.1 is needed, present: %1</translation>
+        <source>OpenGL 3.3 wird benötigt, vorhanden: %1</source>
+        <translation>OpenGL 3.3 is needed, present: %1</translation>
     </message>
     <message>
         <source>OpenGL: kein aktueller Kontext</source>
@@ -76,16 +76,12 @@
         <translation>OpenGL: no framebuffer for the image</translation>
     </message>
     <message>
-        <source>OpenGL: Shader für Schattierung nicht bindbar</source>
-        <translation>OpenGL: the shader for shading cannot be linked</translation>
+        <source>OpenGL: Shader nicht bindbar</source>
+        <translation>OpenGL: a shader cannot be linked</translation>
     </message>
     <message>
-        <source>OpenGL: Shader für Schattierung nicht übersetzbar: %1</source>
-        <translation>OpenGL: shader for shading cannot be compiled: %1</translation>
-    </message>
-    <message>
-        <source>OpenGL: Shader für Texte nicht bindbar</source>
-        <translation>OpenGL: the shader for texts cannot be linked</translation>
+        <source>OpenGL: Shader nicht übersetzbar: %1</source>
+        <translation>OpenGL: a shader cannot be compiled: %1</translation>
     </message>
     <message>
         <source>Bild zu groß</source>
@@ -94,10 +90,6 @@
     <message>
         <source>Listenindex überschreitet das Maximum (%1)</source>
         <translation>List index exceeds the maximum (%1)</translation>
-    </message>
-    <message>
-        <source>OpenGL: Shader für Texte nicht übersetzbar: %1</source>
-        <translation>OpenGL: shader for texts cannot be compiled: %1</translation>
     </message>
     <message>
         <source>EGL: %1 fehlgeschlagen (%2)</source>

@@ -56,8 +56,8 @@
         <translation>OpenGL-fout! [$%1]</translation>
     </message>
     <message>
-        <source>OpenGL 2.1 wird benötigt, vorhanden: %1</source>
-        <translation>OpenGL 2.1 is nodig, aanwezig: %1</translation>
+        <source>OpenGL 3.3 wird benötigt, vorhanden: %1</source>
+        <translation>OpenGL 3.3 is nodig, aanwezig: %1</translation>
     </message>
     <message>
         <source>OpenGL: kein aktueller Kontext</source>
@@ -76,16 +76,12 @@
         <translation>OpenGL: geen framebuffer voor de afbeelding</translation>
     </message>
     <message>
-        <source>OpenGL: Shader für Schattierung nicht bindbar</source>
-        <translation>OpenGL: de shader voor schaduw kan niet worden gekoppeld</translation>
+        <source>OpenGL: Shader nicht bindbar</source>
+        <translation>OpenGL: een shader kan niet worden gekoppeld</translation>
     </message>
     <message>
-        <source>OpenGL: Shader für Schattierung nicht übersetzbar: %1</source>
-        <translation>OpenGL: shader voor schaduw kan niet worden vertaald: %1</translation>
-    </message>
-    <message>
-        <source>OpenGL: Shader für Texte nicht bindbar</source>
-        <translation>OpenGL: de shader voor teksten kan niet worden gekoppeld</translation>
+        <source>OpenGL: Shader nicht übersetzbar: %1</source>
+        <translation>OpenGL: een shader kan niet worden vertaald: %1</translation>
     </message>
     <message>
         <source>Bild zu groß</source>
@@ -94,10 +90,6 @@
     <message>
         <source>Listenindex überschreitet das Maximum (%1)</source>
         <translation>Lijstindex overschrijdt het maximum (%1)</translation>
-    </message>
-    <message>
-        <source>OpenGL: Shader für Texte nicht übersetzbar: %1</source>
-        <translation>OpenGL: shader voor teksten kan niet worden vertaald: %1</translation>
     </message>
     <message>
         <source>EGL: %1 fehlgeschlagen (%2)</source>

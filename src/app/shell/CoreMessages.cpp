@@ -32,20 +32,18 @@ constexpr const char* kCoreMessages[] = {
         "tk3d::CoreMessages",
         "Es ist ein Problem (vermutlich Resourcen-Mangel) beim Erzeugen einer 3D-Schriftart aufgetreten!"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL-Fehler! [$%1]"),
-    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL 2.1 wird benötigt, vorhanden: %1"),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL 3.3 wird benötigt, vorhanden: %1"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: kein aktueller Kontext"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: kein Framebuffer für das Bild"),
-    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader für Texte nicht bindbar"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Bild zu groß"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Listenindex überschreitet das Maximum (%1)"),
-    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader für Texte nicht übersetzbar: %1"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "EGL: %1 fehlgeschlagen (%2)"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Seitenränder zu groß!"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Überlappung zu groß!"),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Der Drucker kann nicht beginnen."),
     QT_TRANSLATE_NOOP("tk3d::CoreMessages", "Der Drucker kann keine neue Seite beginnen."),
-    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader für Schattierung nicht übersetzbar: %1"),
-    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader für Schattierung nicht bindbar"),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader nicht übersetzbar: %1"),
+    QT_TRANSLATE_NOOP("tk3d::CoreMessages", "OpenGL: Shader nicht bindbar"),
 };
 
 // What the user reads when memory ran out, instead of the library's name of
