@@ -37,10 +37,9 @@ TSizeClass SizeClassOf(float extent) {
 TTriangleVertex TTriangleBatch::Corner(size_t i) const {
     const uint32_t k = Indices[i];
     const TSceneVertex& v = Vertices[k];
-    TTriangleVertex c{{v.Pos[0], v.Pos[1], v.Pos[2]}, {0, 0}, {}, 1};
+    TTriangleVertex c{{v.Pos[0], v.Pos[1], v.Pos[2]}, {0, 0}, {}};
     std::copy(v.Color, v.Color + 4, c.Color);
     if (!Tex.empty()) c.Tex[0] = Tex[k].S, c.Tex[1] = Tex[k].T;
-    if (!Edges.empty()) c.Edge = Edges[k];
     return c;
 }
 
@@ -59,13 +58,21 @@ int64_t VerticesIn(const std::vector<TBatch>& batches) {
     return n;
 }
 
+template <class TBatch>
+int64_t FaceCornersIn(const std::vector<TBatch>& batches) {
+    int64_t n = 0;
+    for (const auto& b : batches) n += int64_t(b.Faces.size());
+    return n;
+}
+
 int64_t BytesOf(const std::vector<TTriangleBatch>& triangles, const std::vector<TLineBatch>& lines,
                 const std::vector<TPointBatch>& points) {
     int64_t n = 0;
     for (const auto& b : triangles)
         n += int64_t(b.Vertices.size() * sizeof(TSceneVertex) + b.Indices.size() * sizeof(uint32_t) +
-                     b.Tex.size() * sizeof(TTexCoord) + b.Edges.size());
-    return n + (VerticesIn(lines) + VerticesIn(points)) * int64_t(sizeof(TSceneVertex));
+                     b.Tex.size() * sizeof(TTexCoord));
+    return n + (VerticesIn(lines) + VerticesIn(points)) * int64_t(sizeof(TSceneVertex)) +
+           (FaceCornersIn(lines) + FaceCornersIn(points)) * int64_t(sizeof(TFaceCorner));
 }
 
 // Sum of a count over the shapes, every instance counted.
@@ -363,7 +370,8 @@ private:
     bool fPrimMayBeTextured = false;
     std::map<std::pair<const void*, uint32_t>, TTextureObject> fTextures;
     const void* fBoundSpace = nullptr;  // name space BoundTexture is in
-    std::map<float, size_t> fLineBatch, fPointBatch;
+    // Line (point) batches by width (size) and sides.
+    std::map<std::pair<float, uint32_t>, size_t> fLineBatch, fPointBatch;
     std::vector<TTriangleState> fTriangleStates;
     // What every vertex takes from the current state (texture coordinate,
     // colour), worked out again only after the state changed.
@@ -627,19 +635,20 @@ private:
         Scene.Texts.push_back(std::move(st));
     }
 
-    // The batch of the current line width (point size) with room for
-    // `count` more vertices; the index maps each size to its last batch.
+    // The batch of a line width (point size) and sides with room for
+    // `count` more vertices; the index maps each key to its last batch.
     template <class TBatch>
-    TBatch& LineBatch(std::vector<TBatch>& batches, std::map<float, size_t>& index, float size, size_t count) {
-        auto it = index.find(size);
+    TBatch& LineBatch(std::vector<TBatch>& batches, std::map<std::pair<float, uint32_t>, size_t>& index,
+                      float size, uint32_t sides, size_t count) {
+        auto it = index.find({size, sides});
         if (it == index.end()) {
-            index[size] = batches.size();
-            batches.push_back({size, {}});
+            index[{size, sides}] = batches.size();
+            batches.push_back({size, sides, {}, {}});
             return batches.back();
         }
         const size_t at = it->second;
         if (HasRoom(batches[at].Vertices, count)) return batches[at];
-        batches.insert(batches.begin() + std::ptrdiff_t(at + 1), TBatch{size, {}});
+        batches.insert(batches.begin() + std::ptrdiff_t(at + 1), TBatch{size, sides, {}, {}});
         for (auto& [other, i] : index) i += i > at ? 1 : 0;
         it->second = at + 1;
         batches[at + 1].Vertices.reserve(kSegmentVertices);
@@ -656,20 +665,9 @@ private:
                (HasRoom(b.Vertices, vertices) && HasRoom(b.Indices, indices, kSegmentIndices));
     }
 
-    // The batch of the current state with room for `vertices` more vertices
-    // and `indices` more indices.
-    TTriangleBatch& TriangleBatch(size_t vertices, size_t indices) {
-        TTriangleState s;
-        s.CullEnabled = fState.Cull;
-        s.CullFace = fState.CullFace;
-        s.FrontMode = fState.FrontMode;
-        s.BackMode = fState.BackMode;
-        const bool lines = s.FrontMode == GL::LINE || s.BackMode == GL::LINE;
-        const bool points = s.FrontMode == GL::POINT || s.BackMode == GL::POINT;
-        s.LineWidth = lines ? fState.LineWidth : 0;
-        s.PointSize = points ? fState.PointSize : 0;
-        s.Texture = ActiveTexture();
-        s.TexEnv = s.Texture >= 0 ? fState.TexEnv : GL::MODULATE;
+    // The batch of a state with room for `vertices` more vertices and
+    // `indices` more indices.
+    TTriangleBatch& TriangleBatch(const TTriangleState& s, size_t vertices, size_t indices) {
         auto it = std::find(fTriangleStates.begin(), fTriangleStates.end(), s);
         if (it == fTriangleStates.end()) {
             fTriangleStates.push_back(s);
@@ -689,48 +687,121 @@ private:
         return b;
     }
 
-    // The triangles of the face primitive into the batch of the state.
-    // Filled faces share the primitive's vertices; outlined ones give each
-    // triangle its own, which carry the edge flags.
-    void EmitTriangles(size_t usedVertices) {
+    // What each side of a face shows in the current state: GL::FILL,
+    // GL::LINE, GL::POINT, or 0 where culling removes it.
+    struct TShownSides {
+        uint32_t Front, Back;
+    };
+    TShownSides ShownSides() const {
+        const bool cullFront = fState.Cull && fState.CullFace != GL::BACK;
+        const bool cullBack = fState.Cull && fState.CullFace != GL::FRONT;
+        return {cullFront ? 0 : fState.FrontMode, cullBack ? 0 : fState.BackMode};
+    }
+
+    // The state of the filled sides: a side not filled is culled.
+    TTriangleState FilledState(const TShownSides& shown) {
+        TTriangleState s;
+        if (shown.Front == GL::FILL && shown.Back == GL::FILL) {
+            s.CullEnabled = fState.Cull;
+            s.CullFace = fState.CullFace;
+        } else {
+            s.CullEnabled = true;
+            s.CullFace = shown.Front == GL::FILL ? GL::BACK : GL::FRONT;
+        }
+        s.Texture = ActiveTexture();
+        s.TexEnv = s.Texture >= 0 ? fState.TexEnv : GL::MODULATE;
+        return s;
+    }
+
+    // The face primitive as GL draws it: its filled sides as triangles,
+    // its sides drawn as outlines or points as segments and points. Both
+    // sides drawn alike are drawn whichever side is seen.
+    void EmitFaces(size_t usedVertices) {
         const size_t triangles = FaceTriangles(usedVertices);
         if (triangles == 0) return;
+        const TShownSides shown = ShownSides();
+        if (shown.Front == GL::FILL || shown.Back == GL::FILL)
+            EmitTriangles(FilledState(shown), usedVertices, triangles);
+        const auto outline = [](uint32_t mode) { return mode == GL::LINE || mode == GL::POINT; };
+        if (shown.Front == shown.Back) {
+            if (outline(shown.Front)) EmitOutline(shown.Front, GL::FRONT_AND_BACK, usedVertices, triangles);
+            return;
+        }
+        if (outline(shown.Front)) EmitOutline(shown.Front, GL::FRONT, usedVertices, triangles);
+        if (outline(shown.Back)) EmitOutline(shown.Back, GL::BACK, usedVertices, triangles);
+    }
+
+    // The triangles of the face primitive into the batch of the state,
+    // sharing the primitive's vertices.
+    void EmitTriangles(const TTriangleState& state, size_t usedVertices, size_t triangles) {
         const size_t indices = 3 * triangles;
-        const bool filled = fState.FrontMode == GL::FILL && fState.BackMode == GL::FILL;
-        const size_t vertices = filled ? usedVertices : indices;
-        TTriangleBatch& out = TriangleBatch(vertices, indices);
+        TTriangleBatch& out = TriangleBatch(state, usedVertices, indices);
         const bool textured = out.State.Texture >= 0;
-        MakeRoom(out.Vertices, vertices, kSegmentVertices);
+        MakeRoom(out.Vertices, usedVertices, kSegmentVertices);
         MakeRoom(out.Indices, indices, kSegmentIndices);
         MakeRoom(out.Sizes, triangles, kSegmentIndices / 3);
-        if (textured) MakeRoom(out.Tex, vertices, kSegmentVertices);
-        if (!filled) MakeRoom(out.Edges, vertices, kSegmentVertices);
+        if (textured) MakeRoom(out.Tex, usedVertices, kSegmentVertices);
         out.Sizes.resize(out.Sizes.size() + triangles);
         TElementSizer sizes(fPrim.Out.data(), out.Sizes.data() + out.Sizes.size() - triangles);
-        if (filled) {
-            const uint32_t base = uint32_t(out.Vertices.size());
-            const auto used = std::ptrdiff_t(usedVertices);
-            out.Vertices.insert(out.Vertices.end(), fPrim.Out.begin(), fPrim.Out.begin() + used);
-            if (textured) out.Tex.insert(out.Tex.end(), fPrim.Tex.begin(), fPrim.Tex.begin() + used);
-            out.Indices.resize(out.Indices.size() + indices);
-            uint32_t* w = out.Indices.data() + out.Indices.size() - indices;
-            SplitFaces(uint32_t(usedVertices), [&](uint32_t element, auto... corners) {
-                AddToSizes(sizes, element, corners...);
-                ((*w++ = base + corners.V), ...);
-            });
-        } else {
-            SplitFaces(uint32_t(usedVertices), [&](uint32_t element, auto... corners) {
-                AddToSizes(sizes, element, corners...);
-                for (const TCorner& c : {corners...}) {
-                    out.Indices.push_back(uint32_t(out.Vertices.size()));
-                    out.Vertices.push_back(fPrim.Out[c.V]);
-                    if (textured) out.Tex.push_back(fPrim.Tex[c.V]);
-                    out.Edges.push_back(c.Edge ? 1 : 0);
-                }
-            });
-        }
-        Spend(vertices * (sizeof(TSceneVertex) + (textured ? sizeof(TTexCoord) : 0) + (filled ? 0 : 1)) +
+        const uint32_t base = uint32_t(out.Vertices.size());
+        const auto used = std::ptrdiff_t(usedVertices);
+        out.Vertices.insert(out.Vertices.end(), fPrim.Out.begin(), fPrim.Out.begin() + used);
+        if (textured) out.Tex.insert(out.Tex.end(), fPrim.Tex.begin(), fPrim.Tex.begin() + used);
+        out.Indices.resize(out.Indices.size() + indices);
+        uint32_t* w = out.Indices.data() + out.Indices.size() - indices;
+        SplitFaces(uint32_t(usedVertices), [&](uint32_t element, auto... corners) {
+            AddToSizes(sizes, element, corners...);
+            ((*w++ = base + corners.V), ...);
+        });
+        Spend(usedVertices * (sizeof(TSceneVertex) + (textured ? sizeof(TTexCoord) : 0)) +
               indices * sizeof(uint32_t) + triangles);
+    }
+
+    // One side (or both) of the face primitive drawn as outlines (GL::LINE)
+    // or points (GL::POINT): as GL draws them, every triangle its own edges
+    // that start at a corner flagged as a boundary (points: those corners),
+    // so an edge two triangles of a strip share is drawn by each. Outlines
+    // of textured faces keep the vertex colours without the texture.
+    void EmitOutline(uint32_t mode, uint32_t sides, size_t usedVertices, size_t triangles) {
+        const bool sided = sides != GL::FRONT_AND_BACK;
+        const TSceneVertex* v = fPrim.Out.data();
+        const auto corner = [v](uint32_t k) { return TFaceCorner{{v[k].Pos[0], v[k].Pos[1], v[k].Pos[2]}}; };
+        const size_t most = 3 * triangles;  // every corner starts a boundary
+        size_t drawn = 0;
+        if (mode == GL::LINE) {
+            TLineBatch& out = LineBatch(Scene.Lines, fLineBatch, fState.LineWidth, sides, 2 * most);
+            MakeRoom(out.Vertices, 2 * most, kSegmentVertices);
+            if (sided) MakeRoom(out.Faces, most, kSegmentVertices / 2);
+            ForEachBoundary(uint32_t(usedVertices), [&](uint32_t a, uint32_t b, uint32_t c) {
+                out.Vertices.push_back(v[a]);
+                out.Vertices.push_back(v[b]);
+                if (sided) out.Faces.push_back(corner(c));
+                ++drawn;
+            });
+            Spend(drawn * (2 * sizeof(TSceneVertex) + (sided ? sizeof(TFaceCorner) : 0)));
+        } else {
+            TPointBatch& out = LineBatch(Scene.Points, fPointBatch, fState.PointSize, sides, most);
+            MakeRoom(out.Vertices, most, kSegmentVertices);
+            if (sided) MakeRoom(out.Faces, 2 * most, 2 * kSegmentVertices);
+            ForEachBoundary(uint32_t(usedVertices), [&](uint32_t a, uint32_t b, uint32_t c) {
+                out.Vertices.push_back(v[a]);
+                if (sided) out.Faces.push_back(corner(b)), out.Faces.push_back(corner(c));
+                ++drawn;
+            });
+            Spend(drawn * (sizeof(TSceneVertex) + (sided ? 2 * sizeof(TFaceCorner) : 0)));
+        }
+    }
+
+    // Calls visit(a, b, c) for every corner a that starts a boundary edge
+    // a-b of its triangle a, b, c (in the triangle's winding).
+    template <class FVisit>
+    void ForEachBoundary(uint32_t n, FVisit&& visit) const {
+        SplitFaces(n, [&visit](uint32_t, auto... corners) {
+            const TCorner c[] = {corners...};
+            for (size_t t = 0; t < sizeof...(corners); t += 3)
+                for (size_t k = 0; k < 3; ++k)
+                    if (c[t + k].Edge) visit(c[t + k].V, c[t + (k + 1) % 3].V, c[t + (k + 2) % 3].V);
+        });
     }
 
     void Spend(size_t bytes) {
@@ -859,7 +930,7 @@ private:
         switch (fMode) {
             case GL::POINTS: {
                 if (n == 0) break;
-                auto& out = LineBatch(Scene.Points, fPointBatch, fState.PointSize, n).Vertices;
+                auto& out = LineBatch(Scene.Points, fPointBatch, fState.PointSize, GL::FRONT_AND_BACK, n).Vertices;
                 MakeRoom(out, n, kSegmentVertices);
                 out.insert(out.end(), v, v + n);
                 Spend(n * sizeof(TSceneVertex));
@@ -872,7 +943,8 @@ private:
                 const size_t count = fMode == GL::LINES        ? n - n % 2
                                      : fMode == GL::LINE_STRIP ? 2 * (n - 1)
                                                                : 2 * n;
-                auto& out = LineBatch(Scene.Lines, fLineBatch, fState.LineWidth, count).Vertices;
+                auto& out =
+                    LineBatch(Scene.Lines, fLineBatch, fState.LineWidth, GL::FRONT_AND_BACK, count).Vertices;
                 MakeRoom(out, count, kSegmentVertices);
                 Spend(count * sizeof(TSceneVertex));
                 if (fMode == GL::LINES) {
@@ -890,7 +962,7 @@ private:
                 break;
             }
             default:
-                EmitTriangles(UsedVertices(n));
+                EmitFaces(UsedVertices(n));
                 break;
         }
         fPrim.Clear();
