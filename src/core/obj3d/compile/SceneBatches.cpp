@@ -14,11 +14,6 @@ bool BatchHasRoom(const TTriangleBatch& b, size_t vertices, size_t indices) {
 
 }  // namespace
 
-void TSceneBatches::Spend(size_t bytes) {
-    fBytesLeft -= std::min(bytes, fBytesLeft);
-    if (Full()) fScene.Truncated = true;
-}
-
 TTriangleBatch& TSceneBatches::Triangles(const TTriangleState& s, size_t vertices, size_t indices) {
     auto it = std::find(fTriangleStates.begin(), fTriangleStates.end(), s);
     if (it == fTriangleStates.end()) {
@@ -63,24 +58,6 @@ TLineBatch& TSceneBatches::Lines(float width, uint32_t sides, size_t count) {
 
 TPointBatch& TSceneBatches::Points(float size, uint32_t sides, size_t count) {
     return SizedBatch(fScene.Points, fPointBatch, size, sides, count);
-}
-
-void TSceneBatches::AddToBox(const TDPoint* p, size_t n) {
-    TBox3& box = fScene.Box;
-    if (n == 0) return;
-    if (box.IsEmpty()) {
-        box.Add(p->X, p->Y, p->Z);
-        ++p, --n;
-    }
-    // A box holding a point never becomes empty again.
-    double lx = box.Min.X, ly = box.Min.Y, lz = box.Min.Z;
-    double hx = box.Max.X, hy = box.Max.Y, hz = box.Max.Z;
-    for (const TDPoint* end = p + n; p != end; ++p) {
-        lx = std::min(lx, p->X), ly = std::min(ly, p->Y), lz = std::min(lz, p->Z);
-        hx = std::max(hx, p->X), hy = std::max(hy, p->Y), hz = std::max(hz, p->Z);
-    }
-    box.Min = {lx, ly, lz};
-    box.Max = {hx, hy, hz};
 }
 
 }  // namespace tk3d::compile

@@ -2,6 +2,7 @@
 // for the next primitive, the scene's box, and the memory the scene may
 // still take.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -47,5 +48,29 @@ private:
     TSizedIndex fLineBatch, fPointBatch;
     std::vector<TTriangleState> fTriangleStates;  // of each triangle batch
 };
+
+// Both run for every primitive.
+inline void TSceneBatches::Spend(size_t bytes) {
+    fBytesLeft -= std::min(bytes, fBytesLeft);
+    if (Full()) fScene.Truncated = true;
+}
+
+inline void TSceneBatches::AddToBox(const TDPoint* p, size_t n) {
+    TBox3& box = fScene.Box;
+    if (n == 0) return;
+    if (box.IsEmpty()) {
+        box.Add(p->X, p->Y, p->Z);
+        ++p, --n;
+    }
+    // A box holding a point never becomes empty again.
+    double lx = box.Min.X, ly = box.Min.Y, lz = box.Min.Z;
+    double hx = box.Max.X, hy = box.Max.Y, hz = box.Max.Z;
+    for (const TDPoint* end = p + n; p != end; ++p) {
+        lx = std::min(lx, p->X), ly = std::min(ly, p->Y), lz = std::min(lz, p->Z);
+        hx = std::max(hx, p->X), hy = std::max(hy, p->Y), hz = std::max(hz, p->Z);
+    }
+    box.Min = {lx, ly, lz};
+    box.Max = {hx, hy, hz};
+}
 
 }  // namespace tk3d::compile
