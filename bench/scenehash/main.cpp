@@ -52,16 +52,15 @@ TSceneHashes HashScene(const TCompiledScene& scene) {
     THash t;
     for (const TTriangleBatch& b : scene.Triangles) {
         const TTriangleState& s = b.State;
-        t.Value(s.CullEnabled), t.Value(s.CullFace), t.Value(s.FrontMode), t.Value(s.BackMode);
-        t.Value(s.LineWidth), t.Value(s.PointSize), t.Value(s.Texture), t.Value(s.TexEnv);
-        t.Array(b.Vertices), t.Array(b.Indices), t.Array(b.Tex), t.Array(b.Edges), t.Array(b.Sizes);
+        t.Value(s.CullEnabled), t.Value(s.CullFace), t.Value(s.Texture), t.Value(s.TexEnv);
+        t.Array(b.Vertices), t.Array(b.Indices), t.Array(b.Tex), t.Array(b.Sizes);
     }
     h.Triangles = t.Get();
     THash l;
-    for (const TLineBatch& b : scene.Lines) l.Value(b.Width), l.Array(b.Vertices);
+    for (const TLineBatch& b : scene.Lines) l.Value(b.Width), l.Value(b.Sides), l.Array(b.Vertices), l.Array(b.Faces);
     h.Lines = l.Get();
     THash p;
-    for (const TPointBatch& b : scene.Points) p.Value(b.Size), p.Array(b.Vertices);
+    for (const TPointBatch& b : scene.Points) p.Value(b.Size), p.Value(b.Sides), p.Array(b.Vertices), p.Array(b.Faces);
     h.Points = p.Get();
     THash x;
     for (const TSceneText& s : scene.Texts) {

@@ -1,8 +1,10 @@
-// The coarse levels of a batch as arrays of their own: the vertices the
-// levels use, those of the coarsest level first, and each level's indices
-// into them. Software GL processes every vertex between the lowest and the
-// highest index a draw uses, so drawing a few elements out of a batch's
-// full arrays would cost nearly as much as drawing all of it.
+// The coarse levels of a batch as arrays of their own. Software GL
+// processes every vertex between the lowest and the highest index a draw
+// uses, so drawing a few elements out of a batch's full arrays would cost
+// nearly as much as drawing all of it. Triangles: the vertices the levels
+// use, those of the coarsest level first, and each level's indices into
+// them. Lines: each level's segments, two vertices each, one level after
+// the other, with their face corners where the batch has them.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -15,14 +17,13 @@ namespace tk3d {
 
 struct TCoarseCopy {
     struct TLevel {
-        int64_t First = 0;  // into Indices
+        int64_t First = 0;  // triangles: into Indices; lines: into Vertices
         int64_t Count = 0;
     };
     std::vector<TSceneVertex> Vertices;
-    std::vector<TTexCoord> Tex;     // where the batch has them
-    std::vector<uint8_t> Edges;     // where the batch has them
-    std::vector<uint32_t> Indices;  // every level's, one after the other
-    std::vector<TFaceCorner> Faces;
+    std::vector<TTexCoord> Tex;       // where the batch has them
+    std::vector<TFaceCorner> Faces;   // lines: one per segment where the batch has them
+    std::vector<uint32_t> Indices;    // triangles: every level's, one after the other
     std::array<TLevel, kCoarseLevels> Levels;
 };
 
@@ -33,10 +34,11 @@ TCoarseCopy CoarseTriangles(const TTriangleBatch& batch, const TFaceCuts& cuts, 
 
 // Each level of lines joins runs of up to Step segments that continue one
 // another into one chord and keeps the chords of at least MinSize (the
-// size class of a chord's longest side); a level of step 1 has no indices
+// size class of a chord's longest side); a level of step 1 has no segments
 // here. Steps must be powers of two that do not fall from one level to the
 // next, so that a coarser level's chord ends are ends of the finer levels'
-// too.
+// too. A chord of a batch of one side's outlines carries a corner that
+// winds with it as its segments' faces do together.
 struct TLineLevel {
     uint32_t Step = 1;
     TSizeClass MinSize = 0;

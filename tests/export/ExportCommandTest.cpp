@@ -95,8 +95,8 @@ TGeometry Measure(const tinygltf::Model& m) {
 }
 
 // What the view's scene of the same layout holds, in glTF's units and axes:
-// faces drawn filled are triangles, faces drawn as outlines are lines
-// along their visible edges, faces drawn as points are points.
+// filled faces are triangles; lines and points are lines and points, but
+// for the outlines and points of faces shown from one side only.
 TGeometry Expected(const std::vector<uint8_t>& layout, bool landscape) {
     ResetGlobalState();
     const std::unique_ptr<TRailList> doc = LoadLayoutFromMemory(layout, "layout.tkl");
@@ -108,24 +108,14 @@ TGeometry Expected(const std::vector<uint8_t>& layout, bool landscape) {
         const double d[3] = {p[0] / 1000.0, p[2] / 1000.0, -p[1] / 1000.0};
         g.Add(d);
     };
-    for (const TTriangleBatch& b : scene.Triangles) {
-        const bool filled = b.State.FrontMode == GL::FILL || b.State.BackMode == GL::FILL;
-        const bool outline = !filled && (b.State.FrontMode == GL::LINE || b.State.BackMode == GL::LINE);
-        for (size_t i = 0; i < b.CornerCount(); ++i) {
-            const TTriangleVertex v = b.Corner(i);
-            add(v.Pos);
-            if (filled)
-                ++g.Triangles;
-            else if (!outline)
-                ++g.Points;
-            else if (v.Edge)
-                g.Lines += 2;
-        }
-    }
+    for (const TTriangleBatch& b : scene.Triangles)
+        for (size_t i = 0; i < b.CornerCount(); ++i) add(b.Corner(i).Pos), ++g.Triangles;
     for (const TLineBatch& b : scene.Lines)
-        for (const TSceneVertex& v : b.Vertices) add(v.Pos), ++g.Lines;
+        if (b.Sides == GL::FRONT_AND_BACK)
+            for (const TSceneVertex& v : b.Vertices) add(v.Pos), ++g.Lines;
     for (const TPointBatch& b : scene.Points)
-        for (const TSceneVertex& v : b.Vertices) add(v.Pos), ++g.Points;
+        if (b.Sides == GL::FRONT_AND_BACK)
+            for (const TSceneVertex& v : b.Vertices) add(v.Pos), ++g.Points;
     return g;
 }
 

@@ -81,36 +81,9 @@ TEST(CompiledScene, EveryModeYieldsTheCountsGLDraws) {
     }
 }
 
-std::vector<int> EdgeFlags(const TCompiledScene& s) {
-    std::vector<int> flags;
-    for (const auto& v : tk3dw::Corners(s.Triangles.at(0))) flags.push_back(v.Edge);
-    return flags;
-}
-
-// Edge flags only show where faces are drawn as outlines or points.
-TEST(CompiledScene, SplitQuadsAndPolygonsHideTheirDiagonals) {
-    for (uint32_t mode : {GL::LINE, GL::POINT}) {
-        GL gl;
-        gl.PolygonMode(GL::FRONT_AND_BACK, mode);
-        Square(gl, GL::QUADS, 4);
-        EXPECT_EQ(EdgeFlags(CompileScene(gl.List())), (std::vector<int>{1, 1, 0, 0, 1, 1}));
-
-        GL pentagon;
-        pentagon.PolygonMode(GL::FRONT, mode);
-        Square(pentagon, GL::POLYGON, 5);
-        EXPECT_EQ(EdgeFlags(CompileScene(pentagon.List())), (std::vector<int>{1, 1, 0, 0, 1, 0, 0, 1, 1}));
-    }
-
-    GL strip;
-    strip.PolygonMode(GL::BACK, GL::LINE);
-    Square(strip, GL::TRIANGLE_STRIP, 4);
-    EXPECT_EQ(EdgeFlags(CompileScene(strip.List())), std::vector<int>(6, 1));
-}
-
 // The coarse draw leaves out small faces whole: both triangles of a quad
 // and all of a polygon take the class of the box of all its corners, while
-// the triangles of strips and fans are faces of their own. Outlined faces,
-// whose triangles have vertices of their own, are classed alike.
+// the triangles of strips and fans are faces of their own.
 TEST(CompiledScene, TrianglesTakeTheSizeClassOfTheirFace) {
     struct Case {
         uint32_t mode;
@@ -125,18 +98,16 @@ TEST(CompiledScene, TrianglesTakeTheSizeClassOfTheirFace) {
         {GL::TRIANGLE_STRIP, {{0, 0}, {1, 0}, {0, 1}, {3, 1}}, {128, 129}},
         {GL::TRIANGLES, {{0, 0}, {1, 0}, {0, 1}, {0, 0}, {2, 0}, {0, 2}, {9, 9}}, {128, 129}},
     };
-    for (uint32_t polygonMode : {GL::FILL, GL::LINE})
-        for (const Case& c : cases) {
-            GL gl;
-            gl.PolygonMode(GL::FRONT_AND_BACK, polygonMode);
-            gl.Begin(c.mode);
-            for (const auto& [x, y] : c.xy) gl.Vertex(x, y, 0);
-            gl.End();
-            const TCompiledScene s = CompileScene(gl.List());
-            ASSERT_EQ(s.Triangles.size(), 1u);
-            EXPECT_EQ(std::vector<int>(s.Triangles[0].Sizes.begin(), s.Triangles[0].Sizes.end()), c.classes)
-                << "mode " << c.mode << " polygon mode " << polygonMode;
-        }
+    for (const Case& c : cases) {
+        GL gl;
+        gl.Begin(c.mode);
+        for (const auto& [x, y] : c.xy) gl.Vertex(x, y, 0);
+        gl.End();
+        const TCompiledScene s = CompileScene(gl.List());
+        ASSERT_EQ(s.Triangles.size(), 1u);
+        EXPECT_EQ(std::vector<int>(s.Triangles[0].Sizes.begin(), s.Triangles[0].Sizes.end()), c.classes)
+            << "mode " << c.mode;
+    }
 }
 
 TEST(CompiledScene, StripsKeepTheWindingOfTheirFirstTriangle) {
@@ -205,15 +176,15 @@ TEST(CompiledScene, AttributesComeBackAfterPopAndColoursFollowVertices) {
     gl.Vertex(0, 1, 0);
     gl.End();
     const TCompiledScene s = CompileScene(gl.List());
-    ASSERT_EQ(s.Triangles.size(), 2u);
-    EXPECT_TRUE(s.Triangles[0].State.CullEnabled);
-    EXPECT_EQ(s.Triangles[0].State.FrontMode, GL::LINE);
-    EXPECT_EQ(s.Triangles[0].State.LineWidth, 1.0f);
-    EXPECT_EQ(s.Triangles[0].Corner(0).Color[1], 255);
-    EXPECT_FALSE(s.Triangles[1].State.CullEnabled);
-    EXPECT_EQ(s.Triangles[1].State.FrontMode, GL::FILL);
-    EXPECT_EQ(s.Triangles[1].Corner(0).Color[0], 255);
-    EXPECT_EQ(s.Triangles[1].Corner(0).Color[1], 0);
+    // The outlined front of the first, its back culled; the second filled.
+    ASSERT_EQ(s.Lines.size(), 1u);
+    EXPECT_EQ(s.Lines[0].Sides, GL::FRONT);
+    EXPECT_EQ(s.Lines[0].Width, 1.0f);
+    EXPECT_EQ(s.Lines[0].Vertices.at(0).Color[1], 255);
+    ASSERT_EQ(s.Triangles.size(), 1u);
+    EXPECT_FALSE(s.Triangles[0].State.CullEnabled);
+    EXPECT_EQ(s.Triangles[0].Corner(0).Color[0], 255);
+    EXPECT_EQ(s.Triangles[0].Corner(0).Color[1], 0);
 }
 
 TEST(CompiledScene, SameStateMergesIntoOneBatchPerLineWidth) {

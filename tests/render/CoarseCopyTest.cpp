@@ -50,7 +50,7 @@ TEST(CoarseCopy, LevelsKeepTheirTrianglesWithTheCoarsestVerticesFirst) {
     EXPECT_EQ(CoarseTriangles(b, {TFaceCut{}, TFaceCut{}, TFaceCut{3}}, counters).Levels[0].Count, 0);
 }
 
-TEST(CoarseCopy, LinesJoinInChordsThatEndWhereFinerOnesEnd) {
+TEST(CoarseCopy, LinesJoinInChordsOfWholeSegmentsPerLevel) {
     // A strip of eight segments along X and a lone segment apart.
     TLineBatch b;
     for (int i = 0; i < 8; ++i) {
@@ -63,15 +63,52 @@ TEST(CoarseCopy, LinesJoinInChordsThatEndWhereFinerOnesEnd) {
     EXPECT_EQ(c.Levels[0].Count, 2 * (4 + 1));
     EXPECT_EQ(c.Levels[1].Count, 2 * (2 + 1));
     EXPECT_EQ(c.Levels[2].Count, 2 * (1 + 1));
-    // The coarsest level: the whole strip as one chord, then the lone one.
+    // Each level is a run of its own segments, the coarsest first: the
+    // whole strip as one chord, then the lone one.
     const auto& l = c.Levels[2];
-    EXPECT_EQ(c.Vertices[c.Indices[size_t(l.First)]].Pos[0], 0);
-    EXPECT_EQ(c.Vertices[c.Indices[size_t(l.First + 1)]].Pos[0], 8);
-    EXPECT_EQ(MaxIndex(c, 2), 3);
-    // Finer levels add only the ends between: 0, 8 and the lone segment's
-    // two ends, then 4, then 2 and 6 (twice each: a segment's end and the
-    // next one's start are vertices of their own).
-    EXPECT_EQ(c.Vertices.size(), 4u + 2 + 4);
+    EXPECT_EQ(l.First, 0);
+    EXPECT_EQ(c.Vertices[size_t(l.First)].Pos[0], 0);
+    EXPECT_EQ(c.Vertices[size_t(l.First + 1)].Pos[0], 8);
+    EXPECT_EQ(c.Vertices[size_t(l.First + 2)].Pos[1], 5);
+    EXPECT_EQ(c.Levels[1].First, l.First + l.Count);
+    EXPECT_EQ(c.Vertices.size(), 10u + 6 + 4);
+    EXPECT_TRUE(c.Indices.empty());
+    EXPECT_TRUE(c.Faces.empty());
+    // A level of step 1 draws the batch itself and has nothing here.
+    EXPECT_EQ(CoarseLines(b, {TLineLevel{1}, TLineLevel{2}, TLineLevel{2}}).Levels[0].Count, 0);
+}
+
+// Which way (start, end, corner) turns seen from +Z.
+float Turn(const TSceneVertex& a, const TSceneVertex& b, const TFaceCorner& c) {
+    return (b.Pos[0] - a.Pos[0]) * (c.Pos[1] - a.Pos[1]) - (b.Pos[1] - a.Pos[1]) * (c.Pos[0] - a.Pos[0]);
+}
+
+TEST(CoarseCopy, ChordsOfOneSidesOutlinesWindAsTheirFaces) {
+    // The outline of a square turning counter-clockwise seen from +Z, as a
+    // run of segments that each carry a corner of the square, and the same
+    // square turning the other way.
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const bool clockwise : {false, true}) {
+        SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+        TLineBatch b;
+        b.Sides = GL::FRONT;
+        for (int i = 0; i < 4; ++i) {
+            const int from = clockwise ? 4 - i : i, to = clockwise ? 3 - i : i + 1, across = clockwise ? 2 - i : i + 2;
+            const auto p = [&](int k) { return corners[(k % 4 + 4) % 4]; };
+            b.Vertices.push_back(At(p(from)[0], p(from)[1]));
+            b.Vertices.push_back(At(p(to)[0], p(to)[1]));
+            b.Faces.push_back({{p(across)[0], p(across)[1], 0}});
+        }
+        const TCoarseCopy c = CoarseLines(b, {TLineLevel{1}, TLineLevel{2}, TLineLevel{2}});
+        for (int level : {1, 2}) {
+            const auto& l = c.Levels[size_t(level)];
+            ASSERT_EQ(c.Faces.size() * 2, c.Vertices.size());
+            for (int64_t v = l.First; v < l.First + l.Count; v += 2) {
+                const float turn = Turn(c.Vertices[size_t(v)], c.Vertices[size_t(v + 1)], c.Faces[size_t(v / 2)]);
+                EXPECT_TRUE(clockwise ? turn < 0 : turn > 0) << "level " << level << " segment " << v / 2;
+            }
+        }
+    }
 }
 
 }  // namespace

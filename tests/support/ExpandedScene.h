@@ -10,7 +10,9 @@ namespace tk3dw {
 
 namespace expand {
 
-inline tk3d::TSceneVertex Placed(const tk3d::TShapeInstance& at, tk3d::TSceneVertex v) {
+// A vertex or a face corner where the instance places it.
+template <class TWithPos>
+TWithPos Placed(const tk3d::TShapeInstance& at, TWithPos v) {
     const double x = v.Pos[0], y = v.Pos[1], z = v.Pos[2];
     for (int r = 0; r < 3; ++r)
         v.Pos[r] = float(at.Row[r][0] * x + at.Row[r][1] * y + at.Row[r][2] * z + at.Row[r][3]);
@@ -29,26 +31,27 @@ inline void Triangles(const tk3d::TShapeInstance& at, const tk3d::TTriangleBatch
                       std::vector<tk3d::TTriangleBatch>& into) {
     tk3d::TTriangleBatch& out = BatchFor(
         into, [&](const tk3d::TTriangleBatch& b) { return b.State == from.State; },
-        [&] { return tk3d::TTriangleBatch{from.State, {}, {}, {}, {}, {}}; });
+        [&] { return tk3d::TTriangleBatch{from.State, {}, {}, {}, {}}; });
     const uint32_t base = uint32_t(out.Vertices.size());
     for (const tk3d::TSceneVertex& v : from.Vertices) out.Vertices.push_back(Placed(at, v));
     for (uint32_t i : from.Indices) out.Indices.push_back(base + i);
     out.Tex.insert(out.Tex.end(), from.Tex.begin(), from.Tex.end());
-    out.Edges.insert(out.Edges.end(), from.Edges.begin(), from.Edges.end());
     out.Sizes.insert(out.Sizes.end(), from.Sizes.begin(), from.Sizes.end());
 }
 
-// Lines (points): into the last batch of the same width (size).
+// Lines (points): into the last batch of the same width (size) and sides.
 template <class TBatch, class FSize>
 void Sized(const tk3d::TShapeInstance& at, const TBatch& from, std::vector<TBatch>& into, FSize size) {
     TBatch& out = BatchFor(
-        into, [&](const TBatch& b) { return size(b) == size(from); },
+        into, [&](const TBatch& b) { return size(b) == size(from) && b.Sides == from.Sides; },
         [&] {
             TBatch b;
             size(b) = size(from);
+            b.Sides = from.Sides;
             return b;
         });
     for (const tk3d::TSceneVertex& v : from.Vertices) out.Vertices.push_back(Placed(at, v));
+    for (const tk3d::TFaceCorner& c : from.Faces) out.Faces.push_back(Placed(at, c));
 }
 
 }  // namespace expand

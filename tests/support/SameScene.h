@@ -18,13 +18,15 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
 
 inline bool SameArrays(const tk3d::TTriangleBatch& a, const tk3d::TTriangleBatch& b) {
     return SameBytes(a.Vertices, b.Vertices) && SameBytes(a.Indices, b.Indices) && SameBytes(a.Tex, b.Tex) &&
-           SameBytes(a.Edges, b.Edges) && SameBytes(a.Sizes, b.Sizes);
+           SameBytes(a.Sizes, b.Sizes);
 }
 inline bool SameArrays(const tk3d::TLineBatch& a, const tk3d::TLineBatch& b) {
-    return SameBytes(a.Vertices, b.Vertices);
+    return a.Width == b.Width && a.Sides == b.Sides && SameBytes(a.Vertices, b.Vertices) &&
+           SameBytes(a.Faces, b.Faces);
 }
 inline bool SameArrays(const tk3d::TPointBatch& a, const tk3d::TPointBatch& b) {
-    return SameBytes(a.Vertices, b.Vertices);
+    return a.Size == b.Size && a.Sides == b.Sides && SameBytes(a.Vertices, b.Vertices) &&
+           SameBytes(a.Faces, b.Faces);
 }
 
 template <class TBatch>

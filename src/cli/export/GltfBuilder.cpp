@@ -182,9 +182,8 @@ int TGltfBuilder::LayerNode(int32_t layer) {
 void TGltfBuilder::AddFilled(const TTriangleBatch& batch, const TCompiledScene& scene,
                              std::map<int, TPrimitiveData>& filled) {
     const TTriangleState& s = batch.State;
-    const bool frontFilled = s.FrontMode == GL::FILL, backFilled = s.BackMode == GL::FILL;
-    const bool culledBack = s.CullEnabled && s.CullFace == GL::BACK;
-    const bool doubleSided = !(frontFilled && (culledBack || !backFilled));
+    // glTF can cull only back faces.
+    const bool doubleSided = !(s.CullEnabled && s.CullFace == GL::BACK);
     const int material = Material(s.Texture, doubleSided, scene);
     const bool textured = fModel.materials[size_t(material)].pbrMetallicRoughness.baseColorTexture.index >= 0;
     TPrimitiveData& data = filled[material];
@@ -209,40 +208,21 @@ void TGltfBuilder::AddFilled(const TTriangleBatch& batch, const TCompiledScene& 
     }
 }
 
-void TGltfBuilder::AddUnfilled(const TTriangleBatch& batch, TPrimitiveData& lines, TPrimitiveData& points) {
-    const TTriangleState& s = batch.State;
-    const bool asLines = s.FrontMode == GL::LINE || s.BackMode == GL::LINE;
-    for (size_t i = 0; i + 2 < batch.CornerCount(); i += 3)
-        for (int k = 0; k < 3; ++k) {
-            const TTriangleVertex a = batch.Corner(i + size_t(k));
-            if (!asLines) {
-                points.Add(a.Pos, a.Color);
-            } else if (a.Edge) {
-                // GL draws an edge from a vertex whose flag is set.
-                const TTriangleVertex b = batch.Corner(i + size_t((k + 1) % 3));
-                lines.Add(a.Pos, a.Color);
-                lines.Add(b.Pos, a.Color);
-            }
-        }
-}
-
 void TGltfBuilder::Add(const TObjectScene& object) {
     const TCompiledScene& scene = object.Scene;
     tinygltf::Mesh mesh;
-    // Filled triangles by material; outlines and points of polygons drawn in
-    // line or point mode join the object's lines and points.
+    // Filled triangles by material; outlines and points of faces seen from
+    // either side join the object's lines and points. Those shown from one
+    // side only have no glTF form and are left out.
     std::map<int, TPrimitiveData> filled;
     TPrimitiveData lines, points;
-    for (const TTriangleBatch& batch : scene.Triangles) {
-        if (batch.State.FrontMode == GL::FILL || batch.State.BackMode == GL::FILL)
-            AddFilled(batch, scene, filled);
-        else
-            AddUnfilled(batch, lines, points);
-    }
+    for (const TTriangleBatch& batch : scene.Triangles) AddFilled(batch, scene, filled);
     for (const TLineBatch& batch : scene.Lines)
-        for (const TSceneVertex& v : batch.Vertices) lines.Add(v.Pos, v.Color);
+        if (batch.Sides == GL::FRONT_AND_BACK)
+            for (const TSceneVertex& v : batch.Vertices) lines.Add(v.Pos, v.Color);
     for (const TPointBatch& batch : scene.Points)
-        for (const TSceneVertex& v : batch.Vertices) points.Add(v.Pos, v.Color);
+        if (batch.Sides == GL::FRONT_AND_BACK)
+            for (const TSceneVertex& v : batch.Vertices) points.Add(v.Pos, v.Color);
 
     for (const auto& [material, data] : filled)
         if (data.Count() > 0)

@@ -33,7 +33,6 @@ private:
     int AddPrimitive(tinygltf::Mesh& mesh, const TPrimitiveData& data, int mode);
     void AddFilled(const TTriangleBatch& batch, const TCompiledScene& scene,
                    std::map<int, TPrimitiveData>& filled);
-    static void AddUnfilled(const TTriangleBatch& batch, TPrimitiveData& lines, TPrimitiveData& points);
     int LayerNode(int32_t layer);
     int Material(int32_t texture, bool doubleSided, const TCompiledScene& scene);
     int Texture(const TSceneTexture& texture);

@@ -24,14 +24,11 @@ struct TTexCoord {
     float S, T;
 };
 
-// A corner of a triangle with everything GL draws it with. Edge is false
-// on the inner edges that splitting quads and polygons into triangles adds,
-// so outline modes show the edges GL would show.
+// A corner of a triangle with everything GL draws it with.
 struct TTriangleVertex {
     float Pos[3];
     float Tex[2];
     uint8_t Color[4];
-    uint8_t Edge;
 };
 
 // How large a face (triangle, quad, polygon, strip) is: the binary
@@ -40,32 +37,31 @@ struct TTriangleVertex {
 using TSizeClass = uint8_t;
 TSizeClass SizeClassOf(float extent);
 
-// The state a triangle batch is drawn with. Line width and point size only
-// matter when a face is drawn as outline or points; they are 0 otherwise so
-// that filled batches merge.
+// The corner of a face that a segment or point of its outline carries, so
+// that the renderer can tell which side of the face is seen.
+struct TFaceCorner {
+    float Pos[3];
+};
+
+// The state a triangle batch is drawn with. Only filled faces are drawn as
+// triangles: faces drawn as outlines or points become line and point
+// batches, and a face filled on one side only culls its other side.
 struct TTriangleState {
     bool CullEnabled = false;
-    uint32_t CullFace = GL::BACK;
-    uint32_t FrontMode = GL::FILL;
-    uint32_t BackMode = GL::FILL;
-    float LineWidth = 0;
-    float PointSize = 0;
-    int32_t Texture = -1;  // index into TCompiledScene::Textures, -1 = none
+    uint32_t CullFace = GL::BACK;  // BACK, FRONT or FRONT_AND_BACK
+    int32_t Texture = -1;          // index into TCompiledScene::Textures, -1 = none
     uint32_t TexEnv = GL::MODULATE;
     bool operator==(const TTriangleState&) const = default;
 };
 
 // Triangles as indices into vertices that the triangles of one primitive
 // share (a quad keeps four vertices, a strip one per corner). Texture
-// coordinates exist only in textured batches and edge flags only where
-// faces are drawn as outlines or points; there every triangle has three
-// vertices of its own, as a vertex carries the flag of the edge it starts.
+// coordinates exist only in textured batches.
 struct TTriangleBatch {
     TTriangleState State;
     std::vector<TSceneVertex> Vertices;
     std::vector<uint32_t> Indices;  // three per triangle
     std::vector<TTexCoord> Tex;     // per vertex, or empty
-    std::vector<uint8_t> Edges;     // per vertex, or empty
     std::vector<TSizeClass> Sizes;  // per triangle
 
     size_t CornerCount() const { return Indices.size(); }
@@ -73,21 +69,23 @@ struct TTriangleBatch {
     TTriangleVertex Corner(size_t i) const;
 };
 
-struct TFaceCorner {
-    float Pos[3];
-};
-
 struct TLineBatch {
     float Width = 1;
+    // Outlines of faces shown only while their face turns this side to the
+    // viewer: GL::FRONT or GL::BACK; GL::FRONT_AND_BACK for every other line.
     uint32_t Sides = GL::FRONT_AND_BACK;
     std::vector<TSceneVertex> Vertices;  // two per segment
+    // One per segment where Sides is one side: the corner of the segment's
+    // face such that (segment start, segment end, corner) winds as the face.
     std::vector<TFaceCorner> Faces;
 };
 
 struct TPointBatch {
     float Size = 1;
-    uint32_t Sides = GL::FRONT_AND_BACK;
+    uint32_t Sides = GL::FRONT_AND_BACK;  // as for lines
     std::vector<TSceneVertex> Vertices;
+    // Two per point where Sides is one side: (point, Faces[2i], Faces[2i+1])
+    // winds as the point's face.
     std::vector<TFaceCorner> Faces;
 };
 

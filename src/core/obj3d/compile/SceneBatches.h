@@ -1,0 +1,76 @@
+// The batches of a scene being compiled: the batch of each state with room
+// for the next primitive, the scene's box, and the memory the scene may
+// still take.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "obj3d/CompiledScene.h"
+
+namespace tk3d::compile {
+
+class TSceneBatches {
+public:
+    TSceneBatches(TCompiledScene& scene, size_t maxBytes) : fScene(scene), fBytesLeft(maxBytes) {}
+
+    // The scene holds its limit (see kMaxSceneBytes).
+    bool Full() const { return fBytesLeft == 0; }
+    size_t BytesLeft() const { return fBytesLeft; }
+    // Takes the memory of what was added off the budget; a scene that
+    // reaches its limit says it was cut.
+    void Spend(size_t bytes);
+
+    // The batch of a state with room for `vertices` more vertices and
+    // `indices` more indices.
+    TTriangleBatch& Triangles(const TTriangleState& state, size_t vertices, size_t indices);
+    // The batch of a line width (point size) and sides with room for
+    // `count` more vertices.
+    TLineBatch& Lines(float width, uint32_t sides, size_t count);
+    TPointBatch& Points(float size, uint32_t sides, size_t count);
+
+    // The scene's box grown by the points in their order, as TBox3::Add
+    // grows it by one point after the other.
+    void AddToBox(const TDPoint* p, size_t n);
+
+private:
+    // Line (point) batches by width (size) and sides: the last batch of each.
+    using TSizedIndex = std::map<std::pair<float, uint32_t>, size_t>;
+    template <class TBatch>
+    static TBatch& SizedBatch(std::vector<TBatch>& batches, TSizedIndex& index, float size, uint32_t sides,
+                              size_t count);
+
+    TCompiledScene& fScene;
+    size_t fBytesLeft;
+    TSizedIndex fLineBatch, fPointBatch;
+    std::vector<TTriangleState> fTriangleStates;  // of each triangle batch
+};
+
+// Both run for every primitive.
+inline void TSceneBatches::Spend(size_t bytes) {
+    fBytesLeft -= std::min(bytes, fBytesLeft);
+    if (Full()) fScene.Truncated = true;
+}
+
+inline void TSceneBatches::AddToBox(const TDPoint* p, size_t n) {
+    TBox3& box = fScene.Box;
+    if (n == 0) return;
+    if (box.IsEmpty()) {
+        box.Add(p->X, p->Y, p->Z);
+        ++p, --n;
+    }
+    // A box holding a point never becomes empty again.
+    double lx = box.Min.X, ly = box.Min.Y, lz = box.Min.Z;
+    double hx = box.Max.X, hy = box.Max.Y, hz = box.Max.Z;
+    for (const TDPoint* end = p + n; p != end; ++p) {
+        lx = std::min(lx, p->X), ly = std::min(ly, p->Y), lz = std::min(lz, p->Z);
+        hx = std::max(hx, p->X), hy = std::max(hy, p->Y), hz = std::max(hz, p->Z);
+    }
+    box.Min = {lx, ly, lz};
+    box.Max = {hx, hy, hz};
+}
+
+}  // namespace tk3d::compile

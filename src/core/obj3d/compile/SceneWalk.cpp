@@ -1,0 +1,437 @@
+// The walk through a recording that compiles it: the GL state its calls
+// set, save and restore, the primitives between Begin and End handed to
+// the scene's batches, texture objects, and lists that recur drawn as
+// instances of shapes compiled once.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "obj3d/CompiledScene.h"
+#include "obj3d/ListFacts.h"
+#include "obj3d/Matrices.h"
+#include "obj3d/compile/AttribState.h"
+#include "obj3d/compile/FaceSplit.h"
+#include "obj3d/compile/PrimVertices.h"
+#include "obj3d/compile/PrimitiveOutput.h"
+#include "obj3d/compile/SceneBatches.h"
+#include "obj3d/compile/ShapeUses.h"
+
+namespace tk3d {
+
+namespace {
+
+using namespace compile;
+
+// OpenGL's guaranteed minimum depths; deeper pushes are errors there.
+constexpr size_t kMaxMatrixDepth = 32;
+constexpr size_t kMaxAttribDepth = 16;
+constexpr int kMaxListNesting = 64;
+
+// A texture object of the recording. Names are local to their list; the
+// parts of a streamed recording share one name space.
+struct TTextureObject {
+    std::shared_ptr<const TGLImage> Image;
+    TSceneTexture Params;
+    int32_t SceneIndex = -1;  // entry made for the current image and params
+};
+
+// How far ahead of the call being compiled its successors are asked for.
+constexpr size_t kPrefetchCalls = 48;
+
+class TSceneWalk {
+public:
+    TCompiledScene Scene;
+
+    explicit TSceneWalk(size_t maxBytes = kMaxSceneBytes, TInstancing instancing = TInstancing::Off)
+        : fBatches(Scene, maxBytes), fInstancing(instancing) {}
+
+    bool Full() const { return fBatches.Full(); }
+
+    // `space` is the name space of the list's texture names.
+    void Run(const TGLList& list, int depth, const void* space) {
+        if (depth > kMaxListNesting) return;
+        // Past the limit the rest of the recording is left out whole, texts
+        // included, so what is drawn is the recording's beginning (the
+        // primitive that reached it may overshoot).
+        const TGLCall* const calls = list.Calls().data();
+        const size_t count = list.Calls().size();
+        for (size_t i = 0; i < count; ++i) {
+            // The calls were written moments ago by the recording thread:
+            // asked for well ahead, they are not waited for one line at a time.
+            if (i + kPrefetchCalls < count) __builtin_prefetch(calls + i + kPrefetchCalls);
+            const TGLCall& c = calls[i];
+            if (Full()) return;
+            // Vertices and normals are most of a recording; they need no
+            // dispatch (outside Begin/End GL ignores a vertex, and the
+            // views draw without lighting).
+            if (c.Op == TGLOp::Vertex) {
+                if (fInBegin) AddVertex(c.V[0], c.V[1], c.V[2]);
+            } else if (c.Op != TGLOp::Normal && c.Op != TGLOp::Material) {
+                Execute(list, c, depth, space);
+            }
+        }
+    }
+
+
+private:
+    TAttribState fState;
+    std::vector<std::pair<uint32_t, TAttribState>> fAttribStack;
+    std::vector<TMatrix4> fMatrices{TMatrix4::Identity()};
+    bool fInBegin = false;
+    uint32_t fMode = 0;
+    TPrimVertices fPrim;
+    // Whether the primitive may come out textured: only then are the
+    // texture coordinates of its vertices kept.
+    bool fPrimMayBeTextured = false;
+    std::map<std::pair<const void*, uint32_t>, TTextureObject> fTextures;
+    const void* fBoundSpace = nullptr;  // name space BoundTexture is in
+    // What every vertex takes from the current state (texture coordinate,
+    // colour), worked out again only after the state changed.
+    TSceneVertex fVertexOut{};
+    TTexCoord fVertexTex{};
+    bool fVertexStateStale = true;
+    TSceneBatches fBatches;
+    TInstancing fInstancing;
+    TListFactsCache fListFacts;
+    std::unordered_map<std::string, TShapeUse> fShapeUses;
+
+    const TMatrix4& Top() const { return fMatrices.back(); }
+
+    void Execute(const TGLList& list, const TGLCall& c, int depth, const void* space) {
+        // Inside Begin/End GL accepts only per-vertex calls (and lists).
+        if (fInBegin) {
+            switch (c.Op) {
+                case TGLOp::Vertex:
+                case TGLOp::Normal:
+                case TGLOp::Color:
+                case TGLOp::TexCoord:
+                case TGLOp::Material:
+                case TGLOp::End:
+                case TGLOp::CallList:
+                    break;
+                default:
+                    return;
+            }
+        }
+        switch (c.Op) {
+            case TGLOp::Begin:
+                if (c.A <= GL::POLYGON) {
+                    fInBegin = true;
+                    fMode = c.A;
+                    fPrim.Clear();
+                    // Texturing cannot change before End (GL rejects it).
+                    fPrimMayBeTextured = fState.Texture2D && fState.BoundTexture != 0;
+                }
+                break;
+            case TGLOp::End:
+                if (fInBegin) FlushPrimitive();
+                fInBegin = false;
+                break;
+            case TGLOp::Vertex:
+                if (fInBegin) AddVertex(c.V[0], c.V[1], c.V[2]);
+                break;
+            case TGLOp::Color:
+                std::copy(c.V, c.V + 4, fState.Color);
+                fVertexStateStale = true;
+                break;
+            case TGLOp::TexCoord:
+                fState.Tex[0] = c.V[0];
+                fState.Tex[1] = c.V[1];
+                fVertexStateStale = true;
+                break;
+            case TGLOp::Normal:  // the views draw without lighting
+            case TGLOp::Material:
+                break;
+            case TGLOp::LineWidth:
+                if (c.V[0] > 0) fState.LineWidth = float(c.V[0]);
+                break;
+            case TGLOp::PointSize:
+                if (c.V[0] > 0) fState.PointSize = float(c.V[0]);
+                break;
+            case TGLOp::PushMatrix:
+                if (fMatrices.size() < kMaxMatrixDepth) fMatrices.push_back(Top());
+                break;
+            case TGLOp::PopMatrix:
+                if (fMatrices.size() > 1) fMatrices.pop_back();
+                break;
+            case TGLOp::Translate:
+                fMatrices.back() = Top() * TMatrix4::Translation(c.V[0], c.V[1], c.V[2]);
+                break;
+            case TGLOp::Rotate:
+                fMatrices.back() = Top() * TMatrix4::Rotation(c.V[0], c.V[1], c.V[2], c.V[3]);
+                break;
+            case TGLOp::Scale:
+                fMatrices.back() = Top() * TMatrix4::Scaling(c.V[0], c.V[1], c.V[2]);
+                break;
+            case TGLOp::MultMatrix:
+                if (c.A < list.Matrices().size()) fMatrices.back() = Top() * list.Matrices()[c.A];
+                break;
+            case TGLOp::PushAttrib:
+                if (fAttribStack.size() < kMaxAttribDepth) fAttribStack.emplace_back(c.A, fState);
+                break;
+            case TGLOp::PopAttrib:
+                if (!fAttribStack.empty()) {
+                    RestoreMasked(fState, fAttribStack.back().second, fAttribStack.back().first);
+                    fAttribStack.pop_back();
+                    fVertexStateStale = true;
+                }
+                break;
+            case TGLOp::Enable:
+            case TGLOp::Disable:
+                SetCapability(c.A, c.Op == TGLOp::Enable);
+                break;
+            case TGLOp::CullFace:
+                if (c.A == GL::FRONT || c.A == GL::BACK || c.A == GL::FRONT_AND_BACK) fState.CullFace = c.A;
+                break;
+            case TGLOp::PolygonMode:
+                SetPolygonMode(c.A, c.B);
+                break;
+            case TGLOp::RasterText:
+                if (c.A < list.Texts().size()) AddText(list.Texts()[c.A]);
+                break;
+            case TGLOp::BindTexture:
+                fState.BoundTexture = c.A;
+                fBoundSpace = space;
+                break;
+            case TGLOp::TexImage:
+                if (c.A < list.Images().size() && fState.BoundTexture != 0) {
+                    TTextureObject& t = BoundTextureObject();
+                    t.Image = list.Images()[c.A];
+                    t.SceneIndex = -1;
+                }
+                break;
+            case TGLOp::TexParameter:
+                if (fState.BoundTexture != 0) SetTexParameter(BoundTextureObject(), c.B, c.A);
+                break;
+            case TGLOp::TexEnv:
+                fState.TexEnv = c.A;
+                break;
+            case TGLOp::DeleteTexture:
+                fTextures.erase({space, c.A});
+                if (fBoundSpace == space && fState.BoundTexture == c.A) fState.BoundTexture = 0;
+                break;
+            case TGLOp::ObjectBegin:  // only exporters tell objects apart
+            case TGLOp::ObjectEnd:
+                break;
+            case TGLOp::CallList:
+                if (c.A < list.Lists().size()) {
+                    const TGLList& called = *list.Lists()[c.A];
+                    if (!CallAsInstance(called, depth)) Run(called, depth + 1, &called);
+                }
+                break;
+        }
+    }
+
+    // Draws a called list as an instance of the shape it compiles to, from
+    // its second call with the same state on (a list called once costs no
+    // shape). False when the list must be flattened: it is called once so
+    // far, inside Begin/End, under a projective or non-finite matrix, with
+    // a texture bound, or it could overflow a stack that flattening would
+    // leave as it is.
+    bool CallAsInstance(const TGLList& list, int depth) {
+        if (fInstancing == TInstancing::Off || fInBegin || depth >= kMaxListNesting || fState.BoundTexture != 0)
+            return false;
+        const TListFacts& facts = fListFacts.Of(list);
+        if (!facts.Instanceable || fMatrices.size() + facts.MatrixDepth > kMaxMatrixDepth ||
+            fAttribStack.size() + facts.AttribDepth > kMaxAttribDepth || !IsFiniteAffine(Top()))
+            return false;
+        TShapeUse& use = fShapeUses[ShapeKey(list, fState)];
+        if (++use.Calls < 2) return false;
+        if (!use.Compiled) CompileShape(list, depth, use);
+        if (Full()) return true;
+        if (use.Shape >= 0) {
+            TSceneShape& shape = Scene.Shapes[size_t(use.Shape)];
+            shape.Instances.push_back(InstanceOf(Top()));
+            fBatches.Spend(sizeof(TShapeInstance));
+            for (int corner = 0; corner < 8; ++corner) {
+                const TDPoint p = Top().TransformPoint({corner & 1 ? shape.Box.Max.X : shape.Box.Min.X,
+                                                        corner & 2 ? shape.Box.Max.Y : shape.Box.Min.Y,
+                                                        corner & 4 ? shape.Box.Max.Z : shape.Box.Min.Z});
+                Scene.Box.Add(p.X, p.Y, p.Z);
+            }
+        }
+        fState = use.Exit;
+        fVertexStateStale = true;
+        if (!(use.ExitMatrix == TMatrix4::Identity())) fMatrices.back() = Top() * use.ExitMatrix;
+        return true;
+    }
+
+    // Compiles the list from the current state in its own coordinates.
+    void CompileShape(const TGLList& list, int depth, TShapeUse& use) {
+        TSceneWalk shape(fBatches.BytesLeft());
+        shape.fState = fState;
+        shape.Run(list, depth + 1, &list);
+        fBatches.Spend(fBatches.BytesLeft() - shape.fBatches.BytesLeft());
+        if (shape.Full()) fBatches.Spend(fBatches.BytesLeft());
+        use.Compiled = true;
+        use.Exit = shape.fState;
+        use.ExitMatrix = shape.Top();
+        TCompiledScene& s = shape.Scene;
+        if (s.Triangles.empty() && s.Lines.empty() && s.Points.empty()) return;
+        use.Shape = int32_t(Scene.Shapes.size());
+        Scene.Shapes.push_back({std::move(s.Triangles), std::move(s.Lines), std::move(s.Points), s.Box, {}});
+    }
+
+    TTextureObject& BoundTextureObject() { return fTextures[{fBoundSpace, fState.BoundTexture}]; }
+
+    void SetCapability(uint32_t cap, bool on) {
+        if (cap == GL::CULL_FACE) fState.Cull = on;
+        if (cap == GL::TEXTURE_2D) fState.Texture2D = on;
+        if (cap == GL::NORMALIZE) fState.Normalize = on;
+    }
+
+    void SetPolygonMode(uint32_t face, uint32_t mode) {
+        if (mode != GL::POINT && mode != GL::LINE && mode != GL::FILL) return;
+        if (face == GL::FRONT || face == GL::FRONT_AND_BACK) fState.FrontMode = mode;
+        if (face == GL::BACK || face == GL::FRONT_AND_BACK) fState.BackMode = mode;
+    }
+
+    static void SetTexParameter(TTextureObject& t, uint32_t pname, uint32_t value) {
+        if (pname == GL::TEXTURE_MIN_FILTER) t.Params.MinFilter = value;
+        if (pname == GL::TEXTURE_MAG_FILTER) t.Params.MagFilter = value;
+        if (pname == GL::TEXTURE_WRAP_S) t.Params.WrapS = value;
+        if (pname == GL::TEXTURE_WRAP_T) t.Params.WrapT = value;
+        t.SceneIndex = -1;
+    }
+
+    // Index of the texture a textured primitive uses now, or -1 when
+    // texturing is off or the texture is incomplete (no image, or a
+    // mipmapping filter without mipmaps).
+    int32_t ActiveTexture() {
+        if (!fState.Texture2D || fState.BoundTexture == 0 || !fBoundSpace) return -1;
+        auto it = fTextures.find({fBoundSpace, fState.BoundTexture});
+        if (it == fTextures.end()) return -1;
+        TTextureObject& t = it->second;
+        const TGLImage* img = t.Image.get();
+        if (!img || img->Width <= 0 || img->Height <= 0 ||
+            img->Rgb.size() != size_t(img->Width) * size_t(img->Height) * 3)
+            return -1;
+        if (t.Params.MinFilter != GL::NEAREST && t.Params.MinFilter != GL::LINEAR) return -1;
+        if (t.SceneIndex < 0) {
+            TSceneTexture st = t.Params;
+            st.Image = t.Image;
+            Scene.Textures.push_back(std::move(st));
+            t.SceneIndex = int32_t(Scene.Textures.size() - 1);
+        }
+        return t.SceneIndex;
+    }
+
+    void UpdateVertexState() {
+        fVertexTex = {float(fState.Tex[0]), float(fState.Tex[1])};
+        for (int i = 0; i < 4; ++i) fVertexOut.Color[i] = ToByte(fState.Color[i]);
+        fVertexStateStale = false;
+    }
+
+    [[gnu::always_inline]] void AddVertex(double x, double y, double z) {
+        if (fVertexStateStale) UpdateVertexState();
+        const TDPoint p = Top().TransformPoint({x, y, z});
+        const size_t k = fPrim.Add();
+        fPrim.Pos[k] = p;
+        TSceneVertex& v = fPrim.Out[k];
+        v = fVertexOut;
+        v.Pos[0] = float(p.X);
+        v.Pos[1] = float(p.Y);
+        v.Pos[2] = float(p.Z);
+        if (fPrimMayBeTextured) fPrim.Tex[k] = fVertexTex;
+    }
+
+    void AddText(const TGLText& t) {
+        TSceneText st;
+        st.Anchor = Top().TransformPoint({t.Pos.X, t.Pos.Y, t.Pos.Z});
+        st.Up = Top().TransformVector({0, 0, t.ZPerPixel});
+        for (int i = 0; i < 4; ++i) st.Color[i] = ToByte(fState.Color[i]);
+        st.Font = t.Font;
+        st.Text = t.Text;
+        Scene.Box.Add(st.Anchor.X, st.Anchor.Y, st.Anchor.Z);
+        Scene.Texts.push_back(std::move(st));
+    }
+
+    // The state of the filled sides: a side not filled is culled.
+    TTriangleState FilledState(const TShownSides& shown) {
+        TTriangleState s;
+        if (shown.Front == GL::FILL && shown.Back == GL::FILL) {
+            s.CullEnabled = fState.Cull;
+            s.CullFace = fState.CullFace;
+        } else {
+            s.CullEnabled = true;
+            s.CullFace = shown.Front == GL::FILL ? GL::BACK : GL::FRONT;
+        }
+        s.Texture = ActiveTexture();
+        s.TexEnv = s.Texture >= 0 ? fState.TexEnv : GL::MODULATE;
+        return s;
+    }
+
+    // The face primitive as GL draws it: its filled sides as triangles,
+    // its sides drawn as outlines or points as segments and points. Both
+    // sides drawn alike are drawn whichever side is seen.
+    void AddFaces(size_t used) {
+        if (FaceTriangles(fMode, used) == 0) return;
+        const TShownSides shown = ShownSides(fState.Cull, fState.CullFace, fState.FrontMode, fState.BackMode);
+        if (shown.Front == GL::FILL || shown.Back == GL::FILL)
+            AddFilledFaces(fBatches, FilledState(shown), fMode, fPrim, used);
+        const auto outline = [this, used](uint32_t mode, uint32_t sides) {
+            if (mode == GL::LINE) AddFaceOutline(fBatches, mode, sides, fState.LineWidth, fMode, fPrim, used);
+            if (mode == GL::POINT) AddFaceOutline(fBatches, mode, sides, fState.PointSize, fMode, fPrim, used);
+        };
+        if (shown.Front == shown.Back) {
+            outline(shown.Front, GL::FRONT_AND_BACK);
+            return;
+        }
+        outline(shown.Front, GL::FRONT);
+        outline(shown.Back, GL::BACK);
+    }
+
+    void FlushPrimitive() {
+        const size_t used = UsedVertices(fMode, fPrim.Size());
+        fBatches.AddToBox(fPrim.Pos.data(), used);
+        switch (fMode) {
+            case GL::POINTS:
+                AddPoints(fBatches, fState.PointSize, fPrim);
+                break;
+            case GL::LINES:
+            case GL::LINE_STRIP:
+            case GL::LINE_LOOP:
+                AddLines(fBatches, fState.LineWidth, fMode, fPrim);
+                break;
+            default:
+                AddFaces(used);
+                break;
+        }
+        fPrim.Clear();
+    }
+};
+
+}  // namespace
+
+TCompiledScene CompileScene(const TGLList& list) {
+    TSceneWalk compiler;
+    compiler.Run(list, 0, &list);
+    return std::move(compiler.Scene);
+}
+
+struct TSceneCompiler::TState {
+    TState(size_t maxBytes, TInstancing instancing) : Compiler(maxBytes, instancing) {}
+    TSceneWalk Compiler;
+    // Called lists stay alive while the compilation runs: texture names
+    // are keyed by their list's address, which must not be reused.
+    std::vector<std::shared_ptr<const TGLList>> CalledLists;
+};
+
+TSceneCompiler::TSceneCompiler(size_t maxBytes, TInstancing instancing)
+    : fState(std::make_unique<TState>(maxBytes, instancing)) {}
+
+TSceneCompiler::~TSceneCompiler() = default;
+
+void TSceneCompiler::Add(const TGLList& part) {
+    fState->Compiler.Run(part, 0, fState.get());
+    fState->CalledLists.insert(fState->CalledLists.end(), part.Lists().begin(), part.Lists().end());
+}
+
+bool TSceneCompiler::Full() const { return fState->Compiler.Full(); }
+
+TCompiledScene TSceneCompiler::Finish() { return std::move(fState->Compiler.Scene); }
+
+}  // namespace tk3d
