@@ -75,7 +75,6 @@ public:
         }
     }
 
-
 private:
     TAttribState fState;
     std::vector<std::pair<uint32_t, TAttribState>> fAttribStack;
