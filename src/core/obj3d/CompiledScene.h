@@ -137,11 +137,12 @@ struct TSceneShape {
     int64_t PointCount() const;
 };
 
-// One batch per state, drawn in order; a state with more than about a
-// million vertices (or three million indices) continues in further batches of the same state right
-// after its first, so that no array has to grow by copying. Shapes drawn as
-// instances (when the compiler was asked for them) come after the batches
-// of their kind.
+// One batch per state (lines and points: per width or size and sides),
+// drawn in order, triangles before lines and points; a state with more than
+// about a million vertices (or three million indices) continues in further
+// batches of the same state right after its first, so that no array has to
+// grow by copying. Shapes drawn as instances (when the compiler was asked
+// for them) come after the batches of their kind.
 struct TCompiledScene {
     std::vector<TTriangleBatch> Triangles;
     std::vector<TLineBatch> Lines;

@@ -18,6 +18,7 @@
 #include "obj3d/compile/PrimitiveOutput.h"
 #include "obj3d/compile/SceneBatches.h"
 #include "obj3d/compile/ShapeUses.h"
+#include "obj3d/compile/TextureObjects.h"
 
 namespace tk3d {
 
@@ -29,14 +30,6 @@ using namespace compile;
 constexpr size_t kMaxMatrixDepth = 32;
 constexpr size_t kMaxAttribDepth = 16;
 constexpr int kMaxListNesting = 64;
-
-// A texture object of the recording. Names are local to their list; the
-// parts of a streamed recording share one name space.
-struct TTextureObject {
-    std::shared_ptr<const TGLImage> Image;
-    TSceneTexture Params;
-    int32_t SceneIndex = -1;  // entry made for the current image and params
-};
 
 // How far ahead of the call being compiled its successors are asked for.
 constexpr size_t kPrefetchCalls = 48;
@@ -75,7 +68,6 @@ public:
         }
     }
 
-
 private:
     TAttribState fState;
     std::vector<std::pair<uint32_t, TAttribState>> fAttribStack;
@@ -86,7 +78,7 @@ private:
     // Whether the primitive may come out textured: only then are the
     // texture coordinates of its vertices kept.
     bool fPrimMayBeTextured = false;
-    std::map<std::pair<const void*, uint32_t>, TTextureObject> fTextures;
+    TTextureObjects fTextures;
     const void* fBoundSpace = nullptr;  // name space BoundTexture is in
     // What every vertex takes from the current state (texture coordinate,
     // colour), worked out again only after the state changed.
@@ -204,13 +196,13 @@ private:
                 }
                 break;
             case TGLOp::TexParameter:
-                if (fState.BoundTexture != 0) SetTexParameter(BoundTextureObject(), c.B, c.A);
+                if (fState.BoundTexture != 0) TTextureObjects::SetParameter(BoundTextureObject(), c.B, c.A);
                 break;
             case TGLOp::TexEnv:
                 fState.TexEnv = c.A;
                 break;
             case TGLOp::DeleteTexture:
-                fTextures.erase({space, c.A});
+                fTextures.Delete(space, c.A);
                 if (fBoundSpace == space && fState.BoundTexture == c.A) fState.BoundTexture = 0;
                 break;
             case TGLOp::ObjectBegin:  // only exporters tell objects apart
@@ -275,7 +267,7 @@ private:
         Scene.Shapes.push_back({std::move(s.Triangles), std::move(s.Lines), std::move(s.Points), s.Box, {}});
     }
 
-    TTextureObject& BoundTextureObject() { return fTextures[{fBoundSpace, fState.BoundTexture}]; }
+    TTextureObject& BoundTextureObject() { return fTextures.Object(fBoundSpace, fState.BoundTexture); }
 
     void SetCapability(uint32_t cap, bool on) {
         if (cap == GL::CULL_FACE) fState.Cull = on;
@@ -289,34 +281,12 @@ private:
         if (face == GL::BACK || face == GL::FRONT_AND_BACK) fState.BackMode = mode;
     }
 
-    static void SetTexParameter(TTextureObject& t, uint32_t pname, uint32_t value) {
-        if (pname == GL::TEXTURE_MIN_FILTER) t.Params.MinFilter = value;
-        if (pname == GL::TEXTURE_MAG_FILTER) t.Params.MagFilter = value;
-        if (pname == GL::TEXTURE_WRAP_S) t.Params.WrapS = value;
-        if (pname == GL::TEXTURE_WRAP_T) t.Params.WrapT = value;
-        t.SceneIndex = -1;
-    }
-
     // Index of the texture a textured primitive uses now, or -1 when
     // texturing is off or the texture is incomplete (no image, or a
     // mipmapping filter without mipmaps).
     int32_t ActiveTexture() {
         if (!fState.Texture2D || fState.BoundTexture == 0 || !fBoundSpace) return -1;
-        auto it = fTextures.find({fBoundSpace, fState.BoundTexture});
-        if (it == fTextures.end()) return -1;
-        TTextureObject& t = it->second;
-        const TGLImage* img = t.Image.get();
-        if (!img || img->Width <= 0 || img->Height <= 0 ||
-            img->Rgb.size() != size_t(img->Width) * size_t(img->Height) * 3)
-            return -1;
-        if (t.Params.MinFilter != GL::NEAREST && t.Params.MinFilter != GL::LINEAR) return -1;
-        if (t.SceneIndex < 0) {
-            TSceneTexture st = t.Params;
-            st.Image = t.Image;
-            Scene.Textures.push_back(std::move(st));
-            t.SceneIndex = int32_t(Scene.Textures.size() - 1);
-        }
-        return t.SceneIndex;
+        return fTextures.SceneTexture(fBoundSpace, fState.BoundTexture, Scene.Textures);
     }
 
     void UpdateVertexState() {
