@@ -76,8 +76,7 @@ void THelpWindow::PlaceOnScreen() {
     // Room is left for the frame, which the window does not know before it
     // is shown.
     const QRect room = screen->availableGeometry().adjusted(kFrameRoom, kFrameRoom, -kFrameRoom, -kFrameRoom);
-    const QSize size = QSize(kPreferredWidth, kPreferredHeight).boundedTo(room.size());
-    resize(size.expandedTo(minimumSizeHint()).boundedTo(room.size()));
+    resize(QSize(kPreferredWidth, kPreferredHeight).boundedTo(room.size()));
     move(room.center() - rect().center());
 }
 
