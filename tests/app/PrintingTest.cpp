@@ -171,17 +171,20 @@ private slots:
         tk3dtest::TAppEnvironment env;
         GlobalSettings.SetOverlapX(12);
         GlobalSettings.SetOverlapY(34);
-        WhileOpen<TOverlapDlg>([typed, confirmed](TOverlapDlg& d) {
+        bool stayedOpen = false;
+        QString shown;
+        WhileOpen<TOverlapDlg>([&](TOverlapDlg& d) {
             d.XOverlap->setFocus();
             d.XOverlap->selectAll();
             QTest::keyClicks(d.XOverlap, typed);
             QTest::keyClick(d.XOverlap, Qt::Key_Return);
-            if (confirmed) return;
-            QVERIFY(d.isVisible());
-            QCOMPARE(d.XOverlap->text(), QString("12"));
-            QTest::keyClick(d.XOverlap, Qt::Key_Escape);
+            stayedOpen = d.isVisible();
+            shown = d.XOverlap->text();
+            if (stayedOpen) QTest::keyClick(d.XOverlap, Qt::Key_Escape);
         });
         QCOMPARE(EditOverlap(nullptr), confirmed);
+        QCOMPARE(stayedOpen, !confirmed);
+        if (stayedOpen) QCOMPARE(shown, QString("12"));
         QCOMPARE(GlobalSettings.OverlapX(), stored);
         QCOMPARE(GlobalSettings.OverlapY(), 34);
     }
