@@ -117,11 +117,11 @@ TEST_F(FaceSidesRender, OneSidedViewsDrawWhatBothSidesWouldDraw) {
         SCOPED_TRACE(c.RotX);
         const TFrameSetup f = FrameOver({-50, 50, 650, -650}, 160, 160, 800, c.RotX);
         fRenderer->SetScene(Scene(GL::FILL, GL::LINE, c.Steepness));
-        const QImage sided = RenderToImage(*fRenderer, f);
+        const QImage sided = RenderQImage(*fRenderer, f);
         EXPECT_FALSE(NonWhiteBox(sided).Empty());
         if (c.Same) {
             fRenderer->SetScene(Scene(c.Same, c.Same, c.Steepness));
-            EXPECT_EQ(Differing(sided, RenderToImage(*fRenderer, f)), 0);
+            EXPECT_EQ(Differing(sided, RenderQImage(*fRenderer, f)), 0);
         }
     }
     EXPECT_EQ(fErrors, "");

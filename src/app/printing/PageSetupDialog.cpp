@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "PageRender.h"
+#include "PagedDevicePrint.h"
 #include "controls/ExtEdit.h"
 #include "controls/InchLabel.h"
 #include "layoutfile/GlobalState.h"
