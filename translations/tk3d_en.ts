@@ -163,12 +163,23 @@
         <translation>Loading file %1 ...</translation>
     </message>
     <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>Die 3D-Ansicht wird aufgebaut ...</source>
         <translation>Building the 3D view ...</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TExtEdit</name>
+    <message>
+        <source>Nur ganze Zahlen von %1 bis %2</source>
+        <translation>Whole numbers from %1 to %2 only</translation>
+    </message>
+    <message>
+        <source>Nur Zahlen von %1 bis %2</source>
+        <translation>Numbers from %1 to %2 only</translation>
     </message>
 </context>
 <context>
@@ -247,8 +258,8 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -354,22 +365,6 @@
         <translation>Z:</translation>
     </message>
     <message>
-        <source>&amp;Deutsch</source>
-        <translation>&amp;Deutsch</translation>
-    </message>
-    <message>
-        <source>D&amp;utch</source>
-        <translation>D&amp;utch</translation>
-    </message>
-    <message>
-        <source>E&amp;nglish (Great Britain)</source>
-        <translation>E&amp;nglish (Great Britain)</translation>
-    </message>
-    <message>
-        <source>&amp;English</source>
-        <translation>&amp;English</translation>
-    </message>
-    <message>
         <source>Trakona-Dateien (*.tkl)</source>
         <translation>Trakona files (*.tkl)</translation>
     </message>
@@ -401,7 +396,7 @@
         <translation>O&amp;K</translation>
     </message>
     <message>
-        <source>&amp;Abbruch</source>
+        <source>&amp;Abbrechen</source>
         <translation>&amp;Cancel</translation>
     </message>
     <message>
@@ -468,8 +463,8 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>Ü&amp;berlappung...</source>

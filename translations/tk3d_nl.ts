@@ -163,12 +163,23 @@
         <translation>Bestand %1 wordt geladen ...</translation>
     </message>
     <message>
-        <source>Abbrechen</source>
-        <translation>Annuleren</translation>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Annuleren</translation>
     </message>
     <message>
         <source>Die 3D-Ansicht wird aufgebaut ...</source>
         <translation>De 3D-weergave wordt opgebouwd ...</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TExtEdit</name>
+    <message>
+        <source>Nur ganze Zahlen von %1 bis %2</source>
+        <translation>Alleen hele getallen van %1 tot %2</translation>
+    </message>
+    <message>
+        <source>Nur Zahlen von %1 bis %2</source>
+        <translation>Alleen getallen van %1 tot %2</translation>
     </message>
 </context>
 <context>
@@ -247,8 +258,8 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>Abbrechen</source>
-        <translation>Annuleren</translation>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Annuleren</translation>
     </message>
 </context>
 <context>
@@ -354,22 +365,6 @@
         <translation>Z:</translation>
     </message>
     <message>
-        <source>&amp;Deutsch</source>
-        <translation>&amp;Deutsch</translation>
-    </message>
-    <message>
-        <source>D&amp;utch</source>
-        <translation>D&amp;utch</translation>
-    </message>
-    <message>
-        <source>E&amp;nglish (Great Britain)</source>
-        <translation>E&amp;nglish (Great Britain)</translation>
-    </message>
-    <message>
-        <source>&amp;English</source>
-        <translation>&amp;English</translation>
-    </message>
-    <message>
         <source>Trakona-Dateien (*.tkl)</source>
         <translation>Trakona-bestanden (*.tkl)</translation>
     </message>
@@ -401,7 +396,7 @@
         <translation>O&amp;K</translation>
     </message>
     <message>
-        <source>&amp;Abbruch</source>
+        <source>&amp;Abbrechen</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
@@ -468,8 +463,8 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>Abbrechen</source>
-        <translation>Annuleren</translation>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Annuleren</translation>
     </message>
     <message>
         <source>Ü&amp;berlappung...</source>

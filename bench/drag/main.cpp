@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "SurfaceFormat.h"
 #include "platform/AllocatorTuning.h"
 #include "shell/GLView.h"
 #include "shell/MainWindow.h"
+#include "shell/SurfaceFormat.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "EglContext.h"
 #include "Framebuffer.h"
 #include "OffscreenRender.h"
+#include "QtImage.h"
 #include "SceneRenderer.h"
 #include "landscape/TriangulationReuse.h"
 #include "layoutfile/Errors.h"
@@ -191,7 +192,7 @@ void WritePicture(const std::string& path, const std::string& png, bool coarse) 
     renderer.SetScene(CompileDocument(*doc, true));
     TFrameSetup frame = Frame(extent, 300, 20);
     frame.Detail = coarse ? TSceneDetail::Coarse : TSceneDetail::Full;
-    if (!RenderToImage(renderer, frame).save(QString::fromStdString(png))) throw EFileOpenError(png);
+    if (!ToQImage(RenderToImage(renderer, frame)).save(QString::fromStdString(png))) throw EFileOpenError(png);
 }
 
 std::string FormatMeasures(const TMeasures& m) {

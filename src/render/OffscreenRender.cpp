@@ -1,14 +1,14 @@
 #include "OffscreenRender.h"
 
-#include "Framebuffer.h"
-
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
+#include "Framebuffer.h"
 #include "layoutfile/Errors.h"
 
 namespace tk3d {
@@ -36,11 +36,17 @@ TMatrix4 TileProjection(const TMatrix4& projection, int32_t w, int32_t h, int32_
 
 }  // namespace
 
-QImage RenderToImage(TSceneRenderer& renderer, const TFrameSetup& frame, int32_t maxTile) {
+TRgbaImage RenderToImage(TSceneRenderer& renderer, const TFrameSetup& frame, int32_t maxTile) {
     const int32_t w = ClampViewSize(frame.Width), h = ClampViewSize(frame.Height);
     if (int64_t(w) * h > kMaxImagePixels) throw ETk3dError("Bild zu groß");
-    QImage image(w, h, QImage::Format_RGBA8888);
-    if (image.isNull()) throw ETk3dError("Bild zu groß");
+    TRgbaImage image;
+    image.Width = w;
+    image.Height = h;
+    try {
+        image.Rgba.resize(size_t(w) * size_t(h) * 4);
+    } catch (const std::bad_alloc&) {
+        throw ETk3dError("Bild zu groß");
+    }
     const int32_t limit = TileLimit(maxTile);
     const int32_t tileW = std::min(w, limit), tileH = std::min(h, limit);
     TFramebuffer fbo(tileW, tileH);
@@ -54,7 +60,7 @@ QImage RenderToImage(TSceneRenderer& renderer, const TFrameSetup& frame, int32_t
             // GL rows run bottom-up, image rows top-down.
             const int32_t cw = std::min(tileW, w - x0);
             for (int32_t row = 0; row < std::min(tileH, h - y0); ++row) {
-                uint8_t* dst = image.scanLine(h - 1 - (y0 + row)) + size_t(x0) * 4;
+                uint8_t* dst = &image.Rgba[(size_t(h - 1 - (y0 + row)) * size_t(w) + size_t(x0)) * 4];
                 std::memcpy(dst, &pixels[size_t(row) * size_t(tileW) * 4], size_t(cw) * 4);
             }
         }

@@ -2,9 +2,9 @@
 // images larger than the GPU allows are drawn tile by tile, each tile with
 // the projection narrowed to its part of the image.
 #pragma once
-#include <QImage>
 #include <cstdint>
 
+#include "RgbaImage.h"
 #include "SceneRenderer.h"
 
 namespace tk3d {
@@ -14,7 +14,7 @@ namespace tk3d {
 // what GL allows (0: only GL's limits). The framebuffer and viewport that
 // were bound are restored. Raises ETk3dError when the image is too large to
 // hold or no framebuffer can be made.
-QImage RenderToImage(TSceneRenderer& renderer, const TFrameSetup& frame, int32_t maxTile = 0);
+TRgbaImage RenderToImage(TSceneRenderer& renderer, const TFrameSetup& frame, int32_t maxTile = 0);
 
 // Largest number of pixels an off-screen image may have.
 constexpr int64_t kMaxImagePixels = int64_t(1) << 28;

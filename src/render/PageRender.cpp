@@ -2,10 +2,7 @@
 
 #include <GL/gl.h>
 
-#include <QPagedPaintDevice>
-#include <QPainter>
 #include <algorithm>
-#include <memory>
 
 #include "OffscreenRender.h"
 #include "SceneRenderer.h"
@@ -48,7 +45,7 @@ public:
         fShowZ = ShowZLabels(request.RotX, request.RotY, request.RotZ);
     }
 
-    QImage Render(const TViewMatrices& view, const TPrintPage& page) {
+    TRgbaImage Render(const TViewMatrices& view, const TPrintPage& page) {
         const TViewScaleGuard guard(view.ViewScale);
         TFrameSetup frame;
         frame.View = view;
@@ -58,7 +55,7 @@ public:
         frame.Width = page.WidthPx;
         frame.Height = page.HeightPx;
         // Pages larger than the GPU allows are drawn tile by tile.
-        return RenderToImage(fRenderer, frame).convertToFormat(QImage::Format_RGB888);
+        return RenderToImage(fRenderer, frame);
     }
 
 private:
@@ -91,23 +88,6 @@ TViewMatrices FittedViewOf(const TRailList& document, const TPrintRequest& reque
 
 }  // namespace
 
-TPrinterMetrics DeviceMetrics(const QPagedPaintDevice& device) {
-    const int dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
-    const QPageLayout layout = device.pageLayout();
-    const QRect full = layout.fullRectPixels(dpiX);
-    const QRect paint = layout.paintRectPixels(dpiX);
-    TPrinterMetrics m;
-    m.LogPixelsX = dpiX;
-    m.LogPixelsY = dpiY;
-    m.PhysicalWidth = full.width();
-    m.PhysicalHeight = full.height();
-    m.PhysicalOffsetX = paint.left() - full.left();
-    m.PhysicalOffsetY = paint.top() - full.top();
-    m.HorzRes = paint.width();
-    m.VertRes = paint.height();
-    return m;
-}
-
 TPrintPlan PlanPrint(const TRailList& document, const TPrintRequest& request,
                      const TPrinterMetrics& printer) {
     const TPrintableArea area = AreaOf(request, printer);
@@ -121,7 +101,8 @@ TPrintPlan PlanPrint(const TRailList& document, const TPrintRequest& request,
     return {nullptr, TiledPrintOf(document, request, printer).Grid().Count()};
 }
 
-QImage RenderFittedPage(TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer) {
+TRgbaImage RenderFittedPage(TRailList& document, const TPrintRequest& request,
+                            const TPrinterMetrics& printer) {
     TPrintRequest fitted = request;
     fitted.Scale = -1;
     if (const TPrintPlan plan = PlanPrint(document, fitted, printer); plan.Problem)
@@ -132,13 +113,12 @@ QImage RenderFittedPage(TRailList& document, const TPrintRequest& request, const
     return scene.Render(view, page);
 }
 
-int64_t PrintDocument(TRailList& document, const TPrintRequest& request, QPagedPaintDevice& device) {
-    const TPrinterMetrics printer = DeviceMetrics(device);
+int64_t RenderPrintedPages(TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer,
+                           const TPutPage& put) {
     const TPrintPlan plan = PlanPrint(document, request, printer);
     if (plan.Problem || plan.Pages < 1) return 0;
-    const TPixelRect dest = PageDestRect(printer, request.Margins);
-    const QRect target(dest.Left, dest.Top, std::max(dest.Width(), 1), std::max(dest.Height(), 1));
-    const TPrintPage page = LimitResolution(PrintPageFor(printer, dest), kMaxPrintDpi);
+    const TPrintPage page =
+        LimitResolution(PrintPageFor(printer, PageDestRect(printer, request.Margins)), kMaxPrintDpi);
 
     const bool tiled = request.Scale >= 1;
     const TTiledPrint tiles = TiledPrintOf(document, request, printer);
@@ -151,27 +131,12 @@ int64_t PrintDocument(TRailList& document, const TPrintRequest& request, QPagedP
     run.Copies = request.Copies;
     run.Collate = request.Collate;
 
-    // The painter is opened with the first page, so that a failure before it
-    // leaves no empty document behind.
-    std::unique_ptr<QPainter> painter;
     int64_t printed = 0;
     ForEachPrintedPage(run, [&](int64_t number, int32_t times) {
-        const QImage image = scene.Render(tiled ? tiles.PageView(number) : fitted, page);
-        for (int32_t i = 0; i < times; ++i) {
-            if (!painter) {
-                painter = std::make_unique<QPainter>();
-                if (!painter->begin(&device)) throw ETk3dError("Der Drucker kann nicht beginnen.");
-                // Thin rails and small texts would blur in lossy JPEG.
-                painter->setRenderHint(QPainter::LosslessImageRendering);
-            } else if (!device.newPage()) {
-                throw ETk3dError("Der Drucker kann keine neue Seite beginnen.");
-            }
-            painter->drawImage(target, image);
-            ++printed;
-        }
+        put(scene.Render(tiled ? tiles.PageView(number) : fitted, page), times);
+        printed += times;
         return true;
     });
-    if (painter) painter->end();
     return printed;
 }
 

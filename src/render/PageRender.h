@@ -1,16 +1,14 @@
-// Prints the layout onto the pages of a paged device (a PDF writer or a
-// printer): the one-page print fitted to the page, or the tiled print at 1:N
-// with overlap, each page rendered off-screen at the device's resolution.
-// Every function that renders needs a current GL context.
+// The pages of a printout: the one-page print fitted to the page, or the
+// tiled print at 1:N with overlap, each page rendered off-screen at the
+// printer's resolution. Putting the pages onto paper or into a file is the
+// host's part. Every function that renders needs a current GL context.
 #pragma once
-#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "RgbaImage.h"
 #include "printing/PageGrid.h"
-
-class QPagedPaintDevice;
 
 namespace tk3d {
 
@@ -35,11 +33,7 @@ struct TPrintRequest {
     std::function<void(const std::string&)> OnGLError;
 };
 
-// The device's page as the page arithmetic sees it: paper, printable area
-// and resolution in device pixels.
-TPrinterMetrics DeviceMetrics(const QPagedPaintDevice& device);
-
-// What a request would print on a device: the warning that stops it (null
+// What a request would print on a printer: the warning that stops it (null
 // when it can print) and the number of pages.
 struct TPrintPlan {
     const char* Problem = nullptr;
@@ -50,15 +44,23 @@ TPrintPlan PlanPrint(const TRailList& document, const TPrintRequest& request, co
 // The fitted view of the whole layout in the size of a printed page's
 // destination rectangle (the clipboard copy). Raises ETk3dError with
 // "Seitenränder zu groß!" when the margins leave no page.
-QImage RenderFittedPage(TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer);
+TRgbaImage RenderFittedPage(TRailList& document, const TPrintRequest& request,
+                            const TPrinterMetrics& printer);
 
 // Printed pages are rendered at no more than this resolution and scaled to
 // the device's.
 constexpr double kMaxPrintDpi = 600;
 
-// Prints the request's pages with their copies; the device's own copy count
-// is left to the caller. Returns the pages put out (0 when the plan has a
-// problem: nothing is printed then).
-int64_t PrintDocument(TRailList& document, const TPrintRequest& request, QPagedPaintDevice& device);
+// Receives each rendered page and how many times in a row it is put out;
+// the page fills the destination rectangle of the printer's page
+// (PageDestRect). Its background keeps the alpha 0 the view clears with and
+// is the paper's white once the alpha is dropped. May raise to stop.
+using TPutPage = std::function<void(TRgbaImage page, int32_t times)>;
+
+// Renders the request's pages with their copies in the order they are put
+// out; the printer's own copy count is left to the caller. Returns the pages
+// put out (0 when the plan has a problem: nothing is rendered then).
+int64_t RenderPrintedPages(TRailList& document, const TPrintRequest& request, const TPrinterMetrics& printer,
+                           const TPutPage& put);
 
 }  // namespace tk3d

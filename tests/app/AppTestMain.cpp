@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "AppTest.h"
-#include "SurfaceFormat.h"
+#include "shell/SurfaceFormat.h"
 
 namespace tk3dtest {
 

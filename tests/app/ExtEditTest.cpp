@@ -5,6 +5,8 @@
 #include <QFocusEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include "AppTest.h"
 #include "controls/ExtEdit.h"
@@ -48,38 +50,112 @@ private slots:
         QCOMPARE(e.toolTip(), QString("1 ... 100"));
         QCOMPARE(e.maxLength(), 3);
         e.clear();
-        QTest::keyClicks(&e, "-+5.x");
+        QTest::keyClicks(&e, "-+5x");
         QCOMPARE(e.text(), QString("+5"));
     }
 
-    void leavingClampsAndRepairsText_data() {
+    // What the user typed, committed by leaving the field or by Enter: a
+    // number of the field's form is taken (clamped to the limits), anything
+    // else is refused and the last value stays; both corrections are said at
+    // the field.
+    void commitTakesOnlyNumbersOfTheFieldsForm_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("paste");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("above maximum") << "250" << false << "100";
-        QTest::newRow("below minimum") << "0" << false << "1";
-        QTest::newRow("letters pasted") << "abc" << true << "1";
-        QTest::newRow("empty") << "" << false << "1";
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("complaint");
+        QTest::newRow("whole number") << "C" << 0 << "75" << false << "75" << true << false;
+        QTest::newRow("above maximum") << "C" << 0 << "250" << false << "100" << true << true;
+        QTest::newRow("below minimum") << "C" << 0 << "0" << false << "1" << true << true;
+        QTest::newRow("fraction, comma") << "C" << 0 << "7,5" << false << "10" << false << true;
+        QTest::newRow("fraction, point") << "C" << 0 << "7.5" << false << "10" << false << true;
+        QTest::newRow("German fraction") << "de_DE" << 0 << "7,5" << false << "10" << false << true;
+        QTest::newRow("German point") << "de_DE" << 0 << "7.5" << false << "10" << false << true;
+        QTest::newRow("letters pasted") << "C" << 0 << "abc" << true << "10" << false << true;
+        QTest::newRow("empty") << "C" << 0 << "" << false << "10" << false << true;
+        QTest::newRow("one decimal") << "C" << 1 << "7.5" << false << "7.5" << true << false;
+        QTest::newRow("German decimal") << "de_DE" << 1 << "7,5" << false << "7,5" << true << false;
+        QTest::newRow("two decimals in one") << "C" << 1 << "7.55" << false << "10.0" << false << true;
+        QTest::newRow("thousands point") << "de_DE" << 1 << "7.5" << false << "10,0" << false << true;
     }
-    void leavingClampsAndRepairsText() {
+    void commitTakesOnlyNumbersOfTheFieldsForm() {
+        QFETCH(QString, locale);
+        QFETCH(int, decimals);
         QFETCH(QString, typed);
         QFETCH(bool, paste);
         QFETCH(QString, shown);
+        QFETCH(bool, changed);
+        QFETCH(bool, complaint);
+        QLocale::setDefault(QLocale(locale));
+        for (bool byEnter : {false, true}) {
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            TExtEdit e;
+            e.SetDecimals(decimals);
+            MakeZoomField(e);
+            e.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&e));
+            e.selectAll();
+            QTest::keyClick(&e, Qt::Key_Backspace);
+            if (paste) {
+                QApplication::clipboard()->setText(typed);
+                QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(&e, typed);
+            }
+            QCOMPARE(e.text(), typed);
+            QSignalSpy valueChanged(&e, &TExtEdit::ValueChanged);
+            if (byEnter)
+                QTest::keyClick(&e, Qt::Key_Return);
+            else
+                Leave(e);
+            QCOMPARE(e.text(), shown);
+            QCOMPARE(valueChanged.count(), changed ? 1 : 0);
+            QCOMPARE(QToolTip::isVisible(), complaint);
+            if (complaint)
+                QCOMPARE(QToolTip::text(), QString(decimals ? "Nur Zahlen von " : "Nur ganze Zahlen von ") +
+                                               e.toolTip().replace(" ... ", " bis "));
+        }
+    }
+
+    void refusedKeysAreExplained() {
         TExtEdit e;
         MakeZoomField(e);
-        e.selectAll();
-        QTest::keyClick(&e, Qt::Key_Backspace);
-        if (paste) {
-            QApplication::clipboard()->setText(typed);
-            QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            QTest::keyClicks(&e, typed);
-        }
-        QCOMPARE(e.text(), typed);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QTest::keyClicks(&e, "x");
+        QCOMPARE(e.text(), QString("10"));
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("Nur ganze Zahlen von 1 bis 100"));
+    }
+
+    void wheelSteps() {
+        TExtEdit e;
+        MakeZoomField(e);
         QSignalSpy changed(&e, &TExtEdit::ValueChanged);
-        Leave(e);
-        QCOMPARE(e.text(), shown);
-        QCOMPARE(changed.count(), 1);
+        auto turn = [&e](int delta) {
+            QWheelEvent wheel(QPointF(5, 5), e.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&e, &wheel);
+            return wheel.isAccepted();
+        };
+        QVERIFY(turn(120));
+        QCOMPARE(e.text(), QString("11"));
+        turn(-240);
+        QCOMPARE(e.text(), QString("9"));
+        // Half notches of a fine wheel add up.
+        turn(60);
+        QCOMPARE(e.text(), QString("9"));
+        turn(60);
+        QCOMPARE(e.text(), QString("10"));
+        QCOMPARE(changed.count(), 4);
+        e.setReadOnly(true);
+        turn(120);
+        QCOMPARE(e.text(), QString("10"));
     }
 
     void lettersCannotBeTyped() {
@@ -128,8 +204,9 @@ private slots:
         e.SetInchDisplay(true);
         QCOMPARE(e.toolTip(), QString("0,0 ... 3,9"));
         e.clear();
-        QTest::keyClicks(&e, "1.,5");
+        QTest::keyClicks(&e, "1,5");
         QCOMPARE(e.text(), QString("1,5"));
+        QCOMPARE(e.ValueAsInteger(), 38);
     }
 
     void spinSteps() {

@@ -1,6 +1,8 @@
 // The help: where it is looked for, how a context becomes a page, the error
 // texts, the pages of every language, F1, and the help beside a modal dialog.
+#include <QApplication>
 #include <QDialog>
+#include <QScreen>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -144,6 +146,18 @@ private slots:
         QCOMPARE(THelpWindow::Existing()->CurrentPage(), kHelpDir + "/de/mainpage.html");
         QVERIFY(env.Messages.empty());
         THelpWindow::Existing()->close();
+    }
+
+    void helpWindowFitsTheScreenAndEscapeCloses() {
+        tk3dtest::TAppEnvironment env;
+        ShowHelpContext(kHelpContextMain);
+        THelpWindow* help = THelpWindow::Existing();
+        QVERIFY(help);
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QVERIFY(help->screen()->availableGeometry().contains(help->frameGeometry()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : help, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+        QVERIFY(env.Messages.empty());
     }
 
     // Help asked for from a modal dialog of the main window takes clicks

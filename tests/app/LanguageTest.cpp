@@ -53,7 +53,7 @@ private slots:
         QVERIFY(CheckLanguage());
         QCOMPARE(ActiveLanguageCode(), QString("deu"));
         QVERIFY(env.Messages.empty());
-        QCOMPARE(ApplicationTitle(), QString("tk3d"));
+        QCOMPARE(ApplicationTitle(), QString("3D-Viewer für Trakona®"));
     }
 
     void preferenceChoosesLanguage_data() {
@@ -62,25 +62,32 @@ private slots:
         QTest::addColumn<QString>("preference");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("chosen");
         const QString emb = "Software\\Embarcadero\\Locales";
         QTest::newRow("English") << false << emb << "enu"
                                  << "enu"
-                                 << "tk3d.ENU";
+                                 << "tk3d.ENU"
+                                 << "ENU";
         QTest::newRow("written by the menu") << false << "Software\\Borland\\Locales"
                                              << "NLD"
                                              << "nld"
-                                             << "tk3d.NLD";
+                                             << "tk3d.NLD"
+                                             << "NLD";
         QTest::newRow("machine-wide") << true << emb << "enu"
                                       << "enu"
-                                      << "tk3d.ENU";
+                                      << "tk3d.ENU"
+                                      << "ENU";
         QTest::newRow("British: two-letter file") << false << emb << "ENG"
                                                   << "enu"
-                                                  << "tk3d.EN";
+                                                  << "tk3d.EN"
+                                                  << "ENG";
         QTest::newRow("unsupported code") << false << emb << "ITA"
                                           << "deu"
+                                          << ""
                                           << "";
         QTest::newRow("German") << false << emb << ""
                                 << "deu"
+                                << ""
                                 << "";
     }
     void preferenceChoosesLanguage() {
@@ -89,12 +96,14 @@ private slots:
         QFETCH(QString, preference);
         QFETCH(QString, code);
         QFETCH(QString, file);
+        QFETCH(QString, chosen);
         tk3dtest::TAppEnvironment env;
         StorePreference(machineWide ? TRegRoot::LocalMachine : TRegRoot::CurrentUser,
                         key.toStdString().c_str(), preference);
         QVERIFY(!GlobalSettings.InchUnits());
         QVERIFY(CheckLanguage());
         QCOMPARE(ActiveLanguageCode(), code);
+        QCOMPARE(ChosenLanguageCode(), chosen);
         if (!file.isEmpty()) QCOMPARE(QFileInfo(LastLanguageFile()).fileName(), file);
         QVERIFY(env.Messages.empty());
         // The English texts (also the British file, which holds them) show
@@ -109,7 +118,7 @@ private slots:
         QCOMPARE(ActiveLanguageCode(), QString("deu"));
         QCOMPARE(env.Messages.size(), size_t(1));
         QCOMPARE(env.Messages[0].Icon, TMessageIcon::Error);
-        QCOMPARE(env.Messages[0].Caption, QString("tk3d"));
+        QCOMPARE(env.Messages[0].Caption, QString("3D-Viewer für Trakona®"));
         QVERIFY2(env.Messages[0].Text.startsWith("Could not load resource module " + env.TempPath("tk3d.ES") +
                                                  "!\nSystemfehler.  Code: 2.\n"),
                  qPrintable(env.Messages[0].Text));
@@ -132,15 +141,22 @@ private slots:
         QCOMPARE(ActiveLanguageCode(), QString("enu"));
     }
 
+    // One form of the title in every language, whether the language came
+    // from the menu or from the stored choice at start.
+    void titleFollowsTheTexts_data() {
+        QTest::addColumn<int>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("German") << 0 << "3D-Viewer für Trakona®";
+        QTest::newRow("English") << int(kLocaleEnglishUS) << "3D-Viewer for Trakona®";
+        QTest::newRow("British") << int(kLocaleEnglishGB) << "3D-Viewer for Trakona®";
+        QTest::newRow("Dutch") << int(kLocaleDutch) << "3D-viewer voor Trakona®";
+    }
     void titleFollowsTheTexts() {
+        QFETCH(int, locale);
+        QFETCH(QString, title);
         tk3dtest::TAppEnvironment env;
-        QVERIFY(LoadLanguageLibrary(kLocaleEnglishUS));
-        QCOMPARE(ApplicationTitle(), QString("tk3d"));
-        SetApplicationTitleFromTexts();
-        QCOMPARE(ApplicationTitle(), QString("3D-Viewer for Trakona®"));
-        UseBuiltInTexts();
-        SetApplicationTitleFromTexts();
-        QCOMPARE(ApplicationTitle(), QString("3D-Viewer für Trakona®"));
+        if (locale) QVERIFY(LoadLanguageLibrary(locale));
+        QCOMPARE(ApplicationTitle(), title);
     }
 
     // Qt's own texts (here a field's context menu) follow ours, when the

@@ -117,7 +117,7 @@ private slots:
         QVERIFY(form->View()->HasScene());
         QVERIFY(form->sbSchwellen->isEnabled());
         QVERIFY(form->sbFile->isEnabled());
-        QCOMPARE(form->windowTitle(), QString("tk3d - large"));
+        QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona® - large"));
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(env.Messages.empty());
     }
@@ -135,12 +135,12 @@ private slots:
         QVERIFY(window);
         QPushButton* cancel = window->findChild<QPushButton*>();
         QVERIFY(cancel);
-        QCOMPARE(cancel->text(), QString("Abbrechen"));
+        QCOMPARE(cancel->text(), QString("&Abbrechen"));
         cancel->click();
         QTRY_VERIFY(!form->Loading());
         QVERIFY(!form->Document());
         QVERIFY(!form->View()->HasScene());
-        QCOMPARE(form->windowTitle(), QString("tk3d"));
+        QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona®"));
         QVERIFY(!form->sbLayer->isEnabled());
         QVERIFY(form->sbSchwellen->isEnabled());
         QVERIFY(env.Messages.empty());

@@ -179,7 +179,7 @@ private slots:
         tk3dtest::TAppEnvironment env;
         auto form = Open();
         QVERIFY(form);
-        QCOMPARE(form->windowTitle(), QString("tk3d"));
+        QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona®"));
         QVERIFY(!form->Document());
         QCOMPARE(form->sbArtNr->text(), QString("A"));
         QCOMPARE(form->lblZoom->text(), QString("Zoom: 1:"));
@@ -197,7 +197,15 @@ private slots:
         }
         QCOMPARE(form->sbH->singleStep(), 100);
         QCOMPARE(form->sbV->pageStep(), 1000);
-        QVERIFY(!form->miEnglishGB->isVisible());
+        // Every language in its own tongue, the active one marked.
+        QStringList names, marked;
+        for (QAction* a : form->PopupMenu3->actions()) {
+            QVERIFY(a->isVisible());
+            names << a->text();
+            if (a->isChecked()) marked << a->text();
+        }
+        QCOMPARE(names, (QStringList{"&Deutsch", "English (&UK)", "&English (US)", "&Nederlands"}));
+        QCOMPARE(marked, QStringList{"&Deutsch"});
         QVERIFY(!form->View()->HasScene());
     }
 
@@ -211,7 +219,7 @@ private slots:
         QCoreApplication::sendPostedEvents(&form);
         QVERIFY(form.Document());
         QCOMPARE(form.FileName(), file);
-        QCOMPARE(form.windowTitle(), QString("tk3d - garden"));
+        QCOMPARE(form.windowTitle(), QString("3D-Viewer für Trakona® - garden"));
         for (QToolButton* b : {form.sbLayer, form.sbPrint, form.sbPageSetup, form.sbCopy})
             QVERIFY(b->isEnabled());
         QVERIFY(form.View()->HasScene());
@@ -326,7 +334,7 @@ private slots:
         QVERIFY(form->FileName().isEmpty());
         QCoreApplication::sendPostedEvents(form.get());
         QCOMPARE(form->FileName(), first);
-        QCOMPARE(form->windowTitle(), QString("tk3d - first"));
+        QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona® - first"));
     }
 
     // The error box of a dropped file comes after the drop has returned.
@@ -360,7 +368,7 @@ private slots:
         QCOMPARE(form->View()->State().ScrollY, 0);
         QVERIFY(!form->Document());
         QVERIFY(form->FileName().isEmpty());
-        QCOMPARE(form->windowTitle(), QString("tk3d"));
+        QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona®"));
         for (QToolButton* b : {form->sbLayer, form->sbPrint, form->sbPageSetup, form->sbCopy})
             QVERIFY(!b->isEnabled());
         QVERIFY(!form->View()->HasScene());
@@ -386,7 +394,7 @@ private slots:
         form->OpenFile(good);
         QTRY_VERIFY(!form->Loading());
         QVERIFY(form->Document());
-        QCOMPARE(form->windowTitle(), QString("tk3d - big"));
+        QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona® - big"));
         form->OpenFile(bad);
         QTRY_VERIFY(!form->Loading());
         QVERIFY(!form->Document());
@@ -561,33 +569,69 @@ private slots:
         QVERIFY(form && form->Document());
         TTKL3DForm* const window = form.get();
         const std::string valueName = ProgramPath().toStdString();
-
-        form->miEnglish->trigger();
-        QCOMPARE(form->sbFile->toolTip(), QString("Open file"));
-        QCOMPARE(form->sbBez->text(), QString("D"));
-        QCOMPARE(form->windowTitle(), QString("3D-Viewer for Trakona® - garden"));
-        QCOMPARE(form->miDutch->text(), QString("D&utch"));
-        QVERIFY(form->Document());
-        QVERIFY(form->isVisible());
-        QCOMPARE(ReadString("Software\\Borland\\Locales", valueName.c_str()),
-                 std::optional<std::string>("ENU"));
-        ShowCaptions(*form, "captions-en");
-
-        form->miDutch->trigger();
-        QCOMPARE(form->sbFile->toolTip(), QString("Bestand openen"));
-        QCOMPARE(form->lblRotation->text(), QString("Rotatie"));
-        QCOMPARE(form->windowTitle(), QString("3D-viewer voor Trakona® - garden"));
-        QCOMPARE(ReadString("Software\\Borland\\Locales", valueName.c_str()),
-                 std::optional<std::string>("NLD"));
-        ShowCaptions(*form, "captions-nl");
-
-        form->miDeutsch->trigger();
-        QCOMPARE(form->sbFile->toolTip(), QString("Datei öffnen"));
-        QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona® - garden"));
+        struct TStep {
+            QAction* entry;
+            const char* preference;
+            const char* openTip;
+            const char* title;
+            const char* picture;
+        };
+        const TStep steps[] = {
+            {form->miEnglish, "ENU", "Open file", "3D-Viewer for Trakona® - garden", "captions-en"},
+            {form->miDutch, "NLD", "Bestand openen", "3D-viewer voor Trakona® - garden", "captions-nl"},
+            {form->miEnglishGB, "ENG", "Open file", "3D-Viewer for Trakona® - garden", "captions-en-gb"},
+            {form->miDeutsch, "", "Datei öffnen", "3D-Viewer für Trakona® - garden", nullptr},
+        };
+        for (const TStep& step : steps) {
+            step.entry->trigger();
+            QCOMPARE(form->sbFile->toolTip(), QString::fromUtf8(step.openTip));
+            QCOMPARE(form->windowTitle(), QString::fromUtf8(step.title));
+            for (QAction* a : form->PopupMenu3->actions()) QCOMPARE(a->isChecked(), a == step.entry);
+            QVERIFY(form->Document());
+            QVERIFY(form->isVisible());
+            QCOMPARE(ReadString("Software\\Borland\\Locales", valueName.c_str()),
+                     std::optional<std::string>(step.preference));
+            if (step.picture) ShowCaptions(*form, step.picture);
+        }
         QCOMPARE(ActiveLanguageCode(), QString("deu"));
-        QCOMPARE(ReadString("Software\\Borland\\Locales", valueName.c_str()), std::optional<std::string>(""));
         QCOMPARE(form.get(), window);
         QCOMPARE(form->ExtEdit1->toolTip(), QString("1 ... 100"));
+        QVERIFY(env.Messages.empty());
+    }
+
+    // The next start takes the stored choice: the same language marked and
+    // the same title.
+    void storedLanguageAtTheNextStart_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("British") << "ENG" << "3D-Viewer for Trakona®";
+        QTest::newRow("American") << "ENU" << "3D-Viewer for Trakona®";
+        QTest::newRow("Dutch") << "NLD" << "3D-viewer voor Trakona®";
+        QTest::newRow("German") << "" << "3D-Viewer für Trakona®";
+    }
+    void storedLanguageAtTheNextStart() {
+        QFETCH(QString, code);
+        QFETCH(QString, title);
+        tk3dtest::TAppEnvironment env;
+        {
+            auto first = Open();
+            QVERIFY(first);
+            first->SwitchLanguage(code);
+        }
+        // As a new process: the built-in texts until the preference is read.
+        UseBuiltInTexts();
+        QVERIFY(CheckLanguage());
+        auto form = Open();
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), title);
+        QStringList marked;
+        for (QAction* a : form->PopupMenu3->actions())
+            if (a->isChecked()) marked << a->text();
+        const QAction* expected = code == "ENG"   ? form->miEnglishGB
+                                  : code == "ENU" ? form->miEnglish
+                                  : code == "NLD" ? form->miDutch
+                                                  : form->miDeutsch;
+        QCOMPARE(marked, QStringList{expected->text()});
         QVERIFY(env.Messages.empty());
     }
 
@@ -599,7 +643,9 @@ private slots:
         form->miEnglish->trigger();
         QCOMPARE(env.Messages.size(), size_t(1));
         QCOMPARE(form->sbFile->toolTip(), QString("Datei öffnen"));
-        QCOMPARE(form->windowTitle(), QString("tk3d"));
+        QVERIFY(form->miDeutsch->isChecked());
+        QVERIFY(!form->miEnglish->isChecked());
+        QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona®"));
         QVERIFY(!ReadString("Software\\Borland\\Locales", ProgramPath().toStdString().c_str()));
     }
 

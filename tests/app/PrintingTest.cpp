@@ -154,6 +154,41 @@ private slots:
         QCOMPARE(GlobalSettings.OverlapY(), 34);
     }
 
+    // Enter in a field confirms the dialog, unless the field refuses what
+    // was typed: then the dialog stays open for the user to mend it.
+    void overlapDialogEnterConfirms_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("whole millimetres") << "25" << true << 25;
+        QTest::newRow("clamped") << "250" << true << 100;
+        QTest::newRow("a fraction") << "2,5" << false << 12;
+    }
+    void overlapDialogEnterConfirms() {
+        QFETCH(QString, typed);
+        QFETCH(bool, confirmed);
+        QFETCH(int, stored);
+        tk3dtest::TAppEnvironment env;
+        GlobalSettings.SetOverlapX(12);
+        GlobalSettings.SetOverlapY(34);
+        bool stayedOpen = false;
+        QString shown;
+        WhileOpen<TOverlapDlg>([&](TOverlapDlg& d) {
+            d.XOverlap->setFocus();
+            d.XOverlap->selectAll();
+            QTest::keyClicks(d.XOverlap, typed);
+            QTest::keyClick(d.XOverlap, Qt::Key_Return);
+            stayedOpen = d.isVisible();
+            shown = d.XOverlap->text();
+            if (stayedOpen) QTest::keyClick(d.XOverlap, Qt::Key_Escape);
+        });
+        QCOMPARE(EditOverlap(nullptr), confirmed);
+        QCOMPARE(stayedOpen, !confirmed);
+        if (stayedOpen) QCOMPARE(shown, QString("12"));
+        QCOMPARE(GlobalSettings.OverlapX(), stored);
+        QCOMPARE(GlobalSettings.OverlapY(), 34);
+    }
+
     void overlapHelpHasItsPage() {
         tk3dtest::TAppEnvironment env;
         QVERIFY(
@@ -245,6 +280,83 @@ private slots:
         });
         form.btnOverlap->click();
         QCOMPARE(GlobalSettings.OverlapX(), 25);
+    }
+
+    // The overlap set from the page setup counts only when the page setup
+    // is confirmed.
+    void pageSetupCancelTakesBackTheOverlap_data() {
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<int>("overlap");
+        QTest::newRow("OK") << "OK" << 25;
+        QTest::newRow("Cancel") << "Cancel" << 10;
+        QTest::newRow("Escape") << "Escape" << 10;
+    }
+    void pageSetupCancelTakesBackTheOverlap() {
+        QFETCH(QString, close);
+        QFETCH(int, overlap);
+        tk3dtest::TAppEnvironment env;
+        TSessionReset session;
+        GlobalSettings.SetOverlapX(10);
+        WhileOpen<TPageSetupForm>([close](TPageSetupForm& f) {
+            WhileOpen<TOverlapDlg>([](TOverlapDlg& d) {
+                d.XOverlap->SetValue(25);
+                d.Button1->click();
+            });
+            f.btnOverlap->click();
+            if (close == "OK")
+                f.btnOK->click();
+            else if (close == "Cancel")
+                f.btnCancel->click();
+            else
+                QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        PageSetup(nullptr);
+        QCOMPARE(GlobalSettings.OverlapX(), overlap);
+    }
+
+    // Margins that leave no paper are said in the page setup, which stays
+    // open to mend them.
+    void pageSetupRefusesMarginsThatLeaveNoPaper_data() {
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("across");  // left and right, millimetres
+        QTest::addColumn<int>("down");    // top and bottom
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("10 mm of A4 left across") << false << 100 << 25 << false;
+        QTest::newRow("nothing left across") << false << 105 << 25 << true;
+        QTest::newRow("too much across") << false << 150 << 25 << true;
+        QTest::newRow("nothing left down, landscape") << true << 25 << 105 << true;
+        QTest::newRow("the same down, portrait") << false << 25 << 105 << false;
+    }
+    void pageSetupRefusesMarginsThatLeaveNoPaper() {
+        QFETCH(bool, landscape);
+        QFETCH(int, across);
+        QFETCH(int, down);
+        QFETCH(bool, refused);
+        tk3dtest::TAppEnvironment env;
+        TSessionReset session;
+        bool stayedOpen = false;
+        WhileOpen<TPageSetupForm>([&](TPageSetupForm& f) {
+            f.cbSize->setCurrentIndex(f.cbSize->findData(int(QPageSize::A4)));
+            f.rbLandscape->setChecked(landscape);
+            f.rbPortrait->setChecked(!landscape);
+            for (TExtEdit* e : {f.edLeft, f.edRight}) e->SetValue(across);
+            for (TExtEdit* e : {f.edTop, f.edBottom}) e->SetValue(down);
+            f.btnOK->click();
+            stayedOpen = f.isVisible();
+            if (stayedOpen) f.btnCancel->click();
+        });
+        PageSetup(nullptr);
+        QCOMPARE(stayedOpen, refused);
+        if (refused) {
+            QCOMPARE(int(env.Messages.size()), 1);
+            QCOMPARE(env.Messages[0].Icon, TMessageIcon::Information);
+            QCOMPARE(env.Messages[0].Caption, QString("3D-Viewer für Trakona®"));
+            QCOMPARE(env.Messages[0].Text, QString("Seitenränder zu groß!"));
+            QCOMPARE(TPrinterSession::Instance().Margins, TPageMargins{});
+        } else {
+            QVERIFY(env.Messages.empty());
+            QCOMPARE(TPrinterSession::Instance().Margins, (TPageMargins{across * 10, down * 10, across * 10, down * 10}));
+        }
     }
 
     void pageSetupPictures_data() {

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,8 +14,14 @@
 #include <map>
 
 #include "AppTest.h"
+#include "objects/WorkProgress.h"
+#include "printing/OverlapDialog.h"
+#include "printing/PageSetupDialog.h"
 #include "shell/CoreMessages.h"
 #include "shell/Language.h"
+#include "shell/LayerDialog.h"
+#include "shell/LoadProgress.h"
+#include "support/AppFixtures.h"
 
 namespace {
 
@@ -180,6 +187,36 @@ private slots:
         QCOMPARE(tk3d::ErrorText(std::bad_alloc()), QString("Out of memory"));
         QCoreApplication::removeTranslator(&english);
         QCOMPARE(tk3d::ErrorText(std::bad_alloc()), QString("Zu wenig Arbeitsspeicher"));
+    }
+
+    // Every dialog says Cancel with the same word.
+    void cancelIsOneWord_data() {
+        QTest::addColumn<int>("locale");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("German") << 0 << "&Abbrechen";
+        QTest::newRow("English") << int(tk3d::kLocaleEnglishUS) << "&Cancel";
+        QTest::newRow("Dutch") << int(tk3d::kLocaleDutch) << "&Annuleren";
+    }
+    void cancelIsOneWord() {
+        QFETCH(int, locale);
+        QFETCH(QString, cancel);
+        tk3dtest::TAppEnvironment env;
+        if (locale) QVERIFY(tk3d::LoadLanguageLibrary(locale));
+        tk3d::TOverlapDlg overlap;
+        tk3d::TPageSetupForm pageSetup;
+        tk3d::TLayerForm layers;
+        tk3d::TWorkProgress work;
+        tk3d::TProgressWindow progress(work, "big.tkl", true, nullptr);
+        const std::pair<const char*, QAbstractButton*> buttons[] = {
+            {"overlap", overlap.Button2},
+            {"page setup", pageSetup.btnCancel},
+            {"layers", layers.Button2},
+            {"loading", progress.findChild<QPushButton*>()},
+        };
+        for (const auto& [dialog, button] : buttons) {
+            QVERIFY2(button, dialog);
+            QVERIFY2(button->text() == cancel, qPrintable(QString(dialog) + ": " + button->text()));
+        }
     }
 
     void languageFilesFitThisVersion_data() {

@@ -63,11 +63,11 @@ TEST_F(RenderTest, InstancesLookAsTheFlattenedScene) {
     for (const bool shaded : {false, true})
         for (const double rotX : {0.0, 300.0}) {
             fRenderer->SetScene(Scene(TInstancing::Off));
-            const QImage flat = RenderToImage(*fRenderer, Overview(TSceneDetail::Full, shaded, rotX));
+            const QImage flat = RenderQImage(*fRenderer, Overview(TSceneDetail::Full, shaded, rotX));
             fRenderer->SetScene(Scene(TInstancing::Shapes));
-            const QImage instanced = RenderToImage(*fRenderer, Overview(TSceneDetail::Full, shaded, rotX));
+            const QImage instanced = RenderQImage(*fRenderer, Overview(TSceneDetail::Full, shaded, rotX));
             oneByOne.SetScene(Scene(TInstancing::Shapes));
-            const QImage single = RenderToImage(oneByOne, Overview(TSceneDetail::Full, shaded, rotX));
+            const QImage single = RenderQImage(oneByOne, Overview(TSceneDetail::Full, shaded, rotX));
             // The pyramids are there, filled and outlined.
             EXPECT_TRUE(AnyNear(instanced, 16 + 22 * 7, 50, 2, IsReddish)) << shaded << rotX;
             // Placed in single precision on the GPU, an instance may move an
@@ -82,8 +82,8 @@ TEST_F(RenderTest, CoarseFramesLeaveOutSmallInstances) {
     // A budget for the baseboard alone: the pyramids go in a coarse frame.
     fRenderer->SetScene(Scene(TInstancing::Shapes), 6);
     ASSERT_TRUE(fRenderer->HasCoarseDetail());
-    const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
-    const QImage coarse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));
+    const QImage full = RenderQImage(*fRenderer, Overview(TSceneDetail::Full));
+    const QImage coarse = RenderQImage(*fRenderer, Overview(TSceneDetail::Coarse));
     const int x = 16 + 22 * 3, y = 50;  // the fourth pyramid's top
     EXPECT_TRUE(AnyNear(full, x, y, 1, IsReddish));
     EXPECT_FALSE(AnyNear(coarse, x, y, 3, IsReddish));

@@ -56,7 +56,7 @@ protected:
         f.ShowZLabels = ShowZLabels(rotX, rotY, rotZ);
         ViewScale = f.View.ViewScale;
         fRenderer->SetScene(CompileDocument(*doc, true));
-        return RenderToImage(*fRenderer, f);
+        return RenderQImage(*fRenderer, f);
     }
 };
 

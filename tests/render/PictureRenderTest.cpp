@@ -45,7 +45,7 @@ TEST_F(PictureRender, BitmapLiesUprightOnItsRectangle) {
     f.Height = 600;
     ViewScale = f.View.ViewScale;
     fRenderer->SetScene(CompileDocument(*doc, true));
-    const QImage image = RenderToImage(*fRenderer, f);
+    const QImage image = RenderQImage(*fRenderer, f);
     const TPixelBox box = NonWhiteBox(image);
     ASSERT_FALSE(box.Empty());
     const int qx = (box.Right - box.Left) / 4, qy = (box.Bottom - box.Top) / 4;

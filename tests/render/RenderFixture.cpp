@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include "OffscreenRender.h"
+#include "QtImage.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/RailList.h"
 #include "obj3d/DocumentScene.h"
@@ -13,6 +15,10 @@ void RenderTest::SetUpTestSuite() {
 }
 
 void RenderTest::TearDownTestSuite() {}
+
+QImage RenderQImage(TSceneRenderer& renderer, const TFrameSetup& frame, int32_t maxTile) {
+    return ToQImage(RenderToImage(renderer, frame, maxTile));
+}
 
 TFrameSetup FrameOf(const TSceneExtent& extent, int32_t width, int32_t height, double rotX) {
     TViewParams v;
@@ -37,7 +43,7 @@ QImage RenderTest::RenderOverview(TRailList& doc, double rotX) {
     const TFrameSetup f = FrameOf(DocumentExtent(doc), 800, 600, rotX);
     ViewScale = f.View.ViewScale;
     fRenderer->SetScene(CompileDocument(doc, true));
-    return RenderToImage(*fRenderer, f);
+    return RenderQImage(*fRenderer, f);
 }
 
 void RenderTest::SetUp() {

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "EglContext.h"
-#include "OffscreenRender.h"
 #include "SceneRenderer.h"
 
 namespace tk3d {
@@ -28,6 +27,9 @@ protected:
     std::unique_ptr<TSceneRenderer> fRenderer;
     static std::unique_ptr<TEglContext> sContext;
 };
+
+// The frame rendered off-screen (tile by tile with maxTile > 0).
+QImage RenderQImage(TSceneRenderer& renderer, const TFrameSetup& frame, int32_t maxTile = 0);
 
 // A frame of the extent in width x height pixels, turned by rotX.
 TFrameSetup FrameOf(const TSceneExtent& extent, int32_t width, int32_t height, double rotX = 0);

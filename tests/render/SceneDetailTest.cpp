@@ -73,8 +73,8 @@ TEST_F(RenderTest, CoarseFramesKeepTheLargestElementsWithinTheirBudget) {
     for (const Case c : {Case{6, false, true}, Case{66, true, true}, Case{264, true, false}}) {
         fRenderer->SetScene(Scene(), c.budget);
         EXPECT_EQ(fRenderer->HasCoarseDetail(), c.coarseLevels) << c.budget;
-        const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
-        const QImage coarse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));
+        const QImage full = RenderQImage(*fRenderer, Overview(TSceneDetail::Full));
+        const QImage coarse = RenderQImage(*fRenderer, Overview(TSceneDetail::Coarse));
         for (const QImage& img : {full, coarse}) {
             EXPECT_TRUE(IsGreen(img.pixel(100, 25))) << c.budget;
             EXPECT_TRUE(AnyNear(img, 92, 60, 1, IsBlue)) << c.budget;  // left of the circle
@@ -107,7 +107,7 @@ TEST_F(RenderTest, CoarserLevelsKeepLargerElementsAndSomeOfTheNextSize) {
     SetGLColor(gl, 0x0000FF);
     for (int i = 0; i < 16; ++i) Quad(gl, 20 + 60 * i, -440, 40 + 60 * i, -460);
     fRenderer->SetScene(CompileScene(gl.List()), 60);
-    const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
+    const QImage full = RenderQImage(*fRenderer, Overview(TSceneDetail::Full));
     const int boxes = Count(full, IsBlue), tiles = Count(full, IsReddish);
     ASSERT_GT(tiles, 0);
     struct Case {
@@ -116,7 +116,7 @@ TEST_F(RenderTest, CoarserLevelsKeepLargerElementsAndSomeOfTheNextSize) {
     };
     for (const Case c : {Case{TSceneDetail::Coarse, 1, 0.25}, Case{TSceneDetail::Coarser, 1, 0},
                          Case{TSceneDetail::Coarsest, 1.0 / 3, 0}}) {
-        const QImage img = RenderToImage(*fRenderer, Overview(c.detail));
+        const QImage img = RenderQImage(*fRenderer, Overview(c.detail));
         EXPECT_TRUE(IsGreen(img.pixel(100, 25))) << int(c.detail);
         EXPECT_NEAR(Count(img, IsBlue), c.boxes * boxes, 0.1 * boxes) << int(c.detail);
         EXPECT_NEAR(Count(img, IsReddish), c.tiles * tiles, 0.1 * tiles) << int(c.detail);
@@ -153,8 +153,8 @@ TEST_F(RenderTest, CoarseFramesKeepTheTrackAndLeaveOutTheTies) {
     // each segment smaller than a tie, stay.
     fRenderer->SetScene(TrackOnBaseboard(), 6);
     ASSERT_TRUE(fRenderer->HasCoarseDetail());
-    const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
-    const QImage coarse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));
+    const QImage full = RenderQImage(*fRenderer, Overview(TSceneDetail::Full));
+    const QImage coarse = RenderQImage(*fRenderer, Overview(TSceneDetail::Coarse));
     for (int x : {30, 100, 170}) {  // along the track, from end to end
         for (const QImage* img : {&full, &coarse}) {
             EXPECT_TRUE(AnyNear(*img, x, 50, 1, IsReddish)) << x;
@@ -183,8 +183,8 @@ TEST_F(RenderTest, CoarseFramesDrawCurvesBeyondTheLineBudgetInLongerChords) {
     const TGLList recording = gl.TakeList();
     fRenderer->SetScene(CompileScene(recording), kCoarseSceneVertices, 18);
     ASSERT_TRUE(fRenderer->HasCoarseDetail());
-    const QImage full = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
-    const QImage coarse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));
+    const QImage full = RenderQImage(*fRenderer, Overview(TSceneDetail::Full));
+    const QImage coarse = RenderQImage(*fRenderer, Overview(TSceneDetail::Coarse));
     for (const QImage* img : {&full, &coarse}) {
         EXPECT_TRUE(AnyNear(*img, 140, 50, 1, IsBlue));  // a corner of the octagon
         EXPECT_TRUE(AnyNear(*img, 4, 20, 1, IsBlue));    // the lone segment, at both ends
@@ -197,7 +197,7 @@ TEST_F(RenderTest, CoarseFramesDrawCurvesBeyondTheLineBudgetInLongerChords) {
     // With 9 the circle's chords (a square, 8 vertices) and the lone
     // segment are over the budget: the longest, the lone segment, stays.
     fRenderer->SetScene(CompileScene(recording), kCoarseSceneVertices, 9);
-    const QImage sparse = RenderToImage(*fRenderer, Overview(TSceneDetail::Coarse));
+    const QImage sparse = RenderQImage(*fRenderer, Overview(TSceneDetail::Coarse));
     EXPECT_TRUE(AnyNear(sparse, 4, 20, 1, IsBlue));
     EXPECT_FALSE(AnyNear(sparse, 140, 50, 3, IsBlue));
     EXPECT_EQ(fErrors, "");
@@ -205,7 +205,7 @@ TEST_F(RenderTest, CoarseFramesDrawCurvesBeyondTheLineBudgetInLongerChords) {
 
 TEST_F(RenderTest, AScenePassedWholeIsFreedAsItIsUploaded) {
     fRenderer->SetScene(Scene());
-    const QImage kept = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
+    const QImage kept = RenderQImage(*fRenderer, Overview(TSceneDetail::Full));
     TCompiledScene scene = Scene();
     fRenderer->SetScene(std::move(scene));
     for (const TTriangleBatch& b : scene.Triangles) {
@@ -213,7 +213,7 @@ TEST_F(RenderTest, AScenePassedWholeIsFreedAsItIsUploaded) {
         EXPECT_EQ(b.Indices.capacity(), 0u);
     }
     for (const TLineBatch& b : scene.Lines) EXPECT_EQ(b.Vertices.capacity(), 0u);
-    EXPECT_EQ(RenderToImage(*fRenderer, Overview(TSceneDetail::Full)), kept);
+    EXPECT_EQ(RenderQImage(*fRenderer, Overview(TSceneDetail::Full)), kept);
     EXPECT_EQ(fErrors, "");
 }
 
@@ -238,7 +238,7 @@ TEST_F(RenderTest, EveryOutlinedBatchHidesItsOwnSplitDiagonals) {
     gl.LineWidth(3);
     Quad(gl, 500, -100, 900, -400);
     fRenderer->SetScene(CompileScene(gl.List()));
-    const QImage img = RenderToImage(*fRenderer, Overview(TSceneDetail::Full));
+    const QImage img = RenderQImage(*fRenderer, Overview(TSceneDetail::Full));
     EXPECT_TRUE(AnyNear(img, 100, 50, 1, IsBlackish));  // left edge of the quad
     EXPECT_TRUE(AnyNear(img, 140, 20, 1, IsBlackish));  // its top edge
     EXPECT_TRUE(IsWhite(img.pixel(140, 50)));           // no diagonal through its middle

@@ -46,7 +46,7 @@ TEST_F(RenderTest, FilledQuadFillsTheOverview) {
     SetGLColor(gl, 0x0000FF);
     Quad(gl, 0, 0, 1000, -500);
     fRenderer->SetScene(CompileScene(gl.List()));
-    const QImage img = RenderToImage(*fRenderer, Frame(200, 100, 1000, -500));
+    const QImage img = RenderQImage(*fRenderer, Frame(200, 100, 1000, -500));
     ASSERT_EQ(img.width(), 200);
     for (QPoint p : {QPoint(100, 50), QPoint(1, 1), QPoint(198, 98)})
         EXPECT_TRUE(IsReddish(img.pixel(p))) << p.x();
@@ -68,7 +68,7 @@ TEST_F(RenderTest, OutlinesHideSplitDiagonalsAndCullingDropsBackFaces) {
     gl.Vertex(0, -50, 0);
     gl.End();
     fRenderer->SetScene(CompileScene(gl.List()));
-    const QImage img = RenderToImage(*fRenderer, Frame(200, 100, 1000, -500));
+    const QImage img = RenderQImage(*fRenderer, Frame(200, 100, 1000, -500));
     EXPECT_TRUE(AnyNear(img, 20, 50, 1, IsBlackish));  // left edge of the outline
     EXPECT_TRUE(IsWhite(img.pixel(100, 50)));          // no diagonal through the middle
     EXPECT_FALSE(AnyNear(img, 4, 6, 3, IsGreenish));
@@ -87,7 +87,7 @@ TEST_F(RenderTest, TexturesAreModulatedByTheCurrentColour) {
     SetGLColor(gl, 0xFFFF00);  // cyan times blue stays blue
     Quad(gl, 0, 0, 1000, -500);
     fRenderer->SetScene(CompileScene(gl.List()));
-    const QRgb c = RenderToImage(*fRenderer, Frame(40, 20, 1000, -500)).pixel(20, 10);
+    const QRgb c = RenderQImage(*fRenderer, Frame(40, 20, 1000, -500)).pixel(20, 10);
     EXPECT_EQ(qRed(c), 0);
     EXPECT_EQ(qGreen(c), 0);
     EXPECT_EQ(qBlue(c), 255);
@@ -109,7 +109,7 @@ TEST_F(RenderTest, CrossLiesOnTheCentreOfRotationWithItsLabels) {
     f.Width = 300;
     f.Height = 200;
     f.Cross = true;
-    const QImage img = RenderToImage(*fRenderer, f);
+    const QImage img = RenderQImage(*fRenderer, f);
     // The X axis runs through the window's middle row, red.
     for (int x : {5, 150, 295}) EXPECT_TRUE(AnyNear(img, x, 100, 1, IsReddish)) << x;
     // "+X" hangs from 50 pixels right of the centre, "+Y" from 70 above it.
@@ -133,8 +133,8 @@ TEST_F(RenderTest, TilesAddUpToTheWholeImage) {
     GLTextOut(gl, MakeFPoint(480, -260, 50), 0x000000, font, "Bahnhof");
     fRenderer->SetScene(CompileScene(gl.List()));
     const TFrameSetup f = Frame(301, 157, 1000, -500, 30, 0, 20);
-    const QImage whole = RenderToImage(*fRenderer, f);
-    const QImage tiled = RenderToImage(*fRenderer, f, 64);
+    const QImage whole = RenderQImage(*fRenderer, f);
+    const QImage tiled = RenderQImage(*fRenderer, f, 64);
     EXPECT_FALSE(NonWhiteBox(whole).Empty());
     int differing = 0;
     for (int y = 0; y < whole.height(); ++y)

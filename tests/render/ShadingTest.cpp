@@ -49,7 +49,7 @@ TEST_F(RenderTest, ShadingLightsFacesByTheirDirectionAndLeavesLinesAlone) {
     const QPoint centres[3] = {{37, 70}, {137, 70}, {237, 70}};
     int shaded[3];
     for (const bool on : {false, true, false}) {
-        const QImage img = RenderToImage(*fRenderer, TopView(on));
+        const QImage img = RenderQImage(*fRenderer, TopView(on));
         for (int i = 0; i < 3; ++i) {
             const QRgb c = img.pixel(centres[i]);
             // Grey stays grey: light scales the face's own colour.

@@ -5,6 +5,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -71,6 +73,7 @@ void TExtEdit::ShowDisplayValue(double v) {
     const bool hadText = !text().isEmpty();
     const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
     const int selLength = hasSelectedText() ? int(selectedText().size()) : 0;
+    fShown = v;
     setText(FormatDisplay(v));
     if (!hadText) return;
     const int len = int(text().size());
@@ -81,15 +84,43 @@ void TExtEdit::ShowDisplayValue(double v) {
         setCursorPosition(start);
 }
 
-double TExtEdit::ReadDisplayValue() {
+std::optional<double> TExtEdit::ReadText() const {
     QLocale loc = locale();
     loc.setNumberOptions(QLocale::RejectGroupSeparator);
+    const QString typed = text().trimmed();
     bool ok = false;
-    double v = loc.toDouble(text().trimmed(), &ok);
-    if (!ok || !std::isfinite(v)) v = fMinValue;
+    const double v = loc.toDouble(typed, &ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    // "7,5" in a field of whole numbers is no 7 and no 75.
+    const qsizetype point = typed.indexOf(loc.decimalPoint());
+    if (point >= 0 && typed.size() - point - 1 > fDecimals) return std::nullopt;
+    return v;
+}
+
+double TExtEdit::ReadDisplayValue() {
+    double v = ReadText().value_or(fShown);
     ClampToLimits(v);
     ShowDisplayValue(v);
     return v;
+}
+
+bool TExtEdit::CommitText() {
+    const std::optional<double> typed = ReadText();
+    double v = typed.value_or(fShown);
+    const bool inside = ClampToLimits(v);
+    if (!typed || !inside) Complain();
+    ShowDisplayValue(v);
+    return typed.has_value();
+}
+
+void TExtEdit::Complain() {
+    QApplication::beep();
+    // A field without limits has nothing to say beyond the beep.
+    if (fMinValue == fMaxValue) return;
+    const QString message =
+        fDecimals == 0 ? tr("Nur ganze Zahlen von %1 bis %2") : tr("Nur Zahlen von %1 bis %2");
+    QToolTip::showText(mapToGlobal(QPoint(0, height())),
+                       message.arg(FormatDisplay(fMinValue), FormatDisplay(fMaxValue)), this);
 }
 
 double TExtEdit::Value() {
@@ -181,8 +212,11 @@ bool TExtEdit::IsValidChar(QChar ch) const {
         valid = fMinValue >= 0 || fMaxValue >= 0;
     else if (ch == u'-')
         valid = fMinValue <= 0 || fMaxValue <= 0;
-    else if (ch == locale().decimalPoint().front())
-        valid = fDecimals > 0;
+    else if (ch == u'.' || ch == u',' || ch == locale().decimalPoint().front())
+        // Whichever separator the user is used to: the committed text is
+        // judged whole, so that a fraction is refused instead of read as
+        // the digits around it.
+        valid = true;
     else
         valid = code < 32 && code != u'\r';
     if (!fEditorEnabled) valid = valid && code < 32 && code != u'\b';
@@ -226,9 +260,17 @@ void TExtEdit::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            if (!CommitText()) {
+                // The refused text stays the user's to mend: no dialog
+                // closes on it.
+                event->accept();
+                return;
+            }
             emit ValueChanged();
             Value();
-            break;
+            // Unhandled by the field, so that Enter also confirms a dialog.
+            QLineEdit::keyPressEvent(event);
+            return;
         default:
             break;
     }
@@ -243,7 +285,7 @@ void TExtEdit::keyPressEvent(QKeyEvent* event) {
     // Delete produces no character to filter, as on the platform the field
     // imitates.
     if (!typed.isEmpty() && typed.front() != QChar(0x7f) && !IsValidChar(typed.front())) {
-        QApplication::beep();
+        Complain();
         event->accept();
         return;
     }
@@ -260,7 +302,8 @@ void TExtEdit::focusOutEvent(QFocusEvent* event) {
     // Menus and other windows taking the focus are no exit from the field.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
     emit Exited();
-    if (isModified()) emit ValueChanged();
+    const bool edited = isModified();
+    if (CommitText() && edited) emit ValueChanged();
     ReadDisplayValue();
 }
 
@@ -272,6 +315,18 @@ void TExtEdit::resizeEvent(QResizeEvent* event) {
 void TExtEdit::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) UpdateMinHeight();
+}
+
+void TExtEdit::wheelEvent(QWheelEvent* event) {
+    if (isReadOnly()) {
+        QLineEdit::wheelEvent(event);
+        return;
+    }
+    // A notch is 120; finer wheels add up to one.
+    fWheelDelta += event->angleDelta().y();
+    for (; fWheelDelta >= 120; fWheelDelta -= 120) UpClick();
+    for (; fWheelDelta <= -120; fWheelDelta += 120) DownClick();
+    event->accept();
 }
 
 void TExtEdit::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,9 +1,11 @@
 // One-line numeric field with spin buttons, limits, a fixed number of
 // decimals and an optional inch display while the program keeps millimetres.
 // Limits and the text are in display units; Value, MinValue and MaxValue are
-// read and written in internal units.
+// read and written in internal units. Text that is no number of the field's
+// form is refused with a note at the field, and its last value stays.
 #pragma once
 #include <QLineEdit>
+#include <optional>
 
 namespace tk3d {
 
@@ -62,12 +64,21 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QString FormatDisplay(double v) const;
     bool ClampToLimits(double& v) const;
     void ShowDisplayValue(double v);
     double ReadDisplayValue();
+    // The text as a number of the field's form (at most Decimals digits
+    // after the separator), unclamped; nothing when it is none.
+    std::optional<double> ReadText() const;
+    // Takes the typed text as the user's value, or refuses it and shows the
+    // last value again; false when refused.
+    bool CommitText();
+    // Tells the user, at the field, which numbers it takes.
+    void Complain();
     void UpdateMaxLength();
     void UpdateHint();
     void UpdateMinHeight();
@@ -77,6 +88,11 @@ private:
     double fMinValue = 0;
     double fMaxValue = 0;
     double fIncrement = 1;
+    // The value last shown (display units): text that is no number of the
+    // field's form leaves it standing.
+    double fShown = 0;
+    // Wheel turns below one notch, kept for the next event.
+    int fWheelDelta = 0;
     TSpinButton* fSpin;
     bool fEditorEnabled = true;
     bool fAutoSelect = true;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "PageRender.h"
+#include "QtImage.h"
 #include "layoutfile/Errors.h"
 #include "objects/BusyCursor.h"
 #include "printing/OffscreenGL.h"
@@ -29,7 +30,7 @@ QImage RenderClipboardImage(TRailList& document, const TGLView::TViewState& stat
     const std::optional<TPrinterMetrics> metrics = TPrinterSession::Instance().Metrics();
     if (!metrics) return {};
     const TOffscreenGL context;
-    return RenderFittedPage(document, RequestFromView(state), *metrics);
+    return ToOpaqueQImage(RenderFittedPage(document, RequestFromView(state), *metrics));
 }
 
 void CopyViewToClipboard(TRailList& document, TGLView& view) {

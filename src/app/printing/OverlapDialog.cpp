@@ -69,7 +69,7 @@ void TOverlapDlg::RetranslateUi() {
     Label1->setText(tr("&Waagerecht:"));
     Label2->setText(tr("&Senkrecht:"));
     Button1->setText(tr("O&K"));
-    Button2->setText(tr("&Abbruch"));
+    Button2->setText(tr("&Abbrechen"));
     Button3->setText(tr("&Hilfe"));
 
     // Labels and buttons grow with texts that a language makes wider.

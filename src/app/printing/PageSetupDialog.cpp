@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "PageRender.h"
+#include "PagedDevicePrint.h"
 #include "controls/ExtEdit.h"
 #include "controls/InchLabel.h"
 #include "layoutfile/GlobalState.h"
@@ -20,6 +20,9 @@
 #include "printing/MarginUnits.h"
 #include "printing/OverlapDialog.h"
 #include "printing/PrinterSession.h"
+#include "shell/CoreMessages.h"
+#include "shell/Language.h"
+#include "shell/Messages.h"
 
 namespace tk3d {
 
@@ -71,7 +74,9 @@ TPageSetupForm::TPageSetupForm(QWidget* parent)
       ilBottom(UnitLabel(gbMargins, "ilBottom")),
       btnOK(new QPushButton(this)),
       btnCancel(new QPushButton(this)),
-      btnOverlap(new QPushButton(this)) {
+      btnOverlap(new QPushButton(this)),
+      fOverlapX(GlobalSettings.OverlapX()),
+      fOverlapY(GlobalSettings.OverlapY()) {
     setObjectName("PageSetupForm");
     cbPrinter->setObjectName("cbPrinter");
     cbSize->setObjectName("cbSize");
@@ -159,7 +164,7 @@ void TPageSetupForm::RetranslateUi() {
     lblTop->setText(tr("&Oben:"));
     lblBottom->setText(tr("&Unten:"));
     btnOK->setText(tr("OK"));
-    btnCancel->setText(tr("Abbrechen"));
+    btnCancel->setText(tr("&Abbrechen"));
     btnOverlap->setText(tr("Ü&berlappung..."));
 }
 
@@ -241,6 +246,24 @@ TPageMargins TPageSetupForm::ChosenMargins() const {
 }
 
 std::unique_ptr<QPrinter> TPageSetupForm::ChosenPrinter() const { return MakePrinter(); }
+
+void TPageSetupForm::accept() {
+    // Said here, where the margins can still be mended, rather than by every
+    // later print and page-border overlay.
+    const TPrintableArea area = PrintableArea(DeviceMetrics(*MakePrinter()), ChosenMargins(), 0, 0);
+    if (area.Problem) {
+        ShowMessageBox(this, TMessageIcon::Information, ApplicationTitle(), TranslateCoreMessage(area.Problem));
+        edLeft->setFocus();
+        return;
+    }
+    TPopUpParentForm::accept();
+}
+
+void TPageSetupForm::reject() {
+    GlobalSettings.SetOverlapX(fOverlapX);
+    GlobalSettings.SetOverlapY(fOverlapY);
+    TPopUpParentForm::reject();
+}
 
 void PageSetup(QWidget* owner) {
     TPrinterSession& session = TPrinterSession::Instance();

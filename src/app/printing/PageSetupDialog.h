@@ -1,7 +1,8 @@
 // The page setup: printer, paper, orientation and the four page margins,
 // each at least the printer's unprintable margin, in millimetres or, when
 // the layout counts in inches, in inches; its extra button opens the
-// overlap dialog.
+// overlap dialog. Margins that leave no paper are refused at OK; Cancel
+// also takes back what the overlap dialog changed meanwhile.
 #pragma once
 #include <QPageLayout>
 #include <QPageSize>
@@ -69,6 +70,9 @@ public:
     QPushButton* btnCancel;
     QPushButton* btnOverlap;
 
+    void accept() override;
+    void reject() override;
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -81,6 +85,9 @@ private:
 
     bool fInch = false;
     TPageMargins fMinimum{0, 0, 0, 0};
+    // The overlap as the dialog found it.
+    int32_t fOverlapX;
+    int32_t fOverlapY;
 };
 
 // The toolbar command: on OK the chosen printer and margins become the

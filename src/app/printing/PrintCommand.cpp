@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <climits>
 
+#include "PagedDevicePrint.h"
 #include "layoutfile/GlobalState.h"
 #include "objects/BusyCursor.h"
 #include "printing/OffscreenGL.h"

@@ -2,7 +2,7 @@
 
 #include <QPrinterInfo>
 
-#include "PageRender.h"
+#include "PagedDevicePrint.h"
 
 namespace tk3d {
 

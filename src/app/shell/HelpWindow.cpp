@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -62,8 +64,20 @@ THelpWindow::THelpWindow()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(fBrowser);
-    resize(720, 600);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     RetranslateUi();
+}
+
+void THelpWindow::PlaceOnScreen() {
+    // The screen of the window that asks for help, else the first.
+    const QWidget* asking = QApplication::activeWindow();
+    const QScreen* screen = asking && asking != this ? asking->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // Room is left for the frame, which the window does not know before it
+    // is shown.
+    const QRect room = screen->availableGeometry().adjusted(kFrameRoom, kFrameRoom, -kFrameRoom, -kFrameRoom);
+    resize(QSize(kPreferredWidth, kPreferredHeight).boundedTo(room.size()));
+    move(room.center() - rect().center());
 }
 
 void THelpWindow::RetranslateUi() {
@@ -79,6 +93,7 @@ void THelpWindow::ShowUrl(const QString& url) {
     const QString page = HelpPagePath(url);
     fUrl = url;
     fBrowser->setSource(QUrl::fromLocalFile(page));
+    if (!isVisible()) PlaceOnScreen();
     show();
     raise();
     activateWindow();

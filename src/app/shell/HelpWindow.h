@@ -1,6 +1,6 @@
 // The help window: one per application, showing the pages of the help with
 // back, forward and contents buttons. A language switch shows the same page
-// in the new language.
+// in the new language. It opens whole on the screen and Escape closes it.
 #pragma once
 #include <QWidget>
 
@@ -27,6 +27,12 @@ protected:
 private:
     THelpWindow();
     void RetranslateUi();
+    // Sized to fit the available screen and centred on it.
+    void PlaceOnScreen();
+
+    static constexpr int kPreferredWidth = 720;
+    static constexpr int kPreferredHeight = 600;
+    static constexpr int kFrameRoom = 40;
 
     QTextBrowser* fBrowser;
     QToolButton* fBack;

@@ -56,9 +56,9 @@ QString& LastFile() {
     return file;
 }
 
-std::optional<QString>& Title() {
-    static std::optional<QString> title;
-    return title;
+QString& ChosenCode() {
+    static QString code;
+    return code;
 }
 
 // The language file's name: the executable's extension replaced by the
@@ -143,6 +143,8 @@ QString ProgramVersionText() {
     return numbers.join('.');
 }
 
+QString ChosenLanguageCode() { return ChosenCode(); }
+
 QString ActiveTextsVersion() {
     if (!ActiveLibrary()) return ProgramVersionText();
     // The translation of this marker is the version the file was made for.
@@ -198,7 +200,10 @@ bool LoadLanguageLibrary(int locale) {
     }
     LastFile() = file;
     if (library) {
-        if (Activate(std::move(library))) return true;
+        if (Activate(std::move(library))) {
+            ChosenCode() = abbreviation;
+            return true;
+        }
         ShowMessageBox(nullptr, TMessageIcon::Error, ApplicationTitle(),
                        QCoreApplication::translate("tk3d::Language", "SetResourceHInstance failed!"));
         return false;
@@ -218,6 +223,7 @@ void UseBuiltInTexts() {
         QCoreApplication::removeTranslator(ActiveLibrary().get());
         ActiveLibrary().reset();
     }
+    ChosenCode().clear();
     ApplyQtTexts();
 }
 
@@ -230,16 +236,9 @@ void ReloadForms() {
 }
 
 QString ApplicationTitle() {
-    if (Title()) return *Title();
-    return QFileInfo(ProgramPath()).completeBaseName();
+    return QCoreApplication::translate("tk3d::Language", "3D-Viewer für %1").arg("Trakona") +
+           QString::fromUtf8("®");
 }
-
-void SetApplicationTitleFromTexts() {
-    Title() = QCoreApplication::translate("tk3d::Language", "3D-Viewer für %1").arg("Trakona") +
-              QString::fromUtf8("®");
-}
-
-void ResetApplicationTitle() { Title().reset(); }
 
 QString VersionMismatchText() {
     return "The version of the executable file doesn't match the version of the language resource file "

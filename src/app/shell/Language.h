@@ -28,6 +28,9 @@ void SetProgramPath(const QString& path);
 
 // The code of the active texts: "deu" built in, "enu", "nld" ...
 QString ActiveLanguageCode();
+// The language chosen for them: "" for German, else "ENU", "ENG", "NLD" or
+// "ESP" (British English shares the English texts).
+QString ChosenLanguageCode();
 // "%d.%d.%d.%d" of this program's version.
 QString ProgramVersionText();
 // The version the active language file was made for; the program's own for
@@ -54,11 +57,9 @@ QString LastLanguageFile();
 // Re-reads every window's texts in place from the active language.
 void ReloadForms();
 
-// The executable's name until a language is switched, then "3D-Viewer für
-// Trakona®" of the active language.
+// "3D-Viewer für Trakona®" in the active language: the captions of the main
+// window and of the program's message boxes.
 QString ApplicationTitle();
-void SetApplicationTitleFromTexts();
-void ResetApplicationTitle();
 
 // The message shown when the version check fails (always English: it must
 // be readable whatever texts are broken).

@@ -58,7 +58,7 @@ TLayerForm::TLayerForm(QWidget* parent)
 void TLayerForm::RetranslateUi() {
     setWindowTitle(tr("Layer wählen"));
     Button1->setText(tr("OK"));
-    Button2->setText(tr("Abbrechen"));
+    Button2->setText(tr("&Abbrechen"));
     // The buttons keep their place but grow with texts that the font or
     // the language makes wider; the dialog grows with them.
     const int w = std::max({61, Button1->sizeHint().width(), Button2->sizeHint().width()});

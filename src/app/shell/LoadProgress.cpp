@@ -42,7 +42,7 @@ TProgressWindow::TProgressWindow(TWorkProgress& progress, const QString& fileNam
     // Shown by its owner, not by the dialog's own timer.
     setMinimumDuration(INT_MAX);
     if (cancellable) {
-        setCancelButtonText(Text(QT_TRANSLATE_NOOP("tk3d::LoadProgress", "Abbrechen")));
+        setCancelButtonText(Text(QT_TRANSLATE_NOOP("tk3d::LoadProgress", "&Abbrechen")));
         connect(this, &QProgressDialog::canceled, this, [this] { fProgress.Cancel(); });
     } else {
         setCancelButton(nullptr);

@@ -1,5 +1,6 @@
 // The toolbar panel of the main window, its language menu and its texts.
 #include <QAction>
+#include <QActionGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -12,6 +13,7 @@
 
 #include "controls/ExtEdit.h"
 #include "shell/GLView.h"
+#include "shell/Language.h"
 #include "shell/MainWindow.h"
 #include "shell/RotationSlider.h"
 
@@ -148,13 +150,19 @@ void TTKL3DForm::BuildPanel() {
     panelLayout->addLayout(buttons);
     panelLayout->addLayout(sliders);
 
+    // Each language is named in its own tongue, so that a user finds it in
+    // any of them.
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName("PopupMenu3");
-    miDeutsch = PopupMenu3->addAction(QString());
-    miDutch = PopupMenu3->addAction(QString());
-    miEnglishGB = PopupMenu3->addAction(QString());
-    miEnglish = PopupMenu3->addAction(QString());
-    miEnglishGB->setVisible(false);
+    miDeutsch = PopupMenu3->addAction("&Deutsch");
+    miEnglishGB = PopupMenu3->addAction("English (&UK)");
+    miEnglish = PopupMenu3->addAction("&English (US)");
+    miDutch = PopupMenu3->addAction("&Nederlands");
+    auto* languages = new QActionGroup(PopupMenu3);
+    for (QAction* a : {miDeutsch, miEnglishGB, miEnglish, miDutch}) {
+        a->setCheckable(true);
+        languages->addAction(a);
+    }
 
     sbH = new QScrollBar(Qt::Horizontal, this);
     sbV = new QScrollBar(Qt::Vertical, this);
@@ -209,10 +217,15 @@ void TTKL3DForm::RetranslateUi() {
     lblX->setText(tr("X:"));
     lblY->setText(tr("Y:"));
     lblZ->setText(tr("Z:"));
-    miDeutsch->setText(tr("&Deutsch"));
-    miDutch->setText(tr("D&utch"));
-    miEnglishGB->setText(tr("E&nglish (Great Britain)"));
-    miEnglish->setText(tr("&English"));
+    MarkLanguage();
+}
+
+void TTKL3DForm::MarkLanguage() {
+    const QString code = ChosenLanguageCode();
+    miDeutsch->setChecked(code.isEmpty());
+    miEnglishGB->setChecked(code == "ENG");
+    miEnglish->setChecked(code == "ENU");
+    miDutch->setChecked(code == "NLD");
 }
 
 }  // namespace tk3d

@@ -350,11 +350,12 @@ void TTKL3DForm::WheelTurned(int steps, Qt::KeyboardModifiers modifiers) {
 }
 
 void TTKL3DForm::SwitchLanguage(const QString& code) {
-    if (code.isEmpty())
+    if (code.isEmpty()) {
         UseBuiltInTexts();
-    else if (!LoadLanguageLibrary(LocaleOfCode(code)))
+    } else if (!LoadLanguageLibrary(LocaleOfCode(code))) {
+        MarkLanguage();
         return;
-    SetApplicationTitleFromTexts();
+    }
     const TWindowPlacement placement = TWindowPlacement::Of(*this);
     hide();
     ReloadForms();

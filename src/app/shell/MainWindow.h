@@ -102,6 +102,8 @@ private:
     // MainPanel.cpp: the toolbar panel and its texts.
     void BuildPanel();
     void RetranslateUi();
+    // Checks the language menu's entry of the active language.
+    void MarkLanguage();
     void ConnectCommands();
 
     void StartMessage();

@@ -6,7 +6,6 @@
 #include <QThread>
 #include <memory>
 
-#include "SurfaceFormat.h"
 #include "landscape/HeightColors.h"
 #include "platform/AllocatorTuning.h"
 #include "shell/AboutBox.h"
@@ -14,6 +13,7 @@
 #include "shell/Language.h"
 #include "shell/MainWindow.h"
 #include "shell/Messages.h"
+#include "shell/SurfaceFormat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// tk3d-cli info FILE: a JSON summary of a layout file on stdout, or the
+// tk3d-cli info FILE [--terrain]: a JSON summary of a layout file on stdout, or the
 // reader's message on stderr and exit code 1.
 #include <iostream>
 #include <sstream>
@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "InfoSections.h"
+#include "LayoutArgument.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
@@ -26,15 +27,21 @@ void WriteFormatJson(TJsonWriter& json, const TLayoutFormat& format) {
 
 int RunInfo(int argc, char** argv) {
     bool withTerrain = false;
-    if (argc == 2 && std::string_view(argv[1]) == "--terrain") {
-        withTerrain = true;
-        --argc;
+    std::string fileName;
+    std::string problem;
+    // Options go before or after the file.
+    for (int i = 0; i < argc && problem.empty(); ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--terrain")
+            withTerrain = true;
+        else
+            problem = TakeLayoutArgument(a, fileName);
     }
-    if (argc != 1) {
-        std::cerr << "Usage: tk3d-cli info FILE.tkl [--terrain]\n";
+    if (problem.empty() && fileName.empty()) problem = "no layout file";
+    if (!problem.empty()) {
+        std::cerr << "info: " << problem << "\nUsage: tk3d-cli info FILE.tkl [--terrain]\n";
         return 2;
     }
-    const std::string fileName = argv[0];
     // Built completely before printing, so a failure leaves stdout empty.
     std::ostringstream out;
     try {

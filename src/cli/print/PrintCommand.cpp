@@ -12,7 +12,7 @@
 #include "EglContext.h"
 #include "LayoutArgument.h"
 #include "NumberArguments.h"
-#include "PageRender.h"
+#include "PagedDevicePrint.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"

@@ -2,11 +2,12 @@
 // with an EGL context of its own. Shared by the render and thumbnail
 // commands.
 #pragma once
-#include <QImage>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "RgbaImage.h"
 
 namespace tk3d {
 class TEglContext;
@@ -26,7 +27,7 @@ struct TImageRequest {
 };
 
 struct TDocumentImage {
-    QImage Image;  // RGBA, the background transparent white
+    TRgbaImage Image;  // the background transparent white
     // Warnings (scene limit, polygons not filled), one per line.
     std::string Warnings;
     // GL errors of the frame, one per line.

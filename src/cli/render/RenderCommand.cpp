@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "Commands.h"
 #include "DocumentImage.h"
@@ -13,6 +14,7 @@
 #include "LayoutArgument.h"
 #include "NumberArguments.h"
 #include "OffscreenRender.h"
+#include "QtImage.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/RailList.h"
 
@@ -89,10 +91,10 @@ int RunRender(int argc, char** argv) {
     return RunGuarded([&] {
         const TLayoutWithContext loaded = LoadWithContext(o.Input);
         if (o.Ties) GlobalSettings.SetShowTies(true);
-        const TDocumentImage result = RenderDocumentImage(*loaded.Document, o.Request);
+        TDocumentImage result = RenderDocumentImage(*loaded.Document, o.Request);
         std::istringstream warnings(result.Warnings);
         for (std::string line; std::getline(warnings, line);) std::cerr << "render: " << line << '\n';
-        const QImage image = result.Image.convertToFormat(QImage::Format_RGB888);
+        const QImage image = ToOpaqueQImage(std::move(result.Image));
         if (!image.save(QString::fromStdString(o.Output), "PNG")) {
             std::cerr << "render: cannot write " << o.Output << '\n';
             return 1;

@@ -14,11 +14,13 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Commands.h"
 #include "DocumentImage.h"
 #include "Guarded.h"
 #include "NumberArguments.h"
+#include "QtImage.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/RailList.h"
 
@@ -111,7 +113,8 @@ int RunThumbnail(int argc, char** argv) {
             std::cerr << result.GLErrors;
             return 1;
         }
-        const QImage thumbnail = result.Image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        const QImage thumbnail = ToQImage(std::move(result.Image))
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                      .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (!SaveComplete(thumbnail, positional[1])) {
             std::cerr << "thumbnail: cannot write " << positional[1] << '\n';

@@ -14,7 +14,6 @@ TAppEnvironment::TAppEnvironment() {
     qputenv("TK3D_CONFIG_ROOT", fConfig.path().toLocal8Bit());
     tk3d::SetProgramPath(QString(TK3D_APP_DIR) + "/tk3d");
     tk3d::UseBuiltInTexts();
-    tk3d::ResetApplicationTitle();
     tk3d::ResolveHelpFile();
     tk3d::ResetGlobalState();
     tk3d::SetMessageHook([this](tk3d::TMessageIcon icon, const QString& caption, const QString& text) {
@@ -25,7 +24,6 @@ TAppEnvironment::TAppEnvironment() {
 TAppEnvironment::~TAppEnvironment() {
     tk3d::SetMessageHook(nullptr);
     tk3d::UseBuiltInTexts();
-    tk3d::ResetApplicationTitle();
     tk3d::SetProgramPath(QString());
     tk3d::ResetGlobalState();
     qunsetenv("TK3D_CONFIG_ROOT");

@@ -1,4 +1,4 @@
-#include "SurfaceFormat.h"
+#include "shell/SurfaceFormat.h"
 
 namespace tk3d {
 
