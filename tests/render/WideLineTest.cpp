@@ -74,7 +74,7 @@ TEST_F(RenderTest, WideLinesAndPointsKeepTheAliasedWidthsOfGL) {
         gl.Vertex(250, -350, 0);
         gl.End();
         fRenderer->SetScene(CompileScene(gl.List()));
-        const QImage img = RenderToImage(*fRenderer, Frame());
+        const QImage img = RenderQImage(*fRenderer, Frame());
         EXPECT_EQ(DarkInColumn(img, 100, 0, 40), c.Line) << c.Requested;
         EXPECT_EQ(DarkInRow(img, 60, 130, 170), c.Line) << c.Requested;
         int point = 0;
@@ -99,7 +99,7 @@ TEST_F(RenderTest, CurvesOfShortSegmentsShowNoGapsAtTheirJoints) {
     gl.End();
     fRenderer->SetScene(CompileScene(gl.List()));
     const TFrameSetup f = Frame();
-    const QImage img = RenderToImage(*fRenderer, f);
+    const QImage img = RenderQImage(*fRenderer, f);
     // Across the major axis the band is 8 pixels; along the radius at 45
     // degrees it is 8 cos 45 = 5.7: the middle 4 pixels are dark everywhere.
     const double pixel = 1000.0 / kW;
@@ -142,7 +142,7 @@ TEST_F(RenderTest, AnOutlineLiesOnItsOwnFillFromEveryAngle) {
     const double angles[][3] = {{0, 0, 0}, {330, 0, 0}, {300, 0, 20}, {0, 0, 45}, {20, 10, 200}, {315, 0, 90}};
     for (const auto& rot : angles) {
         const TFrameSetup f = Frame(rot[0], rot[1], rot[2]);
-        const QImage img = RenderToImage(*fRenderer, f);
+        const QImage img = RenderQImage(*fRenderer, f);
         int hidden = 0;
         for (int i = 0; i < 16; ++i)
             for (double t : {0.3, 0.5, 0.7}) {
