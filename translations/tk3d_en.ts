@@ -269,6 +269,14 @@
         <source>&amp;Abbrechen</source>
         <translation>&amp;Cancel</translation>
     </message>
+    <message>
+        <source>A&amp;lle</source>
+        <translation>A&amp;ll</translation>
+    </message>
+    <message>
+        <source>&amp;Keine</source>
+        <translation>&amp;None</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::TTKL3DForm</name>
@@ -477,6 +485,28 @@
     <message>
         <source>Ü&amp;berlappung...</source>
         <translation>O&amp;verlap...</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TStatusLine</name>
+    <message>
+        <source>Keine Datei geöffnet</source>
+        <translation>No file open</translation>
+    </message>
+    <message>
+        <source>Gesamtansicht</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>Maßstab 1:%1</source>
+        <translation>Scale 1:%1</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::RecentFiles</name>
+    <message>
+        <source>Keine zuletzt geöffneten Dateien</source>
+        <translation>No recently opened files</translation>
     </message>
 </context>
 </TS>

@@ -269,6 +269,14 @@
         <source>&amp;Abbrechen</source>
         <translation>&amp;Annuleren</translation>
     </message>
+    <message>
+        <source>A&amp;lle</source>
+        <translation>A&amp;lle</translation>
+    </message>
+    <message>
+        <source>&amp;Keine</source>
+        <translation>&amp;Geen</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::TTKL3DForm</name>
@@ -477,6 +485,28 @@
     <message>
         <source>Ü&amp;berlappung...</source>
         <translation>O&amp;verlapping...</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TStatusLine</name>
+    <message>
+        <source>Keine Datei geöffnet</source>
+        <translation>Geen bestand geopend</translation>
+    </message>
+    <message>
+        <source>Gesamtansicht</source>
+        <translation>Overzicht</translation>
+    </message>
+    <message>
+        <source>Maßstab 1:%1</source>
+        <translation>Schaal 1:%1</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::RecentFiles</name>
+    <message>
+        <source>Keine zuletzt geöffneten Dateien</source>
+        <translation>Geen recent geopende bestanden</translation>
     </message>
 </context>
 </TS>

@@ -80,6 +80,12 @@ void TTKL3DForm::BuildPanel() {
     Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     sbFile = MakeButton(Panel1, "sbFile", "open", false, false);
+    // The files opened last drop down from the button's arrow.
+    RecentFilesMenu = new QMenu(sbFile);
+    RecentFilesMenu->setObjectName("RecentFilesMenu");
+    sbFile->setMenu(RecentFilesMenu);
+    sbFile->setPopupMode(QToolButton::MenuButtonPopup);
+    sbFile->setFixedWidth(kButtonSize + 12);
     SpeedButton2 = MakeButton(Panel1, "SpeedButton2", "exit", false, false);
     sbLandschaft = MakeButton(Panel1, "sbLandschaft", "landscape", true, true);
     sbArtNr = MakeButton(Panel1, "sbArtNr", nullptr, true, false);
