@@ -388,6 +388,10 @@
         <source>Alle dateien (*)</source>
         <translation>All files (*)</translation>
     </message>
+    <message>
+        <source>Ansicht als PNG-Bild speichern</source>
+        <translation>Save the view as a PNG picture</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::TOverlapDlg</name>
@@ -507,6 +511,48 @@
     <message>
         <source>Keine zuletzt geöffneten Dateien</source>
         <translation>No recently opened files</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TSaveImageDialog</name>
+    <message>
+        <source>Ansicht als PNG speichern</source>
+        <translation>Save view as PNG</translation>
+    </message>
+    <message>
+        <source>&amp;Größe der Ansicht (%1 %2 %3 Pixel)</source>
+        <translation>&amp;Size of the view (%1 %2 %3 pixels)</translation>
+    </message>
+    <message>
+        <source>An&amp;dere Größe:</source>
+        <translation>&amp;Other size:</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::SaveViewImage</name>
+    <message>
+        <source>Ansicht als PNG speichern</source>
+        <translation>Save view as PNG</translation>
+    </message>
+    <message>
+        <source>PNG-Bilder (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>Das Bild %1 kann nicht gespeichert werden.</source>
+        <translation>The picture %1 cannot be saved.</translation>
     </message>
 </context>
 </TS>

@@ -388,6 +388,10 @@
         <source>Alle dateien (*)</source>
         <translation>Alle bestanden (*)</translation>
     </message>
+    <message>
+        <source>Ansicht als PNG-Bild speichern</source>
+        <translation>Weergave als PNG-afbeelding opslaan</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::TOverlapDlg</name>
@@ -507,6 +511,48 @@
     <message>
         <source>Keine zuletzt geöffneten Dateien</source>
         <translation>Geen recent geopende bestanden</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TSaveImageDialog</name>
+    <message>
+        <source>Ansicht als PNG speichern</source>
+        <translation>Weergave als PNG opslaan</translation>
+    </message>
+    <message>
+        <source>&amp;Größe der Ansicht (%1 %2 %3 Pixel)</source>
+        <translation>&amp;Grootte van de weergave (%1 %2 %3 pixels)</translation>
+    </message>
+    <message>
+        <source>An&amp;dere Größe:</source>
+        <translation>An&amp;dere grootte:</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Annuleren</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::SaveViewImage</name>
+    <message>
+        <source>Ansicht als PNG speichern</source>
+        <translation>Weergave als PNG opslaan</translation>
+    </message>
+    <message>
+        <source>PNG-Bilder (*.png)</source>
+        <translation>PNG-afbeeldingen (*.png)</translation>
+    </message>
+    <message>
+        <source>Das Bild %1 kann nicht gespeichert werden.</source>
+        <translation>De afbeelding %1 kan niet worden opgeslagen.</translation>
     </message>
 </context>
 </TS>

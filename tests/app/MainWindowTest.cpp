@@ -160,6 +160,8 @@ private slots:
         QTest::newRow("sbCopy") << "sbCopy"
                                 << "In Druckerauflösung in die Zwischenablage kopieren" << false << false
                                 << false;
+        QTest::newRow("sbSavePng") << "sbSavePng"
+                                   << "Ansicht als PNG-Bild speichern" << false << false << false;
     }
     void controlsStartAsDefined() {
         QFETCH(QString, name);
@@ -224,7 +226,7 @@ private slots:
         QVERIFY(form.Document());
         QCOMPARE(form.FileName(), file);
         QCOMPARE(form.windowTitle(), QString("3D-Viewer für Trakona® - garden"));
-        for (QToolButton* b : {form.sbLayer, form.sbPrint, form.sbPageSetup, form.sbCopy})
+        for (QToolButton* b : {form.sbLayer, form.sbPrint, form.sbPageSetup, form.sbCopy, form.sbSavePng})
             QVERIFY(b->isEnabled());
         QVERIFY(form.View()->HasScene());
     }
@@ -436,7 +438,7 @@ private slots:
         QVERIFY(!form->Document());
         QVERIFY(form->FileName().isEmpty());
         QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona®"));
-        for (QToolButton* b : {form->sbLayer, form->sbPrint, form->sbPageSetup, form->sbCopy})
+        for (QToolButton* b : {form->sbLayer, form->sbPrint, form->sbPageSetup, form->sbCopy, form->sbSavePng})
             QVERIFY(!b->isEnabled());
         QVERIFY(!form->View()->HasScene());
         QCOMPARE(env.Messages.size(), size_t(1));

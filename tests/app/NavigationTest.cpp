@@ -170,10 +170,14 @@ private slots:
         const double dpr = view->devicePixelRatioF();
         const QPointF at(view->width() * 0.3, view->height() * 0.6);
         const QPointF device = at * dpr;
-        const int shown = ZoomShown(view->ViewParams(), view->Extent());
+        // The 1:N the overview shows: a metre of the layout on the screen.
+        const TDPoint a = PixelOf(view->ViewParams(), view->Extent(), {0, 0, 0});
+        const TDPoint b = PixelOf(view->ViewParams(), view->Extent(), {1000, 0, 0});
+        const TScreenMetrics screen = view->ScreenMetrics();
+        const double shown = screen.WidthPx / screen.WidthMm / ((b.X - a.X) / 1000);
         QPointF landed = Follow(*view, device, [&] { CtrlWheel(*view, at, 120); });
         QVERIFY(!form->Overview());
-        QCOMPARE(form->ExtEdit1->ValueAsInteger(), ZoomAfterSteps(shown, 1));
+        QCOMPARE(form->ExtEdit1->ValueAsInteger(), ZoomAfterSteps(int(std::lround(shown)), 1));
         QVERIFY2(QLineF(landed, device).length() < 3,
                  qPrintable(QString("%1,%2").arg(landed.x()).arg(landed.y())));
 

@@ -113,7 +113,8 @@ void TTKL3DForm::BuildPanel() {
     sbPrint = MakeButton(Panel1, "sbPrint", "print", false, false);
     sbPageSetup = MakeButton(Panel1, "sbPageSetup", "pagesetup", false, false);
     sbCopy = MakeButton(Panel1, "sbCopy", "copy", false, false);
-    for (QToolButton* b : {sbPrint, sbPageSetup, sbCopy}) b->setEnabled(false);
+    sbSavePng = MakeButton(Panel1, "sbSavePng", "savepng", false, false);
+    for (QToolButton* b : {sbPrint, sbPageSetup, sbCopy, sbSavePng}) b->setEnabled(false);
 
     lblRotation = MakeLabel(Panel1, "lblRotation");
     lblX = MakeLabel(Panel1, "lblX");
@@ -136,7 +137,7 @@ void TTKL3DForm::BuildPanel() {
     buttons->addWidget(lblZoom);
     buttons->addWidget(ExtEdit1);
     buttons->addWidget(Separator(Panel1));
-    for (QWidget* w : std::initializer_list<QWidget*>{sbPrint, sbPageSetup, sbCopy, Separator(Panel1),
+    for (QWidget* w : std::initializer_list<QWidget*>{sbPrint, sbPageSetup, sbCopy, sbSavePng, Separator(Panel1),
                                                       SpeedButton1, SpeedButton3})
         buttons->addWidget(w);
     buttons->addStretch();
@@ -219,6 +220,7 @@ void TTKL3DForm::RetranslateUi() {
     sbPrint->setToolTip(tr("Datei drucken"));
     sbPageSetup->setToolTip(tr("Seite einrichten"));
     sbCopy->setToolTip(tr("In Druckerauflösung in die Zwischenablage kopieren"));
+    sbSavePng->setToolTip(tr("Ansicht als PNG-Bild speichern"));
     lblRotation->setText(tr("Rotation"));
     lblX->setText(tr("X:"));
     lblY->setText(tr("Y:"));

@@ -133,7 +133,10 @@ void TTKL3DForm::ConnectCommands() {
     auto* quit = new QAction(this);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, &QWidget::close);
-    addActions({open, quit});
+    auto* save = new QAction(this);
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, sbSavePng, &QToolButton::click);
+    addActions({open, quit, save});
 }
 
 bool TTKL3DForm::event(QEvent* event) {
@@ -291,7 +294,7 @@ void TTKL3DForm::UpdateButtons() {
         sbHoehe->setChecked(GlobalSettings.ShowHeights());
         sbSchwellen->setChecked(GlobalSettings.ShowTies());
     }
-    for (QToolButton* b : {sbLayer, sbPrint, sbPageSetup, sbCopy}) b->setEnabled(open);
+    for (QToolButton* b : {sbLayer, sbPrint, sbPageSetup, sbCopy, sbSavePng}) b->setEnabled(open);
 }
 
 void TTKL3DForm::OpenCommand() {

@@ -81,6 +81,7 @@ public:
     QToolButton* sbPrint;
     QToolButton* sbPageSetup;
     QToolButton* sbCopy;
+    QToolButton* sbSavePng;
     QLabel* lblRotation;
     QLabel* lblX;
     QLabel* lblY;

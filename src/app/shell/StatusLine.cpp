@@ -12,6 +12,7 @@ TStatusLine::TStatusLine(QWidget* parent)
     fFile->setObjectName("StatusFile");
     fScale->setObjectName("StatusScale");
     fAngles->setObjectName("StatusAngles");
+    for (QLabel* label : {fFile, fScale, fAngles}) label->setContentsMargins(6, 0, 6, 0);
     addWidget(fFile, 1);
     addPermanentWidget(fScale);
     addPermanentWidget(fAngles);

@@ -61,8 +61,11 @@ int ZoomAfterSteps(int zoom, int steps) {
 }
 
 int ZoomShown(const TViewParams& view, const TSceneExtent& extent) {
-    const double scale = ViewScaleFor(view, extent);
-    const double z = view.Screen.WidthPx / (view.Screen.WidthMm * scale);
+    // What the projection shows, which in the overview is not the ViewScale
+    // that line widths follow.
+    const TOrtho p = ViewProjection(view, extent);
+    const double shown = view.ViewWidth / (p.Right - p.Left);
+    const double z = view.Screen.WidthPx / (view.Screen.WidthMm * shown);
     if (!std::isfinite(z)) return 100;
     return int(std::clamp(std::lround(z), 1L, 100L));
 }
