@@ -242,9 +242,10 @@ void TTKL3DForm::ShowDocument(const QString& name, std::unique_ptr<TRailList> do
         else
             fView->SetDocument(fDocument.get());
         Repaint();
-        // A terrain that could not be triangulated stays empty; say so once.
+        // Kept at once: the list survives a program that does not end well.
         fRecentFiles = WithRecentFile(fRecentFiles, name);
         if (!WriteRecentFiles(fRecentFiles)) ReportSettingsNotSaved();
+        // A terrain that could not be triangulated stays empty; say so once.
         if (const std::string terrain = TerrainBuildError(*fDocument); !terrain.empty())
             ShowFileErrorBox(this, name, std::runtime_error(terrain));
     }
