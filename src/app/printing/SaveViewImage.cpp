@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "OffscreenRender.h"
+#include "QtImage.h"
 #include "SceneRenderer.h"
 #include "layoutfile/Errors.h"
 #include "layoutfile/GlobalState.h"
@@ -72,7 +73,7 @@ QImage RenderViewImage(TRailList& document, const TGLView& view, QSize size, QWi
     frame.Height = params.ViewHeight;
     ViewScale = frame.View.ViewScale;
     // Opaque, as the window shows it: the background is white.
-    QImage image = RenderToImage(renderer, frame).convertToFormat(QImage::Format_RGB888);
+    QImage image = ToOpaqueQImage(RenderToImage(renderer, frame));
     if (!glError.empty()) throw ETk3dError(glError);
     return image;
 }
