@@ -261,6 +261,14 @@
         <source>&amp;Abbrechen</source>
         <translation>&amp;Cancel</translation>
     </message>
+    <message>
+        <source>A&amp;lle</source>
+        <translation>A&amp;ll</translation>
+    </message>
+    <message>
+        <source>&amp;Keine</source>
+        <translation>&amp;None</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::TTKL3DForm</name>
@@ -372,6 +380,10 @@
         <source>Alle dateien (*)</source>
         <translation>All files (*)</translation>
     </message>
+    <message>
+        <source>Ansicht als PNG-Bild speichern</source>
+        <translation>Save the view as a PNG picture</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::TOverlapDlg</name>
@@ -469,6 +481,70 @@
     <message>
         <source>Ü&amp;berlappung...</source>
         <translation>O&amp;verlap...</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TStatusLine</name>
+    <message>
+        <source>Keine Datei geöffnet</source>
+        <translation>No file open</translation>
+    </message>
+    <message>
+        <source>Gesamtansicht</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>Maßstab 1:%1</source>
+        <translation>Scale 1:%1</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::RecentFiles</name>
+    <message>
+        <source>Keine zuletzt geöffneten Dateien</source>
+        <translation>No recently opened files</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TSaveImageDialog</name>
+    <message>
+        <source>Ansicht als PNG speichern</source>
+        <translation>Save view as PNG</translation>
+    </message>
+    <message>
+        <source>&amp;Größe der Ansicht (%1 %2 %3 Pixel)</source>
+        <translation>&amp;Size of the view (%1 %2 %3 pixels)</translation>
+    </message>
+    <message>
+        <source>An&amp;dere Größe:</source>
+        <translation>&amp;Other size:</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::SaveViewImage</name>
+    <message>
+        <source>Ansicht als PNG speichern</source>
+        <translation>Save view as PNG</translation>
+    </message>
+    <message>
+        <source>PNG-Bilder (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>Das Bild %1 kann nicht gespeichert werden.</source>
+        <translation>The picture %1 cannot be saved.</translation>
     </message>
 </context>
 </TS>

@@ -261,6 +261,14 @@
         <source>&amp;Abbrechen</source>
         <translation>&amp;Annuleren</translation>
     </message>
+    <message>
+        <source>A&amp;lle</source>
+        <translation>A&amp;lle</translation>
+    </message>
+    <message>
+        <source>&amp;Keine</source>
+        <translation>&amp;Geen</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::TTKL3DForm</name>
@@ -372,6 +380,10 @@
         <source>Alle dateien (*)</source>
         <translation>Alle bestanden (*)</translation>
     </message>
+    <message>
+        <source>Ansicht als PNG-Bild speichern</source>
+        <translation>Weergave als PNG-afbeelding opslaan</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::TOverlapDlg</name>
@@ -469,6 +481,70 @@
     <message>
         <source>Ü&amp;berlappung...</source>
         <translation>O&amp;verlapping...</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TStatusLine</name>
+    <message>
+        <source>Keine Datei geöffnet</source>
+        <translation>Geen bestand geopend</translation>
+    </message>
+    <message>
+        <source>Gesamtansicht</source>
+        <translation>Overzicht</translation>
+    </message>
+    <message>
+        <source>Maßstab 1:%1</source>
+        <translation>Schaal 1:%1</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::RecentFiles</name>
+    <message>
+        <source>Keine zuletzt geöffneten Dateien</source>
+        <translation>Geen recent geopende bestanden</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::TSaveImageDialog</name>
+    <message>
+        <source>Ansicht als PNG speichern</source>
+        <translation>Weergave als PNG opslaan</translation>
+    </message>
+    <message>
+        <source>&amp;Größe der Ansicht (%1 %2 %3 Pixel)</source>
+        <translation>&amp;Grootte van de weergave (%1 %2 %3 pixels)</translation>
+    </message>
+    <message>
+        <source>An&amp;dere Größe:</source>
+        <translation>An&amp;dere grootte:</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Annuleren</translation>
+    </message>
+</context>
+<context>
+    <name>tk3d::SaveViewImage</name>
+    <message>
+        <source>Ansicht als PNG speichern</source>
+        <translation>Weergave als PNG opslaan</translation>
+    </message>
+    <message>
+        <source>PNG-Bilder (*.png)</source>
+        <translation>PNG-afbeeldingen (*.png)</translation>
+    </message>
+    <message>
+        <source>Das Bild %1 kann nicht gespeichert werden.</source>
+        <translation>De afbeelding %1 kan niet worden opgeslagen.</translation>
     </message>
 </context>
 </TS>

@@ -100,6 +100,24 @@ private slots:
         QCOMPARE(GlobalSettings.VisibleLayers().Layers(), std::vector<int>({3}));
     }
 
+    // "Keine" clears every entry and so disables OK until one is checked
+    // again; "Alle" checks them all, and confirming shows every used layer.
+    void allAndNone() {
+        tk3dtest::TAppEnvironment env;
+        const auto doc = Load(env, {{0, 3, 200}, {}, {3}});
+        const bool confirmed = RunDialog(*doc, [](TLayerForm& form) {
+            QTest::mouseClick(form.NoneButton, Qt::LeftButton);
+            QCOMPARE(Entries(form), QStringList({"0=000-", "3=003-", "200=200-"}));
+            QVERIFY(!form.Button1->isEnabled());
+            QTest::mouseClick(form.AllButton, Qt::LeftButton);
+            QCOMPARE(Entries(form), QStringList({"0=000+", "3=003+", "200=200+"}));
+            QVERIFY(form.Button1->isEnabled());
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+        });
+        QVERIFY(confirmed);
+        QCOMPARE(GlobalSettings.VisibleLayers().Layers(), std::vector<int>({0, 3, 200}));
+    }
+
     void cancellingChangesNothing() {
         tk3dtest::TAppEnvironment env;
         const auto doc = Load(env, {{0, 3}, {}, {0, 3, 7}});

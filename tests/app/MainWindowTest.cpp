@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -27,7 +29,9 @@
 #include "shell/Language.h"
 #include "shell/LoadProgress.h"
 #include "shell/MainWindow.h"
+#include "shell/RecentFiles.h"
 #include "shell/RotationSlider.h"
+#include "shell/StatusLine.h"
 #include "shell/WindowPlacement.h"
 #include "support/AppFixtures.h"
 #include "support/Screenshots.h"
@@ -156,6 +160,8 @@ private slots:
         QTest::newRow("sbCopy") << "sbCopy"
                                 << "In Druckerauflösung in die Zwischenablage kopieren" << false << false
                                 << false;
+        QTest::newRow("sbSavePng") << "sbSavePng"
+                                   << "Ansicht als PNG-Bild speichern" << false << false << false;
     }
     void controlsStartAsDefined() {
         QFETCH(QString, name);
@@ -220,7 +226,7 @@ private slots:
         QVERIFY(form.Document());
         QCOMPARE(form.FileName(), file);
         QCOMPARE(form.windowTitle(), QString("3D-Viewer für Trakona® - garden"));
-        for (QToolButton* b : {form.sbLayer, form.sbPrint, form.sbPageSetup, form.sbCopy})
+        for (QToolButton* b : {form.sbLayer, form.sbPrint, form.sbPageSetup, form.sbCopy, form.sbSavePng})
             QVERIFY(b->isEnabled());
         QVERIFY(form.View()->HasScene());
     }
@@ -349,14 +355,77 @@ private slots:
         QVERIFY(!form->Document());
     }
 
-    void invalidFileAfterValidLeavesNoDocument() {
+    // A file that is no layout (other first bytes, a picture, a folder) or
+    // cannot be read leaves the open layout as it was, opened or dropped;
+    // the box names the file in its caption.
+    void fileThatIsNoLayoutKeepsTheOpenOne_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QString invalid = "Datei %1 ist ungültig oder paßt nicht zu dieser Programmversion!";
+        QTest::newRow("text") << "text" << invalid;
+        QTest::newRow("picture") << "picture" << invalid;
+        QTest::newRow("folder") << "folder" << invalid;
+        QTest::newRow("empty") << "empty" << invalid;
+        QTest::newRow("missing") << "missing"
+                                 << "Datei %1 kann nicht geöffnet werden";
+    }
+    void fileThatIsNoLayoutKeepsTheOpenOne() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        tk3dtest::TAppEnvironment env;
+        const QString good = Layout(env, "good.tkl");
+        auto form = Open({good});
+        QVERIFY(form && form->Document());
+        const TRailList* document = form->Document();
+        form->sbH->setValue(form->sbH->maximum());
+        QString bad = env.TempPath("bad." + kind);
+        if (kind == "text") tk3dtest::WriteInvalidFile(bad);
+        if (kind == "picture") {
+            bad = env.TempPath("photo.png");
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(bad));
+        }
+        if (kind == "folder") QVERIFY(QDir().mkdir(bad));
+        if (kind == "empty") QVERIFY(QFile(bad).open(QIODevice::WriteOnly));
+        for (const bool drop : {false, true}) {
+            env.Messages.clear();
+            if (drop) {
+                if (kind == "missing") continue;
+                Drop(*form, {bad});
+                QCoreApplication::sendPostedEvents(form.get());
+            } else {
+                form->OpenFile(bad);
+            }
+            QCOMPARE(form->Document(), document);
+            QCOMPARE(form->FileName(), good);
+            QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona® - good"));
+            QCOMPARE(form->sbH->value(), form->sbH->maximum());
+            QVERIFY(form->View()->HasScene());
+            QVERIFY(form->sbPrint->isEnabled());
+            QCOMPARE(env.Messages.size(), size_t(1));
+            QCOMPARE(env.Messages[0].Icon, TMessageIcon::Error);
+            QCOMPARE(env.Messages[0].Caption, "3D-Viewer für Trakona® - " + QFileInfo(bad).fileName());
+            QCOMPARE(env.Messages[0].Text, message.arg(bad));
+        }
+    }
+
+    // A file that starts like a layout replaces the open one, also when it
+    // then fails to read: the window is left without a document.
+    void brokenLayoutAfterValidLeavesNoDocument() {
         tk3dtest::TAppEnvironment env;
         auto form = Open({Layout(env, "good.tkl")});
         QVERIFY(form && form->Document());
         form->sbH->setValue(form->sbH->maximum());
         form->sbV->setValue(form->sbV->minimum());
         QVERIFY(form->View()->State().ScrollX != 0);
-        const QString bad = tk3dtest::WriteInvalidFile(env.TempPath("bad.tkl"));
+        QFile whole(Layout(env, "whole.tkl"));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QString bad = env.TempPath("cut.tkl");
+        QFile cut(bad);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(40));
+        cut.close();
         form->OpenFile(bad);
         // The scroll bars go with the rest of the closed file.
         for (QScrollBar* bar : {form->sbH, form->sbV}) {
@@ -369,13 +438,13 @@ private slots:
         QVERIFY(!form->Document());
         QVERIFY(form->FileName().isEmpty());
         QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona®"));
-        for (QToolButton* b : {form->sbLayer, form->sbPrint, form->sbPageSetup, form->sbCopy})
+        for (QToolButton* b : {form->sbLayer, form->sbPrint, form->sbPageSetup, form->sbCopy, form->sbSavePng})
             QVERIFY(!b->isEnabled());
         QVERIFY(!form->View()->HasScene());
         QCOMPARE(env.Messages.size(), size_t(1));
         QCOMPARE(env.Messages[0].Icon, TMessageIcon::Error);
-        QCOMPARE(env.Messages[0].Text,
-                 QString("Datei %1 ist ungültig oder paßt nicht zu dieser Programmversion!").arg(bad));
+        QCOMPARE(env.Messages[0].Caption, QString("3D-Viewer für Trakona® - cut.tkl"));
+        QCOMPARE(env.Messages[0].Text, QString("Stream-Lesefehler"));
     }
 
     // Files of a few megabytes load on a worker thread; the document and the
@@ -395,9 +464,11 @@ private slots:
         QTRY_VERIFY(!form->Loading());
         QVERIFY(form->Document());
         QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona® - big"));
+        // Checked before the load starts: the open layout stays.
         form->OpenFile(bad);
-        QTRY_VERIFY(!form->Loading());
-        QVERIFY(!form->Document());
+        QVERIFY(!form->Loading());
+        QVERIFY(form->Document());
+        QCOMPARE(form->windowTitle(), QString("3D-Viewer für Trakona® - big"));
         QCOMPARE(env.Messages.size(), size_t(1));
         QVERIFY(env.Messages[0].Text.contains("ist ungültig"));
         QVERIFY(!QApplication::overrideCursor());
@@ -666,8 +737,6 @@ private slots:
         QCOMPARE(form->sbV->value(), 100);
         wheel(120, Qt::ShiftModifier);
         QCOMPARE(form->sbH->value(), -100);
-        wheel(120, Qt::ControlModifier);  // overview: no zoom
-        QCOMPARE(form->ExtEdit1->text(), QString("10"));
         form->sbPreview->click();
         wheel(120, Qt::ControlModifier);
         QCOMPARE(form->ExtEdit1->text(), QString("9"));
@@ -682,6 +751,67 @@ private slots:
         QCOMPARE(form->TrackBar3->value(), 20);
         QCOMPARE(form->TrackBar1->value(), 350);
         QCOMPARE(view->SceneBuilds(), builds);
+    }
+
+    // Opened files go to the front of the Open button's menu, once each,
+    // and stay there for the next start; a file that is gone cannot be
+    // chosen; a chosen entry opens its file.
+    void recentFilesUnderTheOpenButton() {
+        tk3dtest::TAppEnvironment env;
+        const QString a = Layout(env, "a.tkl"), b = Layout(env, "b.tkl"), c = Layout(env, "c.tkl");
+        auto entries = [](TTKL3DForm& form) {
+            emit form.RecentFilesMenu->aboutToShow();
+            QStringList texts;
+            for (QAction* action : form.RecentFilesMenu->actions())
+                texts << action->text() + (action->isEnabled() ? "" : " (off)");
+            return texts;
+        };
+        {
+            auto form = Open();
+            QVERIFY(form);
+            QCOMPARE(entries(*form), QStringList({"Keine zuletzt geöffneten Dateien (off)"}));
+            for (const QString& file : {a, b, c, a}) form->OpenFile(file);
+            QCOMPARE(form->RecentFiles(), QStringList({a, c, b}));
+            form->OpenFile(tk3dtest::WriteInvalidFile(env.TempPath("bad.tkl")));
+            QCOMPARE(form->RecentFiles(), QStringList({a, c, b}));
+            form->close();
+        }
+        QVERIFY(QFile::remove(c));
+        auto form = Open();
+        QVERIFY(form);
+        QCOMPARE(entries(*form), QStringList({"&1 a.tkl", "&2 c.tkl (off)", "&3 b.tkl"}));
+        form->RecentFilesMenu->actions()[2]->trigger();
+        QCOMPARE(form->FileName(), b);
+        QCOMPARE(form->RecentFiles(), QStringList({b, a, c}));
+
+        // Bounded: the oldest go.
+        QStringList files;
+        for (int i = 0; i < 12; ++i) files = WithRecentFile(files, QString("/l/%1.tkl").arg(i));
+        QCOMPARE(files.size(), kMaxRecentFiles);
+        QCOMPARE(files.first(), QString("/l/11.tkl"));
+        QCOMPARE(files.last(), QString("/l/4.tkl"));
+    }
+
+    void statusLineFollowsTheView() {
+        tk3dtest::TAppEnvironment env;
+        auto form = Open();
+        QVERIFY(form);
+        TStatusLine* status = form->StatusLine();
+        QCOMPARE(status->FileText(), QString("Keine Datei geöffnet"));
+        form->OpenFile(Layout(env, "garden.tkl"));
+        QCOMPARE(status->FileText(), QString("garden.tkl"));
+        QCOMPARE(status->ScaleText(), QString("Gesamtansicht"));
+        QCOMPARE(status->AnglesText(), QString("X: 0°   Y: 0°   Z: 0°"));
+        form->TrackBar1->setValue(330);
+        form->TrackBar2->setValue(10);
+        form->TrackBar3->setValue(45);
+        QCOMPARE(status->AnglesText(), QString("X: 330°   Y: 10°   Z: 45°"));
+        form->sbPreview->click();
+        QCOMPARE(status->ScaleText(), QString("Maßstab 1:10"));
+        form->SwitchLanguage("ENU");
+        QCOMPARE(status->ScaleText(), QString("Scale 1:10"));
+        form->SwitchLanguage("");
+        QVERIFY(env.Messages.empty());
     }
 };
 

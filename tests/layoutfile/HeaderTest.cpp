@@ -135,6 +135,35 @@ TEST(HeaderForms, VersionedHeaderCutShortIsReadError) {
     }
 }
 
+// Before a file replaces the open layout its first bytes are checked: the
+// same forms the loader takes pass, pictures and other files do not.
+TEST(HeaderForms, StartsLikeLayout) {
+    struct TCase {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool layout;
+    };
+    tk3dw::TLayoutWriter cut;
+    tk3dw::WriteSignature(cut, "Ver..329");
+    cut.Word(600);
+    const TCase cases[] = {
+        {"versioned", Sig("Ver..329", 608), true},
+        {"early", Sig("SWVer325"), true},
+        {"sixteen_bit_1A", {0x1A, 0, 0}, true},
+        {"version_cut_short", cut.bytes, true},
+        {"newer_version", Sig("Ver..329", 609), false},
+        {"png", Bytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), false},
+        {"jpeg", Bytes(std::string("\xff\xd8\xff\xe0\0\x10JFIF\0", 11)), false},
+        {"bmp", Bytes(std::string("BM6\0\x0c\0\0\0\0\0", 10)), false},
+        {"text", Bytes("Gleisplan einer Anlage"), false},
+        {"empty", {}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StartsLikeLayout(c.bytes.data(), c.bytes.size()), c.layout);
+    }
+}
+
 // LoadLayout reads real files; each test gets its own folder, which also
 // holds the registry stores that 16-bit files consult.
 class LoadLayoutTest : public testing::Test {

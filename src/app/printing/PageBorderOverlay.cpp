@@ -46,8 +46,10 @@ TPageBorderOverlay::TPageBorderOverlay(TGLView* view, std::function<bool()> show
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(view->rect());
     view->installEventFilter(this);
-    // Every frame of the view gets its borders again.
-    connect(view, &QOpenGLWidget::frameSwapped, this, qOverload<>(&QWidget::update));
+    // Every frame drawn gets its borders again. Not after every frame
+    // shown: painting the borders shows the window's picture anew, which
+    // would ask for them again and keep an idle window busy.
+    connect(view, &TGLView::FramePainted, this, qOverload<>(&QWidget::update));
 }
 
 bool TPageBorderOverlay::eventFilter(QObject* watched, QEvent* event) {

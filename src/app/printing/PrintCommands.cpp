@@ -6,6 +6,7 @@
 #include "printing/PageBorderOverlay.h"
 #include "printing/PageSetupDialog.h"
 #include "printing/PrintCommand.h"
+#include "printing/SaveViewImage.h"
 #include "shell/MainWindow.h"
 #include "shell/Messages.h"
 
@@ -31,6 +32,7 @@ void InstallPrintCommands(TTKL3DForm& form) {
             ShowErrorBox(f, e);
         }
     });
+    QObject::connect(form.sbSavePng, &QToolButton::clicked, f, [f] { SaveViewAsPng(*f); });
     new TPageBorderOverlay(form.View(), [f] { return f->sbPageNums->isChecked() && f->Document(); });
 }
 

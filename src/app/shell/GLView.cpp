@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QScreen>
@@ -25,8 +26,9 @@ namespace tk3d {
 
 namespace {
 
-// Degrees the model turns per pixel dragged.
+// Degrees the model turns per pixel dragged, and per arrow key.
 constexpr double kDegreesPerPixel = 0.5;
+constexpr int kDegreesPerKey = 5;
 
 // A full frame slower than this makes frames during motion coarse.
 constexpr double kFrameBudgetSeconds = 0.05;
@@ -48,7 +50,8 @@ TGLView::TGLView(QWidget* parent)
       fCoarseVertices(kCoarseSceneVertices),
       fCoarseLineVertices(kCoarseLineVertices) {
     setMinimumSize(1, 1);
-    setFocusPolicy(Qt::ClickFocus);
+    // Keys turn and zoom the view: it takes the focus by click and Tab.
+    setFocusPolicy(Qt::StrongFocus);
     fSettle.setSingleShot(true);
     fSettle.setInterval(kSettleMs);
     connect(&fSettle, &QTimer::timeout, this, qOverload<>(&QWidget::update));
@@ -223,6 +226,7 @@ void TGLView::paintGL() {
         ReportError(ErrorText(e));
     }
     fPainting = false;
+    emit FramePainted();
 }
 
 void TGLView::PaintFrame() {
@@ -317,12 +321,11 @@ void TGLView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const QPoint moved = pos - fDragStart + fDragRest;
     fDragStart = pos;
-    const int degreesZ = int(moved.x() * kDegreesPerPixel);
-    const int degreesX = int(moved.y() * kDegreesPerPixel);
+    const int right = int(moved.x() * kDegreesPerPixel);
+    const int down = int(moved.y() * kDegreesPerPixel);
     // Keep what did not make a whole degree for the next move.
-    fDragRest =
-        QPoint(moved.x() - int(degreesZ / kDegreesPerPixel), moved.y() - int(degreesX / kDegreesPerPixel));
-    if (degreesX || degreesZ) emit Dragged(degreesX, degreesZ);
+    fDragRest = QPoint(moved.x() - int(right / kDegreesPerPixel), moved.y() - int(down / kDegreesPerPixel));
+    if (down || right) emit Dragged(down, right);
 }
 
 void TGLView::mouseReleaseEvent(QMouseEvent* event) {
@@ -336,7 +339,27 @@ void TGLView::wheelEvent(QWheelEvent* event) {
     fWheelRest += delta.y() != 0 ? delta.y() : delta.x();
     const int steps = fWheelRest / 120;
     fWheelRest -= steps * 120;
-    if (steps) emit WheelTurned(steps, event->modifiers());
+    if (steps && (event->modifiers() & Qt::ControlModifier))
+        emit ZoomRequested(steps, event->position() * devicePixelRatioF());
+    else if (steps)
+        emit WheelTurned(steps, event->modifiers());
+    event->accept();
+}
+
+void TGLView::keyPressEvent(QKeyEvent* event) {
+    const QPointF centre(ViewWidth() / 2.0, ViewHeight() / 2.0);
+    switch (event->key()) {
+    case Qt::Key_Left: emit Dragged(0, -kDegreesPerKey); break;
+    case Qt::Key_Right: emit Dragged(0, kDegreesPerKey); break;
+    case Qt::Key_Up: emit Dragged(-kDegreesPerKey, 0); break;
+    case Qt::Key_Down: emit Dragged(kDegreesPerKey, 0); break;
+    // "=" shares the key with "+" on many keyboards.
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: emit ZoomRequested(1, centre); break;
+    case Qt::Key_Minus: emit ZoomRequested(-1, centre); break;
+    case Qt::Key_Home: emit HomePressed(); break;
+    default: return QOpenGLWidget::keyPressEvent(event);
+    }
     event->accept();
 }
 

@@ -86,10 +86,19 @@ public:
     QSize MaxViewport() const { return fMaxViewport; }
 
 signals:
-    // Degrees to turn about X and about Z while the left button drags.
-    void Dragged(int degreesX, int degreesZ);
-    // Wheel steps (positive away from the user) and the keys held.
+    // Degrees the left button dragged (or the arrow keys moved) the view
+    // down and right.
+    void Dragged(int degreesDown, int degreesRight);
+    // Wheel steps (positive away from the user) and the keys held; with
+    // Ctrl held the wheel zooms instead.
     void WheelTurned(int steps, Qt::KeyboardModifiers modifiers);
+    // Zoom steps (positive: closer) about a device pixel of the view: Ctrl
+    // and the wheel at the pointer, + and - at the centre.
+    void ZoomRequested(int steps, QPointF devicePixel);
+    // The Home key: back to the overview.
+    void HomePressed();
+    // A frame was drawn (what lies over the view draws itself again).
+    void FramePainted();
 
 protected:
     void initializeGL() override;
@@ -99,6 +108,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void PaintFrame();

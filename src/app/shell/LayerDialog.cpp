@@ -34,12 +34,16 @@ TLayerForm::TLayerForm(QWidget* parent)
       CheckListBox1(new QListWidget(this)),
       Button1(new QPushButton(this)),
       Button2(new QPushButton(this)),
+      AllButton(new QPushButton(this)),
+      NoneButton(new QPushButton(this)),
       Bevel1(new QFrame(this)) {
     setObjectName("LayerForm");
     setProperty("HelpContext", kHelpContextMain);
     CheckListBox1->setObjectName("CheckListBox1");
     Button1->setObjectName("Button1");
     Button2->setObjectName("Button2");
+    AllButton->setObjectName("AllButton");
+    NoneButton->setObjectName("NoneButton");
     Bevel1->setObjectName("Bevel1");
     Bevel1->setFrameShape(QFrame::Box);
     Bevel1->setFrameShadow(QFrame::Sunken);
@@ -49,6 +53,8 @@ TLayerForm::TLayerForm(QWidget* parent)
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(AllButton, &QPushButton::clicked, this, [this] { CheckAll(true); });
+    connect(NoneButton, &QPushButton::clicked, this, [this] { CheckAll(false); });
     // Only a user's click changes an entry's check; filling blocks signals.
     connect(CheckListBox1, &QListWidget::itemChanged, this, [this] { UpdateOKButton(); });
     RetranslateUi();
@@ -59,11 +65,16 @@ void TLayerForm::RetranslateUi() {
     setWindowTitle(tr("Layer wählen"));
     Button1->setText(tr("OK"));
     Button2->setText(tr("&Abbrechen"));
+    AllButton->setText(tr("A&lle"));
+    NoneButton->setText(tr("&Keine"));
     // The buttons keep their place but grow with texts that the font or
     // the language makes wider; the dialog grows with them.
-    const int w = std::max({61, Button1->sizeHint().width(), Button2->sizeHint().width()});
+    int w = 61;
+    for (QPushButton* b : {Button1, Button2, AllButton, NoneButton}) w = std::max(w, b->sizeHint().width());
     Button1->setGeometry(208, 31, w, 20);
     Button2->setGeometry(208, 55, w, 21);
+    AllButton->setGeometry(208, 209, w, 21);
+    NoneButton->setGeometry(208, 233, w, 21);
     setFixedSize(std::max(281, 208 + w + 12), 265);
 }
 
@@ -94,6 +105,16 @@ TLayerSet TLayerForm::CheckedLayers() const {
 }
 
 void TLayerForm::UpdateOKButton() { Button1->setEnabled(!CheckedLayers().IsEmpty()); }
+
+void TLayerForm::CheckAll(bool checked) {
+    {
+        // One look at the OK button for the whole list, not one per entry.
+        const QSignalBlocker block(CheckListBox1);
+        for (int i = 0; i < CheckListBox1->count(); ++i)
+            CheckListBox1->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+    UpdateOKButton();
+}
 
 bool ShowLayerDialog(const TRailList& document, QWidget* parent) {
     auto form = std::make_unique<TLayerForm>(parent);

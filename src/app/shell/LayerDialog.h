@@ -34,10 +34,14 @@ public:
     TLayerSet CheckedLayers() const;
     // OK is enabled exactly when some entry is checked.
     void UpdateOKButton();
+    // Checks or clears every entry (the buttons "Alle" and "Keine").
+    void CheckAll(bool checked);
 
     QListWidget* CheckListBox1;
     QPushButton* Button1;
     QPushButton* Button2;
+    QPushButton* AllButton;
+    QPushButton* NoneButton;
     QFrame* Bevel1;
 
 protected:

@@ -80,6 +80,12 @@ void TTKL3DForm::BuildPanel() {
     Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     sbFile = MakeButton(Panel1, "sbFile", "open", false, false);
+    // The files opened last drop down from the button's arrow.
+    RecentFilesMenu = new QMenu(sbFile);
+    RecentFilesMenu->setObjectName("RecentFilesMenu");
+    sbFile->setMenu(RecentFilesMenu);
+    sbFile->setPopupMode(QToolButton::MenuButtonPopup);
+    sbFile->setFixedWidth(kButtonSize + 12);
     SpeedButton2 = MakeButton(Panel1, "SpeedButton2", "exit", false, false);
     sbLandschaft = MakeButton(Panel1, "sbLandschaft", "landscape", true, true);
     sbArtNr = MakeButton(Panel1, "sbArtNr", nullptr, true, false);
@@ -107,7 +113,8 @@ void TTKL3DForm::BuildPanel() {
     sbPrint = MakeButton(Panel1, "sbPrint", "print", false, false);
     sbPageSetup = MakeButton(Panel1, "sbPageSetup", "pagesetup", false, false);
     sbCopy = MakeButton(Panel1, "sbCopy", "copy", false, false);
-    for (QToolButton* b : {sbPrint, sbPageSetup, sbCopy}) b->setEnabled(false);
+    sbSavePng = MakeButton(Panel1, "sbSavePng", "savepng", false, false);
+    for (QToolButton* b : {sbPrint, sbPageSetup, sbCopy, sbSavePng}) b->setEnabled(false);
 
     lblRotation = MakeLabel(Panel1, "lblRotation");
     lblX = MakeLabel(Panel1, "lblX");
@@ -130,7 +137,7 @@ void TTKL3DForm::BuildPanel() {
     buttons->addWidget(lblZoom);
     buttons->addWidget(ExtEdit1);
     buttons->addWidget(Separator(Panel1));
-    for (QWidget* w : std::initializer_list<QWidget*>{sbPrint, sbPageSetup, sbCopy, Separator(Panel1),
+    for (QWidget* w : std::initializer_list<QWidget*>{sbPrint, sbPageSetup, sbCopy, sbSavePng, Separator(Panel1),
                                                       SpeedButton1, SpeedButton3})
         buttons->addWidget(w);
     buttons->addStretch();
@@ -213,6 +220,7 @@ void TTKL3DForm::RetranslateUi() {
     sbPrint->setToolTip(tr("Datei drucken"));
     sbPageSetup->setToolTip(tr("Seite einrichten"));
     sbCopy->setToolTip(tr("In Druckerauflösung in die Zwischenablage kopieren"));
+    sbSavePng->setToolTip(tr("Ansicht als PNG-Bild speichern"));
     lblRotation->setText(tr("Rotation"));
     lblX->setText(tr("X:"));
     lblY->setText(tr("Y:"));

@@ -28,9 +28,13 @@
 #include "shell/Help.h"
 #include "shell/Language.h"
 #include "shell/LayerDialog.h"
+#include "shell/LayoutFileCheck.h"
 #include "shell/LoadProgress.h"
 #include "shell/Messages.h"
+#include "shell/RecentFiles.h"
 #include "shell/RotationSlider.h"
+#include "shell/StatusLine.h"
+#include "shell/ViewNavigation.h"
 #include "shell/ViewerSettings.h"
 #include "shell/WindowPlacement.h"
 #include "tracks/Module.h"
@@ -52,11 +56,13 @@ void ShowBusyCursor(bool busy) {
 
 }  // namespace
 
-TTKL3DForm::TTKL3DForm(const QStringList& arguments) : fArguments(arguments), fView(new TGLView(this)) {
+TTKL3DForm::TTKL3DForm(const QStringList& arguments)
+    : fArguments(arguments), fView(new TGLView(this)), fStatusLine(new TStatusLine(this)) {
     setObjectName("TKL3DForm");
     setProperty("HelpContext", kHelpContextMain);
     fView->setObjectName("View");
     BuildPanel();
+    setStatusBar(fStatusLine);
     RetranslateUi();
     ConnectCommands();
     InstallPrintCommands(*this);
@@ -66,6 +72,7 @@ TTKL3DForm::TTKL3DForm(const QStringList& arguments) : fArguments(arguments), fV
     UpdateCaption();
     const TViewerSettings settings = TViewerSettings::Read();
     fDefFileDir = settings.DefFileDir;
+    fRecentFiles = ReadRecentFiles();
     sbShaded->setChecked(settings.Shaded);
     fView->State().Shaded = settings.Shaded;
     if (const std::optional<TWindowPlacement> placement = TWindowPlacement::Decode(settings.Placement))
@@ -114,11 +121,11 @@ void TTKL3DForm::ConnectCommands() {
     connect(miEnglishGB, &QAction::triggered, this, [this] { SwitchLanguage("ENG"); });
     connect(miEnglish, &QAction::triggered, this, [this] { SwitchLanguage("ENU"); });
 
-    connect(fView, &TGLView::Dragged, this, [this](int degreesX, int degreesZ) {
-        TrackBar1->TurnBy(degreesX);
-        TrackBar3->TurnBy(degreesZ);
-    });
+    connect(fView, &TGLView::Dragged, this, &TTKL3DForm::Turn);
     connect(fView, &TGLView::WheelTurned, this, &TTKL3DForm::WheelTurned);
+    connect(fView, &TGLView::ZoomRequested, this, &TTKL3DForm::ZoomAbout);
+    connect(fView, &TGLView::HomePressed, this, &TTKL3DForm::OverviewOn);
+    connect(RecentFilesMenu, &QMenu::aboutToShow, this, &TTKL3DForm::FillRecentFilesMenu);
 
     auto* open = new QAction(this);
     open->setShortcut(QKeySequence::Open);
@@ -126,7 +133,10 @@ void TTKL3DForm::ConnectCommands() {
     auto* quit = new QAction(this);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, &QWidget::close);
-    addActions({open, quit});
+    auto* save = new QAction(this);
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, sbSavePng, &QToolButton::click);
+    addActions({open, quit, save});
 }
 
 bool TTKL3DForm::event(QEvent* event) {
@@ -138,15 +148,25 @@ bool TTKL3DForm::event(QEvent* event) {
 }
 
 void TTKL3DForm::StartMessage() {
+    // The keys of the view work from the start.
+    fView->setFocus();
     if (!fArguments.isEmpty())
         OpenFile(fArguments.first());
     else
         UpdateButtons();
+    UpdateStatus();
 }
 
 bool TTKL3DForm::Overview() const { return sbPreview->isChecked(); }
 
 void TTKL3DForm::OpenFile(const QString& name) {
+    // The open layout stays unless the file starts like a layout.
+    try {
+        CheckStartsLikeLayout(name);
+    } catch (const std::exception& e) {
+        ShowFileErrorBox(this, name, e);
+        return;
+    }
     // A load still running gives way to the newer one.
     fLoad.reset();
     HoldControls(false);
@@ -160,7 +180,7 @@ void TTKL3DForm::OpenFile(const QString& name) {
         TBusyScope busy;
         document = LoadLayout(QFile::encodeName(name).toStdString());
     } catch (const std::exception& e) {
-        ShowErrorBox(this, e);
+        ShowFileErrorBox(this, name, e);
     }
     ShowDocument(name, std::move(document), nullptr);
 }
@@ -186,6 +206,7 @@ void TTKL3DForm::BeginLoad(const QString& name) {
     HoldControls(true);
     UpdateCaption();
     UpdateButtons();
+    UpdateStatus();
 }
 
 void TTKL3DForm::LoadFinished() {
@@ -200,7 +221,7 @@ void TTKL3DForm::LoadFinished() {
         try {
             std::rethrow_exception(result.LoadError);
         } catch (const std::exception& e) {
-            ShowErrorBox(this, e);
+            ShowFileErrorBox(this, name, e);
         }
     }
     ShowDocument(name, std::move(result.Document), &result.View);
@@ -221,14 +242,18 @@ void TTKL3DForm::ShowDocument(const QString& name, std::unique_ptr<TRailList> do
         else
             fView->SetDocument(fDocument.get());
         Repaint();
+        // Kept at once: the list survives a program that does not end well.
+        fRecentFiles = WithRecentFile(fRecentFiles, name);
+        if (!WriteRecentFiles(fRecentFiles)) ReportSettingsNotSaved();
         // A terrain that could not be triangulated stays empty; say so once.
         if (const std::string terrain = TerrainBuildError(*fDocument); !terrain.empty())
-            ShowErrorBox(this, std::runtime_error(terrain));
+            ShowFileErrorBox(this, name, std::runtime_error(terrain));
     }
     // Also after a failure: the caption and buttons must not show the file
     // that was closed.
     UpdateCaption();
     UpdateButtons();
+    UpdateStatus();
 }
 
 void TTKL3DForm::HoldControls(bool hold) {
@@ -270,7 +295,7 @@ void TTKL3DForm::UpdateButtons() {
         sbHoehe->setChecked(GlobalSettings.ShowHeights());
         sbSchwellen->setChecked(GlobalSettings.ShowTies());
     }
-    for (QToolButton* b : {sbLayer, sbPrint, sbPageSetup, sbCopy}) b->setEnabled(open);
+    for (QToolButton* b : {sbLayer, sbPrint, sbPageSetup, sbCopy, sbSavePng}) b->setEnabled(open);
 }
 
 void TTKL3DForm::OpenCommand() {
@@ -306,6 +331,7 @@ void TTKL3DForm::PreviewClick() {
     TBusyScope busy;
     fView->RebuildIfScaleChanged();
     Repaint();
+    UpdateStatus();
 }
 
 void TTKL3DForm::LayerCommand() {
@@ -331,22 +357,65 @@ void TTKL3DForm::ViewChanged() {
     s.ShowCross = sbCoord->isChecked();
     s.Shaded = sbShaded->isChecked();
     Repaint();
+    UpdateStatus();
 }
 
 void TTKL3DForm::WheelTurned(int steps, Qt::KeyboardModifiers modifiers) {
-    if (modifiers & Qt::ControlModifier) {
-        if (Overview()) return;
-        const int z = ExtEdit1->ValueAsInteger();
-        // About a tenth per step, at least one.
-        const int next = steps > 0 ? std::min(z - 1, int(std::lround(z / 1.1)))
-                                   : std::max(z + 1, int(std::lround(z * 1.1)));
-        ExtEdit1->SetValue(next);
-        PreviewClick();
-    } else if (modifiers & Qt::ShiftModifier) {
+    if (modifiers & Qt::ShiftModifier) {
         sbH->setValue(sbH->value() - steps * sbH->singleStep());
     } else {
         sbV->setValue(sbV->value() - steps * sbV->singleStep());
     }
+}
+
+void TTKL3DForm::Turn(int degreesDown, int degreesRight) {
+    const TSliderTurn turn =
+        TurntableTurn(TrackBar1->value(), TrackBar3->value(), degreesDown, degreesRight);
+    TrackBar1->setValue(turn.RotX);
+    TrackBar3->setValue(turn.RotZ);
+}
+
+void TTKL3DForm::ZoomAbout(int steps, QPointF devicePixel) {
+    if (!fDocument) return;
+    const TViewParams before = fView->ViewParams();
+    const int from = Overview() ? ZoomShown(before, fView->Extent()) : ExtEdit1->ValueAsInteger();
+    const int to = ZoomAfterSteps(from, steps);
+    if (!Overview() && to == from) return;
+    TViewParams after = before;
+    after.Overview = false;
+    after.Zoom = to;
+    const TScrollPosition scroll =
+        ScrollKeepingPixel(before, after, fView->Extent(), devicePixel.x(), devicePixel.y());
+    ExtEdit1->SetValue(to);
+    sbPreview->setChecked(false);
+    // The scroll bars repaint only; the new scale rebuilds once, below.
+    sbH->setValue(int(std::lround(scroll.X)));
+    sbV->setValue(int(std::lround(scroll.Y)));
+    PreviewClick();
+}
+
+void TTKL3DForm::OverviewOn() {
+    if (Overview()) return;
+    sbPreview->setChecked(true);
+    PreviewClick();
+}
+
+void TTKL3DForm::UpdateStatus() {
+    TStatusLine::TShown shown;
+    shown.FileName = fFileName;
+    shown.Overview = Overview();
+    shown.Zoom = ExtEdit1->ValueAsInteger();
+    shown.RotX = TrackBar1->value();
+    shown.RotY = TrackBar2->value();
+    shown.RotZ = TrackBar3->value();
+    fStatusLine->Show(shown);
+}
+
+void TTKL3DForm::FillRecentFilesMenu() {
+    FillRecentFiles(*RecentFilesMenu, fRecentFiles, [this](const QString& file) {
+        OpenFile(file);
+        fDefFileDir = QFileInfo(file).absolutePath() + "/";
+    });
 }
 
 void TTKL3DForm::SwitchLanguage(const QString& code) {

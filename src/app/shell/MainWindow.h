@@ -22,6 +22,7 @@ class TGLView;
 class TLoadJob;
 class TRailList;
 class TRotationSlider;
+class TStatusLine;
 struct TViewScene;
 
 class TTKL3DForm : public QMainWindow {
@@ -53,11 +54,15 @@ public:
     const QString& FileName() const { return fFileName; }
     const QString& DefFileDir() const { return fDefFileDir; }
     TGLView* View() const { return fView; }
+    TStatusLine* StatusLine() const { return fStatusLine; }
     bool Overview() const;
+    // The files opened last, newest first (the Open button's menu).
+    const QStringList& RecentFiles() const { return fRecentFiles; }
 
     // The controls, named as in the window definition.
     QWidget* Panel1;
     QToolButton* sbFile;
+    QMenu* RecentFilesMenu;
     QToolButton* SpeedButton2;
     QToolButton* sbLandschaft;
     QToolButton* sbArtNr;
@@ -76,6 +81,7 @@ public:
     QToolButton* sbPrint;
     QToolButton* sbPageSetup;
     QToolButton* sbCopy;
+    QToolButton* sbSavePng;
     QLabel* lblRotation;
     QLabel* lblX;
     QLabel* lblY;
@@ -122,13 +128,23 @@ private:
     void InfoCommand();
     void ViewChanged();
     void WheelTurned(int steps, Qt::KeyboardModifiers modifiers);
+    // Turns as the turntable drag does (degrees down and right).
+    void Turn(int degreesDown, int degreesRight);
+    // Zoom steps about a device pixel of the view; from the overview, zoom
+    // mode starts at the scale the overview showed.
+    void ZoomAbout(int steps, QPointF devicePixel);
+    void OverviewOn();
+    void UpdateStatus();
+    void FillRecentFilesMenu();
     void SaveSettings();
 
     std::unique_ptr<TRailList> fDocument;
     QString fFileName;
     QString fDefFileDir;
     QStringList fArguments;
+    QStringList fRecentFiles;
     TGLView* fView;
+    TStatusLine* fStatusLine;
     bool fSettingsSaved = false;
     std::vector<QPointer<QWidget>> fHeld;
     // Last: stopped before anything it reports to goes.

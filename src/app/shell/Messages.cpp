@@ -1,5 +1,6 @@
 #include "shell/Messages.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "shell/CoreMessages.h"
@@ -34,6 +35,11 @@ void ShowErrorBox(QWidget* owner, const std::exception& error) { ShowErrorBox(ow
 
 void ShowErrorBox(QWidget* owner, const QString& text) {
     ShowMessageBox(owner, TMessageIcon::Error, ApplicationTitle(), text);
+}
+
+void ShowFileErrorBox(QWidget* owner, const QString& fileName, const std::exception& error) {
+    ShowMessageBox(owner, TMessageIcon::Error,
+                   QString("%1 - %2").arg(ApplicationTitle(), QFileInfo(fileName).fileName()), ErrorText(error));
 }
 
 }  // namespace tk3d

@@ -20,5 +20,9 @@ void ShowMessageBox(QWidget* owner, TMessageIcon icon, const QString& caption, c
 // the failure in the active language.
 void ShowErrorBox(QWidget* owner, const std::exception& error);
 void ShowErrorBox(QWidget* owner, const QString& text);
+// The error box of a file that could not be opened or read: its caption
+// names the file, so that the box still says which one once the window
+// shows another.
+void ShowFileErrorBox(QWidget* owner, const QString& fileName, const std::exception& error);
 
 }  // namespace tk3d

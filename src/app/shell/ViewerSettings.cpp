@@ -9,7 +9,6 @@ namespace tk3d {
 
 namespace {
 
-constexpr const char* kViewerKey = "Software\\Kestrow\\Trakona\\11.0\\Viewer";
 constexpr const char* kPlannerSettingsKey = "Software\\Kestrow\\Trakona\\11.0\\Settings";
 
 QString ReadFolder(TRegistry& reg, const char* key) {

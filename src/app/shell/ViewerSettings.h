@@ -8,6 +8,9 @@
 
 namespace tk3d {
 
+// The viewer's key in the registry store.
+inline constexpr const char* kViewerKey = "Software\\Kestrow\\Trakona\\11.0\\Viewer";
+
 struct TViewerSettings {
     QString DefFileDir;
     // Exactly 44 bytes, or empty when none was stored (or another size).

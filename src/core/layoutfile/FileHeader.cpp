@@ -1,7 +1,9 @@
 #include "layoutfile/FileHeader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "layoutfile/Stream.h"
 
@@ -46,6 +48,31 @@ bool CheckFileHeader(const uint8_t (&header)[kHeaderSize], TCLStream& stream,
         return true;
     }
     return false;
+}
+
+bool ReadFileHeader(TCLStream& stream, std::optional<int32_t>& fileVersion) {
+    uint8_t header[kHeaderSize] = {};
+    stream.Read(header, kHeaderSize);
+    if (header[0] == 0x1A) {
+        stream.SetPosition(1);
+        stream.Is32BitFile = false;
+        return true;
+    }
+    int32_t extra = 0;
+    return CheckFileHeader(header, stream, fileVersion, extra);
+}
+
+bool StartsLikeLayout(const uint8_t* bytes, size_t size) {
+    size = std::min(size, size_t(kHeaderProbeSize));
+    TMemoryStream stream(std::vector<uint8_t>(bytes, bytes + size));
+    std::optional<int32_t> fileVersion;
+    try {
+        return ReadFileHeader(stream, fileVersion);
+    } catch (const EReadError&) {
+        // A signature matched and its version word is missing: a layout cut
+        // short, which the loader reports itself.
+        return true;
+    }
 }
 
 }  // namespace tk3d

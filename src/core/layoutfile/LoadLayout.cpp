@@ -12,16 +12,8 @@ namespace tk3d {
 namespace {
 
 std::unique_ptr<TRailList> ReadLayout(TCLStream& stream, const std::string& fileName, TLayoutFormat* format) {
-    uint8_t header[kHeaderSize] = {};
-    stream.Read(header, kHeaderSize);
     std::optional<int32_t> fileVersion;
-    if (header[0] == 0x1A) {
-        stream.SetPosition(1);
-        stream.Is32BitFile = false;
-    } else {
-        int32_t extra = 0;
-        if (!CheckFileHeader(header, stream, fileVersion, extra)) throw EInvalidFile(fileName);
-    }
+    if (!ReadFileHeader(stream, fileVersion)) throw EInvalidFile(fileName);
     std::optional<int32_t> settingsVersion;
     if (stream.Is32BitFile)
         settingsVersion = ReadSettingsBlock(stream);
