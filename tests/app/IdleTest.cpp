@@ -69,10 +69,15 @@ private slots:
         TGLView& view = *form.View();
         int swapped = 0;
         connect(&view, &QOpenGLWidget::frameSwapped, this, [&] { ++swapped; });
-        // Settled: the first frames, and the full frame after a coarse one.
-        QTest::qWait(600);
+        // Settled: the first frames, and the full frame after a coarse one,
+        // which a busy machine may take a while to show.
+        int paints = -1;
+        for (int tries = 0; tries < 20 && view.Paints() != paints; ++tries) {
+            paints = view.Paints();
+            QTest::qWait(600);
+        }
         QVERIFY(view.Paints() > 0);
-        const int paints = view.Paints();
+        paints = view.Paints();
         swapped = 0;
         QTest::qWait(1500);
         QCOMPARE(view.Paints() - paints, 0);
