@@ -28,14 +28,16 @@ struct TToggles {
     bool numbers = false, descriptions = false, heights = false, layer1 = true;
 };
 
-// A straight track on layer 0 with an article number, a description and a
+// A straight track on layer 0 (from x = 100) with an article number, a description and a
 // height shown at its far end; a box-shaped article on layer 1 with an
 // article number and a height label. Article numbers red, descriptions
 // green, heights blue.
 std::vector<uint8_t> LabelledLayout(const TToggles& t) {
-    tk3dw::WTrack track = tk3dw::StraightTrack(1000, {.height = 20});
-    track.labels = {WLabel{.text = "GL-1000", .offsetY = 60, .kind = 1, .align = 17},
-                    WLabel{.text = "Strecke", .offsetY = 160, .kind = 0, .align = 17}};
+    // Labels inside the frame: a text whose raster position lies outside
+    // the view is not drawn at all.
+    tk3dw::WTrack track = tk3dw::StraightTrack(1000, {.x = 100, .height = 20});
+    track.labels = {WLabel{.text = "GL-1000", .offsetX = -50, .offsetY = 60, .kind = 1, .align = 17},
+                    WLabel{.text = "Strecke", .offsetX = -50, .offsetY = 160, .kind = 0, .align = 17}};
     track.points[1].showHeight = true;
 
     tk3dw::WRailObject box;
@@ -123,7 +125,7 @@ TEST_F(LabelRender, TextsShowAtTheirPlacesWithTheirToggleAndLayer) {
         const TPoint trackDescription = place(track, *track.DescriptionLabel());
         const TPoint boxNumber = place(box, *box.ArtNrLabel());
         const TPoint boxHeight = place(box, *box.HeightLabel());
-        const TPoint pointHeight{1000, -20};  // the far point and the default offset (0, -20)
+        const TPoint pointHeight{1100, -20};  // the far point and the default offset (0, -20)
 
         const std::string name = std::to_string(c.toggles.numbers) + std::to_string(c.toggles.descriptions) +
                                  std::to_string(c.toggles.heights) + std::to_string(c.toggles.layer1);
