@@ -318,8 +318,8 @@ TEST_F(LabelGeometry, ViewTextsStayReadableAtEveryScale) {
         {-45, 0.4, -18},  // the plan's size while it is readable
         {-45, 0.1, -kMinLabelPixels},
         {-45, 4, -kMaxLabelPixels},
-        {30, 1, 30},   // a cell height stays one
-        {0, 1, 16},    // the default cell
+        {30, 1, 30},  // a cell height stays one
+        {0, 1, 16},   // the default cell
         {-45, 0, -kMinLabelPixels},
     };
     for (const auto& c : cases) {

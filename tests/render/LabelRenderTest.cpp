@@ -77,7 +77,8 @@ protected:
     // Pixels of exactly the colour in the box that a text hanging from the
     // world point (x, y, z) covers.
     int TextPixels(const QImage& img, const TFrameSetup& f, TPoint at, double z, uint32_t colour) const {
-        const auto c = (f.View.Projection.Matrix() * f.View.Scene).TransformHomogeneous({double(at.X), double(at.Y), z});
+        const auto c =
+            (f.View.Projection.Matrix() * f.View.Scene).TransformHomogeneous({double(at.X), double(at.Y), z});
         const int wx = int(std::floor((c[0] / c[3] * 0.5 + 0.5) * img.width()));
         const int wy = img.height() - int(std::floor((c[1] / c[3] * 0.5 + 0.5) * img.height()));
         const QRgb want = qRgb(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
@@ -105,7 +106,7 @@ TEST_F(LabelRender, TextsShowAtTheirPlacesWithTheirToggleAndLayer) {
         {{.numbers = true}, true, false, false, true, false},
         {{.descriptions = true}, false, true, false, false, false},
         {{.heights = true}, false, false, true, false, true},
-        {{.numbers = true, .descriptions = true, .heights = true, .layer1 = false}, true, true, true, false, false},
+        {{true, true, true, /* layer 1 hidden */ false}, true, true, true, false, false},
     };
     for (const auto& c : cases) {
         ResetGlobalState();

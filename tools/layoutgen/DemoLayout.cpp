@@ -241,8 +241,11 @@ TTrackPlan DemoPlan() {
 
 std::vector<uint8_t> DemoLayoutFile() {
     // Opens with the article numbers hidden: the toolbar's A shows them.
-    const TPlanLook look{
-        .ShowTies = true, .ShowBallast = true, .ShowArtNr = false, .Layers = 1, .LayerNames = {{0, "Gleise"}}};
+    const TPlanLook look{.ShowTies = true,
+                         .ShowBallast = true,
+                         .ShowArtNr = false,
+                         .Layers = 1,
+                         .LayerNames = {{0, "Gleise"}}};
     TTrackPlan plan = DemoPlan();
     LabelPieces(plan);
     TDrawingObjects drawings = PlanDrawings(PlanExtent(plan));

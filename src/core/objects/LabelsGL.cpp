@@ -22,7 +22,8 @@ void TBasicRailObject::PaintLabelsGL(GL& gl) {
         TBeschriftung& label = Labels.Item(i);
         // Texts in elements and parameter labels have no toggle in the view;
         // height labels belong to the placeable objects.
-        if (label.Kind == lkDescription || label.Kind == lkArtNr) PaintLabelGL(gl, label, label.ComposedText(), z);
+        if (label.Kind == lkDescription || label.Kind == lkArtNr)
+            PaintLabelGL(gl, label, label.ComposedText(), z);
     }
 }
 

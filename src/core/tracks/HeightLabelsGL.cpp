@@ -11,8 +11,8 @@ namespace tk3d {
 void TAnschlussPunkt::PaintHeightLabelGL(GL& gl) const {
     if (!fShowHeight) return;
     const TPoint corner = HeightLabelCorner();
-    GLLabelOut(gl, MakeFPoint(corner.X, corner.Y, fHeight), GlobalSettings.HeightColor(), GlobalSettings.HeightFont(),
-               HeightText());
+    GLLabelOut(gl, MakeFPoint(corner.X, corner.Y, fHeight), GlobalSettings.HeightColor(),
+               GlobalSettings.HeightFont(), HeightText());
 }
 
 void TSchiene::PaintLabelsGL(GL& gl) {
