@@ -1,9 +1,14 @@
 // Labels: the stream layouts of every label version, composed texts, anchors
-// and rectangles.
+// and rectangles, and the texts they leave in the 3D view.
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "ReadBack.h"
 #include "layoutfile/GlobalState.h"
+#include "obj3d/CompiledScene.h"
+#include "obj3d/GL.h"
+#include "obj3d/GLTools.h"
 #include "objects/Labels.h"
 #include "objects/RailObject.h"
 #include "platform/FontMetrics.h"
@@ -233,6 +238,100 @@ TEST_F(LabelGeometry, ParameterLabelShowsTheLength) {
     TBeschriftung& p = Add(lkParameter, 17, {0, -15}, "stale");
     EXPECT_EQ(p.GetText(), "0 mm");
     EXPECT_EQ(p.Text, "0 mm");
+}
+
+// The view draws what the plan shows: each kind's text at the label's
+// anchor and the object's height, in the kind's font (scaled to pixels) and
+// colour, and nothing for a kind whose toggle is off.
+TEST_F(LabelGeometry, ViewTextsFollowTheToggles) {
+    obj.Height = 40;
+    Add(lkArtNr, kAlignRight | kAlignAbove, {5, 3}, "ABC-12");
+    Add(lkDescription, kAlignLeft | kAlignBelow, {0, 53}, "Bahnhof");
+    Add(lkHeight, kAlignRight | kAlignBelow, {0, 3}, "stale");
+    Add(lkParameter, 17, {0, -15}, "");
+    GlobalSettings.SetArtNrColor(0x0000FF);
+    GlobalSettings.SetDescriptionColor(0x00FF00);
+    GlobalSettings.SetHeightColor(0xFF0000);
+    TLogFontW bold = labelFont;
+    bold.lfWeight = 700;
+    GlobalSettings.SetDescriptionFont(bold);
+    GlobalSettings.SetShowParamLabels(true);
+    ViewScale = 2;
+
+    struct TExpected {
+        std::string text;
+        TDPoint anchor;
+        uint8_t red, green, blue;
+        int32_t weight;
+    };
+    const TExpected artNr{"ABC-12", {1105, 553, 40}, 255, 0, 0, 400};
+    const TExpected description{"Bahnhof", {1000, 447, 40}, 0, 255, 0, 700};
+    const TExpected height{FormatLength(40), {1100, 497, 40}, 0, 0, 255, 400};
+    const struct {
+        bool numbers, descriptions, heights;
+        std::vector<TExpected> texts;
+    } cases[] = {
+        {false, false, false, {}},
+        {true, false, false, {artNr}},
+        {false, true, false, {description}},
+        {false, false, true, {height}},
+        {true, true, true, {artNr, description, height}},
+    };
+    for (const auto& c : cases) {
+        GlobalSettings.SetShowArtNr(c.numbers);
+        GlobalSettings.SetShowDescription(c.descriptions);
+        GlobalSettings.SetShowHeights(c.heights);
+        GL gl;
+        obj.PaintLabelsGL(gl);
+        const TCompiledScene scene = CompileScene(gl.List());
+        ASSERT_EQ(scene.Texts.size(), c.texts.size()) << c.numbers << c.descriptions << c.heights;
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            const TSceneText& t = scene.Texts[i];
+            const TExpected& e = c.texts[i];
+            EXPECT_EQ(t.Text, e.text);
+            EXPECT_EQ(t.Anchor, e.anchor) << e.text;
+            EXPECT_EQ(t.Up, (TDPoint{0, 0, 0.5})) << e.text;
+            EXPECT_EQ(t.Font.lfHeight, -20) << e.text;
+            EXPECT_EQ(t.Font.lfWeight, e.weight) << e.text;
+            EXPECT_EQ(FaceName(t.Font), "Arial") << e.text;
+            EXPECT_EQ((std::array<uint8_t, 4>{t.Color[0], t.Color[1], t.Color[2], t.Color[3]}),
+                      (std::array<uint8_t, 4>{e.red, e.green, e.blue, 255}))
+                << e.text;
+        }
+    }
+
+    // A label switched off in the plan stays off in the view.
+    obj.ArtNrLabel()->Shown = false;
+    GL gl;
+    obj.PaintLabelsGL(gl);
+    EXPECT_EQ(CompileScene(gl.List()).Texts.size(), 2u);
+}
+
+TEST_F(LabelGeometry, ViewTextsStayReadableAtEveryScale) {
+    GlobalSettings.SetShowArtNr(true);
+    Add(lkArtNr, 17, {0, 0}, "7");
+    const struct {
+        int32_t fontHeight;
+        double viewScale;
+        int32_t pixels;
+    } cases[] = {
+        {-45, 0.4, -18},  // the plan's size while it is readable
+        {-45, 0.1, -kMinLabelPixels},
+        {-45, 4, -kMaxLabelPixels},
+        {30, 1, 30},  // a cell height stays one
+        {0, 1, 16},   // the default cell
+        {-45, 0, -kMinLabelPixels},
+    };
+    for (const auto& c : cases) {
+        TLogFontW font = labelFont;
+        font.lfHeight = c.fontHeight;
+        GlobalSettings.SetArtNrFont(font);
+        ViewScale = c.viewScale;
+        GL gl;
+        obj.PaintLabelsGL(gl);
+        ASSERT_EQ(gl.List().Texts().size(), 1u);
+        EXPECT_EQ(gl.List().Texts()[0].Font.lfHeight, c.pixels) << c.fontHeight << " at " << c.viewScale;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 // Drawing faces outlined behind with their back culled where no back is
 // seen (software GL's fast path) moved one pixel of demo-above at a seam
 // where two faces meet at the same depth; it was drawn again then.
+// The stored sectional track and articles show their article numbers, which
+// the baselines were drawn without: they are switched off here.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -30,10 +32,10 @@ struct TBaseline {
 const TBaseline kBaselines[] = {
     {"demo.tkl", "demo-above.png", "--size 480x360 --ties"},
     {"demo.tkl", "demo-low.png", "--size 480x360 --ties --rot 300,0,20"},
-    {"tracks.tkl", "tracks-above.png", "--size 480x360 --ties --no-landscape"},
-    {"tracks.tkl", "tracks-low.png", "--size 480x360 --ties --no-landscape --rot 300,0,20"},
-    {"articles.tkl", "articles-above.png", "--size 800x600 --ties --no-landscape"},
-    {"articles.tkl", "articles-low.png", "--size 800x600 --ties --no-landscape --rot 300,0,20"},
+    {"tracks.tkl", "tracks-above.png", "--size 480x360 --ties --no-landscape --no-numbers"},
+    {"tracks.tkl", "tracks-low.png", "--size 480x360 --ties --no-landscape --no-numbers --rot 300,0,20"},
+    {"articles.tkl", "articles-above.png", "--size 800x600 --ties --no-landscape --no-numbers"},
+    {"articles.tkl", "articles-low.png", "--size 800x600 --ties --no-landscape --no-numbers --rot 300,0,20"},
 };
 
 // Pixels that differ, and the first of them.

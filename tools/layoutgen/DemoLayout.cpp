@@ -1,6 +1,7 @@
 #include "DemoLayout.h"
 
 #include <cmath>
+#include <string>
 
 #include "Baseboards.h"
 #include "DemoArticles.h"
@@ -169,6 +170,32 @@ void LayBranch(TTrackPlan& plan, TTrackEnd branchPoint) {
     for (TTrackEnd open : LayFlexBranch(plan, {table.Piece, 16}, style)) LayBuffer(plan, open);
 }
 
+// Sectional track carries the article number and name its library gives
+// it; the pieces off the ground show the heights of their ends.
+void LabelPieces(TTrackPlan& plan) {
+    for (int32_t i = 0; i < plan.Count(); ++i) {
+        tk3dw::WTrack& piece = plan.Piece(i);
+        if (piece.rails.empty() || piece.points.size() < 2 || piece.points.size() > 3) continue;
+        const tk3dw::WRailLine& rail = piece.rails.front();
+        std::string number, name;
+        if (piece.points.size() == 3) {
+            number = "W15";
+            name = "Weiche 15°";
+        } else if (rail.kind == tk3dw::WRailLine::Curve) {
+            const long radius = std::lround(rail.radius);
+            number = "R" + std::to_string(radius);
+            name = "Bogen R " + std::to_string(radius);
+        } else {
+            const long length = std::lround(std::hypot(rail.x2 - rail.x1, rail.y2 - rail.y1));
+            number = "G" + std::to_string(length);
+            name = "Gerade " + std::to_string(length);
+        }
+        piece.labels = {{.text = "24-" + number, .offsetY = 3, .kind = 1, .align = 4113},
+                        {.text = name, .offsetY = 53, .kind = 0, .align = 17}};
+        for (tk3dw::WPoint& p : piece.points) p.showHeight = p.height != 0;
+    }
+}
+
 }  // namespace
 
 TTrackPlan DemoPlan() {
@@ -213,8 +240,14 @@ TTrackPlan DemoPlan() {
 }
 
 std::vector<uint8_t> DemoLayoutFile() {
-    const TPlanLook look{.ShowTies = true, .ShowBallast = true, .Layers = 1, .LayerNames = {{0, "Gleise"}}};
-    const TTrackPlan plan = DemoPlan();
+    // Opens with the article numbers hidden: the toolbar's A shows them.
+    const TPlanLook look{.ShowTies = true,
+                         .ShowBallast = true,
+                         .ShowArtNr = false,
+                         .Layers = 1,
+                         .LayerNames = {{0, "Gleise"}}};
+    TTrackPlan plan = DemoPlan();
+    LabelPieces(plan);
     TDrawingObjects drawings = PlanDrawings(PlanExtent(plan));
     // The layout stands on baseboards whose ground rises into hills away
     // from the track.

@@ -92,6 +92,7 @@ std::vector<uint8_t> PlanFile(const TTrackPlan& plan, const TPlanLook& look,
     tk3dw::WRecord record = tk3dw::DefaultRecord();
     record.Byte(504, look.ShowTies ? 1 : 0);
     record.Byte(9, look.ShowBallast ? 1 : 0);
+    record.Byte(1, look.ShowArtNr ? 1 : 0);
     SetLayers(record, 52, look.Layers);
     SetLayers(record, 825, look.Layers);
 

@@ -60,6 +60,7 @@ tk3dw::WTrack TrailingTurnout(const TTurnoutShape& shape, const tk3dw::WPlacemen
 struct TPlanLook {
     bool ShowTies = true;
     bool ShowBallast = true;
+    bool ShowArtNr = true;
     int32_t Layers = 1;  // layers 0 .. Layers - 1 are visible and active
     tk3dw::WLayerNames LayerNames;
 };

@@ -10,6 +10,7 @@
 
 #include "Commands.h"
 #include "EglContext.h"
+#include "LabelSwitches.h"
 #include "LayoutArgument.h"
 #include "NumberArguments.h"
 #include "PagedDevicePrint.h"
@@ -33,12 +34,15 @@ struct TPrintOptions {
     QPageLayout::Orientation Orientation = QPageLayout::Portrait;
     std::optional<int32_t> Overlap[2];
     double Rot[3] = {0, 0, 0};
+    TLabelSwitches Labels;
 };
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "print: " << problem << '\n';
     std::cerr << "Usage: tk3d-cli print FILE.tkl -o OUT.pdf [--zoom N] [--paper A4|A3|Letter]\n"
-                 "                      [--orientation portrait|landscape] [--overlap X,Y] [--rot X,Y,Z]\n";
+                 "                      [--orientation portrait|landscape] [--overlap X,Y] [--rot X,Y,Z]\n"
+                 "                      "
+              << kLabelSwitchesUsage << '\n';
     return 2;
 }
 
@@ -85,6 +89,7 @@ std::string ParseArguments(int argc, char** argv, TPrintOptions& o) {
             if (!hasValue || !ParseAngles(value, o.Rot))
                 return "--rot needs three angles X,Y,Z in degrees";
             ++i;
+        } else if (o.Labels.Take(a)) {
         } else if (std::string problem = TakeLayoutArgument(a, o.Input); !problem.empty()) {
             return problem;
         }
@@ -101,6 +106,7 @@ int RunPrint(int argc, char** argv) {
     if (const std::string problem = ParseArguments(argc, argv, o); !problem.empty()) return Usage(problem);
     try {
         const std::unique_ptr<TRailList> doc = LoadLayout(o.Input);
+        o.Labels.Apply();
         TPrintRequest request;
         request.Scale = o.Zoom.value_or(-1);
         request.RotX = o.Rot[0];

@@ -11,6 +11,7 @@
 #include "Commands.h"
 #include "DocumentImage.h"
 #include "Guarded.h"
+#include "LabelSwitches.h"
 #include "LayoutArgument.h"
 #include "NumberArguments.h"
 #include "OffscreenRender.h"
@@ -26,6 +27,7 @@ struct TRenderOptions {
     std::string Output;
     TImageRequest Request;
     bool Ties = false;
+    TLabelSwitches Labels;
 };
 
 constexpr int32_t kMaxSide = 32768;
@@ -42,7 +44,9 @@ bool ParseSize(std::string_view s, TRenderOptions& o) {
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "render: " << problem << '\n';
     std::cerr << "Usage: tk3d-cli render FILE.tkl -o OUT.png [--size WxH] [--rot X,Y,Z] [--zoom N]\n"
-                 "                       [--ties] [--landscape|--no-landscape] [--cross] [--shaded]\n";
+                 "                       [--ties] [--landscape|--no-landscape] [--cross] [--shaded]\n"
+                 "                       "
+              << kLabelSwitchesUsage << '\n';
     return 2;
 }
 
@@ -74,6 +78,7 @@ std::string ParseArguments(int argc, char** argv, TRenderOptions& o) {
             o.Request.Cross = true;
         } else if (a == "--shaded") {
             o.Request.Shaded = true;
+        } else if (o.Labels.Take(a)) {
         } else if (std::string problem = TakeLayoutArgument(a, o.Input); !problem.empty()) {
             return problem;
         }
@@ -91,6 +96,7 @@ int RunRender(int argc, char** argv) {
     return RunGuarded([&] {
         const TLayoutWithContext loaded = LoadWithContext(o.Input);
         if (o.Ties) GlobalSettings.SetShowTies(true);
+        o.Labels.Apply();
         TDocumentImage result = RenderDocumentImage(*loaded.Document, o.Request);
         std::istringstream warnings(result.Warnings);
         for (std::string line; std::getline(warnings, line);) std::cerr << "render: " << line << '\n';

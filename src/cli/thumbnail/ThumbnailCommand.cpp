@@ -102,8 +102,11 @@ int RunThumbnail(int argc, char** argv) {
     return RunGuarded([&] {
         const TLayoutWithContext loaded = LoadWithContext(positional[0]);
         // At thumbnail size ties are a blur, and they are most of a track's
-        // triangles.
+        // triangles; labels would cover the little picture.
         GlobalSettings.SetShowTies(false);
+        GlobalSettings.SetShowArtNr(false);
+        GlobalSettings.SetShowDescription(false);
+        GlobalSettings.SetShowHeights(false);
         // Drawn at twice the size and scaled down, so that thin tracks keep
         // their shape instead of breaking into stairs.
         TImageRequest request;

@@ -15,6 +15,7 @@ void TTKObjectList::PaintGL(GL& gl, int mode) const {
         if (TBasicRailObject* obj = Items(i); obj && visible.Contains(obj->Layer)) {
             gl.BeginObject(TGLObjectList::Main, uint32_t(i));
             obj->PaintGL(gl);
+            obj->PaintLabelsGL(gl);
             gl.EndObject();
         }
         if (gl.Progress) gl.Progress->Advance(1);
@@ -24,6 +25,8 @@ void TTKObjectList::PaintGL(GL& gl, int mode) const {
             if (TBasicRailObject* obj = Catenary.Items(i)) {
                 gl.BeginObject(TGLObjectList::Catenary, uint32_t(i));
                 obj->PaintGL(gl);
+                // Catenary follows its Visible flag rather than the layers.
+                if (obj->IsVisible()) obj->PaintLabelsGL(gl);
                 gl.EndObject();
             }
             if (gl.Progress) gl.Progress->Advance(1);

@@ -73,15 +73,37 @@ void DrawGLArc(GL& gl, const TExtPoint& start, double radius, double sweep, doub
     gl.End();
 }
 
+namespace {
+
+void RecordRasterText(GL& gl, const TFPoint& pos, TColorRef color, const TLogFontW& pixelFont,
+                      const std::string& text) {
+    gl.PushAttrib(GL::CURRENT_BIT);
+    SetGLColor(gl, color);
+    gl.RasterText(pos, pixelFont, text, ViewScale > 0 ? 1.0 / ViewScale : 0.0);
+    gl.PopAttrib();
+}
+
+}  // namespace
+
 void GLTextOut(GL& gl, const TFPoint& pos, TColorRef color, const TLogFontW& logFont,
                const std::string& text) {
     if (text.empty()) return;
     TLogFontW font = logFont;
     font.lfHeight = RoundToInt(double(logFont.lfHeight) * ViewScale);
-    gl.PushAttrib(GL::CURRENT_BIT);
-    SetGLColor(gl, color);
-    gl.RasterText(pos, font, text, ViewScale > 0 ? 1.0 / ViewScale : 0.0);
-    gl.PopAttrib();
+    RecordRasterText(gl, pos, color, font, text);
+}
+
+void GLLabelOut(GL& gl, const TFPoint& pos, TColorRef color, const TLogFontW& logFont,
+                const std::string& text) {
+    if (text.empty()) return;
+    // A height of 0 stands for the default cell of 16 units.
+    const double units = logFont.lfHeight == 0 ? 16.0 : std::abs(double(logFont.lfHeight));
+    double pixels = std::round(units * ViewScale);
+    if (!(pixels >= kMinLabelPixels)) pixels = kMinLabelPixels;  // also a NaN scale
+    pixels = std::min(pixels, double(kMaxLabelPixels));
+    TLogFontW font = logFont;
+    font.lfHeight = logFont.lfHeight < 0 ? -int32_t(pixels) : int32_t(pixels);
+    RecordRasterText(gl, pos, color, font, text);
 }
 
 int32_t AlignBMP(int32_t size, int32_t maxTextureSize) {

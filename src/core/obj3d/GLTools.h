@@ -38,6 +38,12 @@ constexpr double kArcStep = 0.001;
 // millimetres and becomes pixels by the current ViewScale.
 void GLTextOut(GL& gl, const TFPoint& pos, TColorRef color, const TLogFontW& logFont,
                const std::string& text);
+// The same for a label of the plan: its font height in millimetres follows
+// ViewScale only as far as it stays readable, between these pixel heights.
+void GLLabelOut(GL& gl, const TFPoint& pos, TColorRef color, const TLogFontW& logFont,
+                const std::string& text);
+constexpr int32_t kMinLabelPixels = 12;
+constexpr int32_t kMaxLabelPixels = 48;
 
 // Largest power of two not above min(size, maxTextureSize); raises
 // "AlignBMP mit 0 aufgerufen!" when that minimum is 0 or less.

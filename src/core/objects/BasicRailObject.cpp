@@ -1,8 +1,10 @@
 #include "objects/BasicRailObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "layoutfile/Errors.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/Stream.h"
 #include "obj3d/FontCache.h"
@@ -148,6 +150,15 @@ void TBasicRailObject::SwapColors() {
             font->TextColor = SwapBlackWhite(font->TextColor);
             font->BackColor = SwapBlackWhite(font->BackColor);
         }
+    }
+}
+
+double TBasicRailObject::HeightOrZero() const {
+    try {
+        const double h = GetHeight();
+        return std::isfinite(h) ? h : 0;
+    } catch (const ETk3dError&) {
+        return 0;
     }
 }
 

@@ -113,6 +113,10 @@ public:
     virtual void ReleaseGL() {}
     // Draws the object into the recording GL layer (when a scene is compiled).
     virtual void PaintGL(GL& gl) = 0;
+    // Draws the labels that the view's toggles show (article number,
+    // description, height) as bitmap texts facing the viewer, at the
+    // object's height; the caller decides whether the object is shown.
+    virtual void PaintLabelsGL(GL& gl);
     // Draws a module's terrain in the module's frame; other objects have none.
     virtual void PaintTerrainGL(GL& gl) {}
     // Bounds in layout millimetres (Top >= Bottom); with labels they count
@@ -142,6 +146,9 @@ public:
     // Builds or completes the track states of a track piece after loading.
     virtual bool EnsureTrackState() { return true; }
 
+    // GetHeight, or 0 when it cannot be evaluated or is not finite.
+    double HeightOrZero() const;
+
     TBeschriftung* ArtNrLabel() const { return Labels.ByKind(lkArtNr); }
     TBeschriftung* DescriptionLabel() const { return Labels.ByKind(lkDescription); }
     TBeschriftung* HeightLabel() const { return Labels.ByKind(lkHeight); }
@@ -150,6 +157,9 @@ public:
     bool HasDescriptionLabel() const { return DescriptionLabel() != nullptr; }
 
 protected:
+    // One label with the given text at height z when it and its kind are
+    // shown.
+    void PaintLabelGL(GL& gl, TBeschriftung& label, const std::string& text, double z);
     // Reads a label frame (which must hold a label, or nothing) into Labels.
     void ReadLabel(TCLStream& stream);
     // Count, then that many label frames.

@@ -158,6 +158,21 @@ TLogFontW TBeschriftung::KindFont() const {
     }
 }
 
+TColorRef TBeschriftung::KindColor() const {
+    switch (Kind) {
+        case lkDescription:
+            return GlobalSettings.DescriptionColor();
+        case lkArtNr:
+            return GlobalSettings.ArtNrColor();
+        case lkHeight:
+            return GlobalSettings.HeightColor();
+        case lkTextInElements:
+            return FontData ? FontData->TextColor : GlobalSettings.TextInElementsColor();
+        default:
+            return 0;
+    }
+}
+
 TRect TBeschriftung::GetRect() {
     if (!Shown || !Owner || !KindShown()) return EmptyUnionRect();
     if (GetText().empty()) return EmptyUnionRect();

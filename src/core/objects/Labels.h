@@ -78,8 +78,9 @@ public:
     std::string ComposedText();
     // Whether the settings show labels of this kind.
     bool KindShown() const;
-    // The font the label is drawn with.
+    // The font the label is drawn with, and its text colour.
     TLogFontW KindFont() const;
+    TColorRef KindColor() const;
     // Rectangle relative to the owner's position (Top >= Bottom); the empty
     // union rectangle when the label shows nothing.
     TRect GetRect();

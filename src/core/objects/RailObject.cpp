@@ -246,13 +246,7 @@ TRect TRailObject::GetMyRect(bool withLabels) {
 }
 
 void TRailObject::GetHeightRange(int32_t& top, int32_t& bottom) {
-    // A height that cannot be evaluated counts as 0.
-    int32_t base = 0;
-    try {
-        const double h = GetHeight();
-        if (std::isfinite(h)) base = RoundToInt(h);
-    } catch (const ETk3dError&) {
-    }
+    const int32_t base = RoundToInt(HeightOrZero());
     top = bottom = base;
     if (Shapes.Empty() || ObjectKind() == okModule) return;
     int32_t shapesTop = 0, shapesBottom = 0;

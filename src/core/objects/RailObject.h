@@ -72,6 +72,8 @@ public:
     void ReleaseGL() override { Shapes.ReleaseAll(); }
     // Colour, line width, the lines, then the shapes at ShapeHeight.
     void PaintGL(GL& gl) override;
+    // The base labels and, for objects that are not tracks, the height label.
+    void PaintLabelsGL(GL& gl) override;
     // The base height of the 3D shapes: GetHeight; track pieces answer the
     // height of their first connection point.
     virtual double ShapeHeight() const { return GetHeight(); }

@@ -177,12 +177,16 @@ TExtPoint TAnschlussPunkt::AbsolutePosition() const {
 
 std::string TAnschlussPunkt::HeightText() const { return FormatLength(fHeight); }
 
+TPoint TAnschlussPunkt::HeightLabelCorner() const {
+    const TPoint p = RoundPoint(AbsolutePosition());
+    return {SatAdd(p.X, fLabelOffset.X), SatAdd(p.Y, fLabelOffset.Y)};
+}
+
 TRect TAnschlussPunkt::HeightLabelRect() const {
     if (!fShowHeight) return EmptyUnionRect();
     const TTextExtent extent = MeasureText(GlobalSettings.HeightFont(), HeightText());
-    const TPoint p = RoundPoint(AbsolutePosition());
-    const int32_t left = SatAdd(p.X, fLabelOffset.X), top = SatAdd(p.Y, fLabelOffset.Y);
-    return {left, top, SatAdd(left, extent.cx), SatAdd(top, -int64_t(extent.cy))};
+    const TPoint corner = HeightLabelCorner();
+    return {corner.X, corner.Y, SatAdd(corner.X, extent.cx), SatAdd(corner.Y, -int64_t(extent.cy))};
 }
 
 bool CouplingsMatch(const TAnschlussPunkt& a, const TAnschlussPunkt& b) {

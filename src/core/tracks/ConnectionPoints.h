@@ -11,6 +11,7 @@
 
 namespace tk3d {
 
+class GL;
 class TSchiene;
 class TGeradeLinie;
 class TTKObjectList;
@@ -79,8 +80,13 @@ public:
     // The height label in layout millimetres (Top >= Bottom), or the empty
     // union rectangle when the point shows none.
     TRect HeightLabelRect() const;
+    // The height label as a bitmap text at the point's height, when the
+    // point shows one (the caller checks that heights are shown).
+    void PaintHeightLabelGL(GL& gl) const;
 
 private:
+    // Top-left corner of the height label, layout millimetres.
+    TPoint HeightLabelCorner() const;
     void LoadCurrent(TCLStream& stream, uint16_t version);
     void LoadOld(TCLStream& stream, uint16_t version);
 };

@@ -65,6 +65,8 @@ public:
     void GetHeightRange(int32_t& top, int32_t& bottom) override;
     bool IsTrack() const override { return true; }
     bool HasVisibleLabels() const override;
+    // The labels of a placeable object and the heights of the points.
+    void PaintLabelsGL(GL& gl) override;
     uint8_t ObjectKind() const override { return okTrack; }
     // Sum of the line lengths, divided by a divisor of 2 or more.
     double GetLength() const override;
