@@ -45,7 +45,8 @@ GLuint PaddedSegments(const std::vector<TSceneVertex>& v) {
 
 TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse) {
     fLook = {LinePixels(batch.Width), batch.Sides == GL::FRONT_AND_BACK ? 0 : batch.Sides, false};
-    fThin = fLook.Pixels == 1 && fLook.Sides == 0;
+    fLook.Thin = fLook.Pixels == 1;
+    fPlain = fLook.Thin && fLook.Sides == 0;
     fFull = {PaddedSegments(batch.Vertices), fLook.Sides ? Buffer(batch.Faces) : 0};
     fFullRange = {0, int64_t(batch.Vertices.size() / 2)};
     if (coarse) {
@@ -58,7 +59,8 @@ TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse) {
 
 TGpuSegments::TGpuSegments(const TPointBatch& batch) {
     fLook = {PointPixels(batch.Size), batch.Sides == GL::FRONT_AND_BACK ? 0 : batch.Sides, true};
-    fThin = fLook.Pixels == 1 && fLook.Sides == 0;
+    fLook.Thin = fLook.Pixels == 1;
+    fPlain = fLook.Thin && fLook.Sides == 0;
     fFull = {Buffer(batch.Vertices), fLook.Sides ? Buffer(batch.Faces) : 0};
     fFullRange = {0, int64_t(batch.Vertices.size())};
 }
@@ -79,7 +81,7 @@ void TGpuSegments::DrawRange(const TSceneFrame& frame, const TBuffers& buffers, 
     if (range.Count <= 0 || !buffers.Vertices) return;
     const TTextViewport& view = frame.View;
     glBindBuffer(GL_ARRAY_BUFFER, buffers.Vertices);
-    if (fThin) {
+    if (fPlain) {
         frame.Faces->Use(TFaceLook::Flat, view.TileMVP, frame.ModelView, 0, true);
         IdentityRows();
         if (fLook.Points) {
@@ -104,7 +106,10 @@ void TGpuSegments::DrawRange(const TSceneFrame& frame, const TBuffers& buffers, 
         else
             PointSegmentFaces(range.First);
     }
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(range.Count));
+    if (fLook.Thin)
+        glDrawArraysInstanced(fLook.Points ? GL_POINTS : GL_LINES, 0, fLook.Points ? 1 : 2, GLsizei(range.Count));
+    else
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(range.Count));
     TVertexArrayObject::DisableArrays();
 }
 

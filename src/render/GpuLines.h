@@ -1,7 +1,7 @@
 // The line and point batches of a compiled scene on the GPU. One pixel
-// lines and points of every side take GL's own lines and points; wider
-// ones, and outlines that show one side of their face, take the line
-// program's quads (one instance per segment or point).
+// lines and points are GL's own (outlines that show one side of their face
+// through the line program, one instance per segment or point); wider ones
+// take the line program's quads.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -37,7 +37,7 @@ private:
     void DrawRange(const TSceneFrame& frame, const TBuffers& buffers, const TRange& range) const;
 
     TLineProgram::TLook fLook;
-    bool fThin = false;  // GL's own lines or points serve
+    bool fPlain = false;  // GL's own lines or points of every side serve
     TBuffers fFull, fCoarse;
     TRange fFullRange;
     std::array<TRange, kCoarseLevels> fLevels{};

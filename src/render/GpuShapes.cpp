@@ -73,14 +73,16 @@ void PointQuadCorners() {
 
 // Adds the quads of a batch's segments (or points), four corners and six
 // indices each; returns the range of their indices.
+// Thin ones (GL's own lines and points) take two corners a segment and one
+// a point, drawn as arrays; returns the range of their corners then.
 template <class TBatch>
-std::pair<int64_t, int64_t> AddQuads(const TBatch& b, bool points, std::vector<TQuadCorner>& corners,
+std::pair<int64_t, int64_t> AddQuads(const TBatch& b, bool points, bool thin, std::vector<TQuadCorner>& corners,
                                      std::vector<uint32_t>& indices) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     static const float kNone[3] = {kNaN, kNaN, kNaN};
     const size_t step = points ? 1 : 2, count = b.Vertices.size() / step;
     const bool faces = b.Faces.size() >= count * (points ? 2 : 1);
-    const int64_t first = int64_t(indices.size());
+    const int64_t first = thin ? int64_t(corners.size()) : int64_t(indices.size());
     for (size_t s = 0; s < count; ++s) {
         const TSceneVertex& a = b.Vertices[s * step];
         const TSceneVertex& e = b.Vertices[s * step + step - 1];
@@ -99,10 +101,14 @@ std::pair<int64_t, int64_t> AddQuads(const TBatch& b, bool points, std::vector<T
             if (points) Copy(q.Face2, b.Faces[2 * s + 1].Pos);
         }
         const uint32_t base = uint32_t(corners.size());
+        if (thin) {
+            for (size_t k = 0; k < step; ++k) corners.push_back(q);
+            continue;
+        }
         for (int k = 0; k < 4; ++k) corners.push_back(q);
         for (uint32_t k : {0u, 1u, 2u, 2u, 1u, 3u}) indices.push_back(base + k);
     }
-    return {first, int64_t(indices.size()) - first};
+    return {first, (thin ? int64_t(corners.size()) : int64_t(indices.size())) - first};
 }
 
 }  // namespace
@@ -127,14 +133,16 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
         vertices.insert(vertices.end(), v.begin(), v.end());
         return first;
     };
-    // Thin lines and points of every side are GL's own; the rest quads.
+    // Thin lines and points of every side are GL's own; one-sided outlines
+    // and wide ones go through the line program.
     auto addLines = [&](const auto& b, bool points, float pixels, uint32_t k) {
         if (b.Vertices.empty()) return;
         TShapeDraw d{points ? TBatchKind::Points : TBatchKind::Lines, {}, {}, false, {}, k};
         d.Look = {pixels, b.Sides == GL::FRONT_AND_BACK ? 0 : b.Sides, points};
-        d.Quads = d.Look.Pixels > 1 || d.Look.Sides != 0;
+        d.Look.Thin = d.Look.Pixels == 1;
+        d.Quads = !d.Look.Thin || d.Look.Sides != 0;
         if (d.Quads) {
-            const auto [first, count] = AddQuads(b, points, corners, indices);
+            const auto [first, count] = AddQuads(b, points, d.Look.Thin, corners, indices);
             d.Elements = {first, count};
         } else {
             d.Elements = {addVertices(b.Vertices), int64_t(b.Vertices.size())};
@@ -216,7 +224,7 @@ void TGpuShapes::Draw(TBatchKind kind, int coarseLevel, const TSceneFrame& frame
 }
 
 void TGpuShapes::DrawOne(const TShapeDraw& d, const TRange& instances) const {
-    const bool elements = d.Quads || d.Kind == TBatchKind::Triangles;
+    const bool elements = (d.Quads && !d.Look.Thin) || d.Kind == TBatchKind::Triangles;
     const GLenum mode = elements ? GL_TRIANGLES : d.Kind == TBatchKind::Lines ? GL_LINES : GL_POINTS;
     auto draw = [&](GLsizei count) {
         if (elements)

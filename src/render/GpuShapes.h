@@ -67,9 +67,9 @@ private:
         TBatchKind Kind;
         TTriangleState State;      // of faces
         TLineProgram::TLook Look;  // of lines and points
-        // Drawn as the line program's quads: Elements are indices of quad
-        // corners then; of faces their indices; of thin lines and points
-        // their vertices.
+        // Drawn by the line program: Elements are indices of quad corners
+        // then, or for thin ones the corners; of faces their indices; of
+        // GL's own lines and points their vertices.
         bool Quads = false;
         TRange Elements;
         uint32_t Shape = 0;

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace {
 // Corners 0 and 1 lie at the segment's start, 2 and 3 at its end; odd
 // corners on the positive side. Instances of a strip of four take the
 // corner from gl_VertexID, and so do quads spelled out with indices 4s + k.
+// Thin segments are GL's own lines, two vertices a segment (instances of
+// two, or pairs spelled out), the even one at the start.
 const char* const kVertexShader = R"(
 in vec3 aPosition;
 in vec4 aColor;
@@ -34,62 +37,74 @@ in vec4 aRow0;
 in vec4 aRow1;
 in vec4 aRow2;
 uniform mat4 uClip;
+uniform vec4 uEye;
 uniform vec2 uHalfViewport;
 uniform float uPixels;
 uniform int uSides;
 uniform bool uPoints;
+uniform bool uThin;
 uniform float uDepthBias;
 out vec4 vColor;
 
-vec4 Clip(vec3 p) {
+vec3 Place(vec3 p) {
     vec4 q = vec4(p, 1.0);
-    return uClip * vec4(dot(aRow0, q), dot(aRow1, q), dot(aRow2, q), 1.0);
+    return vec3(dot(aRow0, q), dot(aRow1, q), dot(aRow2, q));
 }
 
 vec2 Window(vec4 c) { return c.xy / c.w * uHalfViewport; }
 
 bool XMajor(vec2 d) { return abs(d.x) >= abs(d.y); }
 
+// GL's facing without projecting the face: the sign of its plane at the
+// eye (the point, or direction, that the view's projection sees from).
+bool FacesFront(vec3 a, vec3 b, vec3 c) {
+    vec3 n = cross(b - a, c - a);
+    return dot(n, uEye.xyz) - dot(n, a) * uEye.w > 0.0;
+}
+
 void main() {
-    int corner = gl_VertexID % 4;
+    int corner = uThin ? 2 * (gl_VertexID % 2) : gl_VertexID % 4;
     bool atEnd = corner >= 2;
-    float side = corner % 2 == 1 ? 1.0 : -1.0;
-    float halfWidth = 0.5 * uPixels;
-    vec4 start = Clip(aPosition);
-    vec4 end = uPoints ? start : Clip(aEnd);
+    vec3 start = Place(aPosition);
+    vec3 end = uPoints ? start : Place(aEnd);
     vColor = atEnd && !uPoints ? aEndColor : aColor;
     if (uSides != 0) {
-        // GL's facing: the sign of the face's area in window coordinates.
-        vec2 w0 = Window(start);
-        vec2 e1 = Window(uPoints ? Clip(aFaceCorner) : end) - w0;
-        vec2 e2 = Window(Clip(uPoints ? aFaceCorner2 : aFaceCorner)) - w0;
-        bool front = e1.x * e2.y - e1.y * e2.x > 0.0;
+        bool front = uPoints ? FacesFront(start, Place(aFaceCorner), Place(aFaceCorner2))
+                             : FacesFront(start, end, Place(aFaceCorner));
         if (front != (uSides == 1)) {
             gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
             return;
         }
     }
+    vec4 c = uClip * vec4(atEnd ? end : start, 1.0);
+    c.z -= uDepthBias * c.w;
+    if (uThin) {
+        gl_PointSize = 1.0;
+        gl_Position = c;
+        return;
+    }
+    float side = corner % 2 == 1 ? 1.0 : -1.0;
+    float halfWidth = 0.5 * uPixels;
     vec2 offset;
     if (uPoints) {
         offset = vec2(atEnd ? halfWidth : -halfWidth, side * halfWidth);
     } else {
-        vec2 d = Window(end) - Window(start);
+        vec4 clipStart = uClip * vec4(start, 1.0), clipEnd = uClip * vec4(end, 1.0);
+        vec2 d = Window(clipEnd) - Window(clipStart);
         bool xMajor = XMajor(d);
         offset = xMajor ? vec2(0.0, side * halfWidth) : vec2(side * halfWidth, 0.0);
         vec3 joint = atEnd ? aEnd : aPosition;
         vec3 near = atEnd ? aNextStart : aPreviousEnd;
         vec3 far = atEnd ? aNextEnd : aPreviousStart;
         if (near == joint) {
-            vec2 other = Window(Clip(far)) - Window(Clip(near));
+            vec2 other = Window(uClip * vec4(Place(far), 1.0)) - Window(uClip * vec4(Place(near), 1.0));
             if (XMajor(other) != xMajor && other != vec2(0.0)) {
                 float along = (atEnd ? 1.0 : -1.0) * halfWidth;
                 offset += xMajor ? vec2(sign(d.x) * along, 0.0) : vec2(0.0, sign(d.y) * along);
             }
         }
     }
-    vec4 c = atEnd ? end : start;
     c.xy += offset / uHalfViewport * c.w;
-    c.z -= uDepthBias * c.w;
     gl_Position = c;
 }
 )";
@@ -104,6 +119,28 @@ void main() { fragColor = vColor; }
 constexpr float kMaxPixels = 255;
 
 }  // namespace
+
+std::array<double, 4> EyeOf(const TMatrix4& clip) {
+    // The point that rows x, y and w of the matrix map to zero: every ray
+    // of the view passes it (a direction, w = 0, for a parallel view). A
+    // face's plane there has the sign of its area in window coordinates.
+    auto det3 = [](double a, double b, double c, double d, double e, double f, double g, double h, double i) {
+        return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    };
+    const int rows[3] = {0, 1, 3};
+    std::array<double, 4> eye{};
+    for (int k = 0; k < 4; ++k) {
+        int col[3], n = 0;
+        for (int c = 0; c < 4; ++c)
+            if (c != k) col[n++] = c;
+        double m[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) m[r][c] = clip(rows[r], col[c]);
+        const double d = det3(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]);
+        eye[size_t(k)] = k % 2 ? -d : d;
+    }
+    return eye;
+}
 
 float LinePixels(float width) {
     // Halves round up for lines and down for points, as the rasteriser does.
@@ -125,6 +162,8 @@ TLineProgram::TLineProgram() {
     fPixels = glGetUniformLocation(fProgram, "uPixels");
     fSides = glGetUniformLocation(fProgram, "uSides");
     fPoints = glGetUniformLocation(fProgram, "uPoints");
+    fThin = glGetUniformLocation(fProgram, "uThin");
+    fEye = glGetUniformLocation(fProgram, "uEye");
     fDepthBias = glGetUniformLocation(fProgram, "uDepthBias");
 }
 
@@ -137,6 +176,9 @@ void TLineProgram::Use(const TLook& look, const TMatrix4& clip, int32_t width, i
     glUniform1f(fPixels, look.Pixels);
     glUniform1i(fSides, look.Sides == GL::FRONT ? 1 : look.Sides == GL::BACK ? 2 : 0);
     glUniform1i(fPoints, look.Points ? 1 : 0);
+    glUniform1i(fThin, look.Thin ? 1 : 0);
+    const std::array<double, 4> eye = EyeOf(clip);
+    glUniform4f(fEye, float(eye[0]), float(eye[1]), float(eye[2]), float(eye[3]));
     glUniform1f(fDepthBias, kLineDepthBias);
 }
 

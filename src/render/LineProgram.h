@@ -9,6 +9,7 @@
 // that show only one side are dropped while their face turns the other
 // side to the viewer.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "obj3d/Matrices.h"
@@ -19,6 +20,9 @@ namespace tk3d {
 // pixels, at least one and at most 255 (the software rasteriser's limit,
 // which also bounds what a hostile file can make a frame fill).
 float LinePixels(float width);
+// The eye of a clip matrix in the coordinates it maps from: a face there
+// turns its front to the viewer where its plane is positive at the eye.
+std::array<double, 4> EyeOf(const TMatrix4& clip);
 float PointPixels(float size);
 
 class TLineProgram {
@@ -36,13 +40,16 @@ public:
         // side (GL::FRONT or GL::BACK); 0 for every segment.
         uint32_t Sides = 0;
         bool Points = false;  // each instance a point, not a segment
+        // GL's own lines or points of one pixel, two vertices a segment
+        // (for outlines that show one side of their face).
+        bool Thin = false;
     };
     // Binds the program for a viewport of width x height pixels.
     void Use(const TLook& look, const TMatrix4& clip, int32_t width, int32_t height) const;
 
 private:
     uint32_t fProgram = 0;
-    int32_t fClip = -1, fHalfViewport = -1, fPixels = -1, fSides = -1, fPoints = -1, fDepthBias = -1;
+    int32_t fClip = -1, fHalfViewport = -1, fPixels = -1, fSides = -1, fPoints = -1, fDepthBias = -1, fThin = -1, fEye = -1;
 };
 
 }  // namespace tk3d
