@@ -733,11 +733,18 @@ private slots:
                           Qt::NoScrollPhase, false);
             QApplication::sendEvent(view, &e);
         };
+        // The overview shows the whole layout: the wheel does not scroll it.
+        wheel(-120, Qt::NoModifier);
+        wheel(120, Qt::ShiftModifier);
+        QCOMPARE(form->sbV->value(), 0);
+        QCOMPARE(form->sbH->value(), 0);
+        QVERIFY(!form->sbV->isEnabled());
+        form->sbPreview->click();
+        QVERIFY(form->sbV->isEnabled());
         wheel(-120, Qt::NoModifier);
         QCOMPARE(form->sbV->value(), 100);
         wheel(120, Qt::ShiftModifier);
         QCOMPARE(form->sbH->value(), -100);
-        form->sbPreview->click();
         wheel(120, Qt::ControlModifier);
         QCOMPARE(form->ExtEdit1->text(), QString("9"));
         QCOMPARE(view->State().Zoom, 9);

@@ -137,6 +137,8 @@ TEST_F(DocumentTest, BoundsFromOrigin) {
     // Left and Right by 3).
     EXPECT_EQ(doc->GetBounds(true), (TRect{0, 0, 2003, 0}));
     EXPECT_EQ(doc->GetBounds(false), (TRect{1000, 300, 2000, 100}));
+    // The layout's own extent with its labels, not reaching to the origin.
+    EXPECT_EQ(doc->GetLabelledBounds(), (TRect{997, 360, 2003, 100}));
 }
 
 TEST_F(DocumentTest, BoundsFollowTheLabelSettings) {

@@ -2,6 +2,7 @@
 // rotation order and the mended degenerate cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "layoutfile/GlobalState.h"
@@ -55,27 +56,79 @@ TEST(ViewSetup, OverviewFitsTheLongerSideAndCentresTheOther) {
     EXPECT_NEAR(OverviewViewScale(v, wide), 600 / std::sqrt(3000.0 * 3000 + 2 * 1000.0 * 1000), 1e-12);
 }
 
-TEST(ViewSetup, OverviewKeepsALayoutFarFromTheOriginInTheWindow) {
-    // The view is centred on the rectangle from the origin, so it must also
-    // be fitted to it; layouts at -X or +Y lie outside that rectangle and
-    // must be shown all the same.
-    const TViewParams v = Square(500);
-    const TRect layouts[] = {
-        {10000, -100, 12000, -1100},  // far along +X
-        {100, 3000, 900, 2000},       // entirely above the X axis
-        {-5000, 400, -4000, -300},    // left of the origin
+// The window pixels of the eight corners of a layout's box: the smallest
+// rectangle that holds them.
+struct TPixelBox {
+    double Left = INFINITY, Right = -INFINITY, Bottom = INFINITY, Top = -INFINITY;
+};
+TPixelBox BoxInWindow(const TViewMatrices& m, const TViewParams& v, const TSceneExtent& e) {
+    TPixelBox b;
+    const TRect& r = e.Exact;
+    for (int x : {r.Left, r.Right})
+        for (int y : {r.Top, r.Bottom})
+            for (double z : {e.Top, e.Bottom}) {
+                const TDPoint w = Window(m, v, {double(x), double(y), z});
+                b.Left = std::min(b.Left, w.X);
+                b.Right = std::max(b.Right, w.X);
+                b.Bottom = std::min(b.Bottom, w.Y);
+                b.Top = std::max(b.Top, w.Y);
+                // Between the near and far planes.
+                EXPECT_GE(w.Z, -1);
+                EXPECT_LE(w.Z, 1);
+            }
+    return b;
+}
+
+TEST(ViewSetup, OverviewKeepsATurnedLayoutWholeAndCentred) {
+    struct Angles {
+        double x, y, z;
     };
-    for (const TRect& r : layouts) {
-        const TSceneExtent e = Layout(r.Left, r.Top, r.Right, r.Bottom);
-        const TViewMatrices m = SetupView(v, e);
-        for (TDPoint p : {TDPoint{double(r.Left), double(r.Top), 0}, TDPoint{double(r.Right), double(r.Bottom), 0}}) {
-            const TDPoint w = Window(m, v, p);
-            EXPECT_GE(w.X, -1e-6) << r.Left;
-            EXPECT_LE(w.X, 500 + 1e-6) << r.Left;
-            EXPECT_GE(w.Y, -1e-6) << r.Left;
-            EXPECT_LE(w.Y, 500 + 1e-6) << r.Left;
+    const Angles angles[] = {{0, 0, 0},   {0, 0, 30},   {0, 0, 90},  {0, 0, 135},  {300, 0, 20},
+                             {330, 0, 200}, {290, 0, 90}, {45, 30, 60}, {270, 0, 0}, {180, 0, 0}};
+    const TRect layouts[] = {
+        {0, 0, 3000, -1000},           // from the origin, as the planner lays it out
+        {10000, -100, 12000, -1100},   // far along +X
+        {100, 3000, 900, 2000},        // entirely above the X axis
+        {-5000, 400, -4000, -300},     // left of the origin
+    };
+    TViewParams v;
+    v.ViewWidth = 800;
+    v.ViewHeight = 500;
+    for (const TRect& r : layouts)
+        for (const Angles& a : angles) {
+            SCOPED_TRACE(testing::Message() << r.Left << "," << r.Top << " turned " << a.x << "," << a.y << ","
+                                            << a.z);
+            TSceneExtent e = Layout(r.Left, r.Top, r.Right, r.Bottom);
+            e.Top = 400;
+            e.Bottom = -50;
+            v.RotX = a.x;
+            v.RotY = a.y;
+            v.RotZ = a.z;
+            const TPixelBox b = BoxInWindow(SetupView(v, e), v, e);
+            const double left = b.Left, right = v.ViewWidth - b.Right;
+            const double bottom = b.Bottom, top = v.ViewHeight - b.Top;
+            for (double gap : {left, right, bottom, top}) EXPECT_GE(gap, -1e-6);
+            // Centred, and filling one direction with at most 2 % to spare.
+            EXPECT_NEAR(left, right, 1e-6);
+            EXPECT_NEAR(bottom, top, 1e-6);
+            EXPECT_LE(std::min(left / v.ViewWidth, bottom / v.ViewHeight), 0.02);
         }
-    }
+}
+
+TEST(ViewSetup, OverviewShowsTheWholeLayoutWhateverTheScrollPosition) {
+    TViewParams v = Square(400);
+    v.RotX = 300;
+    v.RotZ = 20;
+    const TSceneExtent e = Layout(0, 0, 3000, -1000);
+    const TViewMatrices still = SetupView(v, e);
+    v.ScrollX = 2500;
+    v.ScrollY = -900;
+    EXPECT_EQ(SetupView(v, e).Scene, still.Scene);
+    // The zoom keeps its place.
+    v.Overview = false;
+    const TViewMatrices zoomed = SetupView(v, e);
+    v.ScrollX = v.ScrollY = 0;
+    EXPECT_NE(SetupView(v, e).Scene, zoomed.Scene);
 }
 
 TEST(ViewSetup, DegenerateLayoutsAndWindowsStayFinite) {
@@ -109,6 +162,7 @@ TEST(ViewSetup, ZoomShowsTrueScaleOnTheScreen) {
 
 TEST(ViewSetup, RotationsApplyXThenYThenZAfterScrolling) {
     TViewParams v = Square(100);
+    v.Overview = false;
     v.ScrollX = 5;
     v.ScrollY = 7;
     v.RotX = 90;

@@ -3,6 +3,7 @@
 // and the framing of the one-page print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -152,8 +153,8 @@ TEST(PageGrid, TurnedLayoutCountsItsProjectedBox) {
 }
 
 // Where a layout point lands in the fitted page, in [-1, 1] both ways.
-TDPoint OnPage(const TViewMatrices& v, double x, double y) {
-    return (v.Projection.Matrix() * v.Scene).TransformPoint({x, y, 0});
+TDPoint OnPage(const TViewMatrices& v, double x, double y, double z = 0) {
+    return (v.Projection.Matrix() * v.Scene).TransformPoint({x, y, z});
 }
 
 TEST(PageGrid, FittedPrintFramesTheWholeLayoutUpright) {
@@ -164,31 +165,50 @@ TEST(PageGrid, FittedPrintFramesTheWholeLayoutUpright) {
     };
     const TPrintPage portrait{1000, 1500, 10, 10}, landscape{1500, 1000, 10, 10};
     const Case cases[] = {
-        {"wide layout on a portrait page", Layout(0, 0, 3000, -1000), portrait},
+        {"wide layout on a portrait page", Layout(0, 0, 3000, -1000, -20, 300), portrait},
         {"tall layout on a landscape page", Layout(0, 0, 1000, -3000), landscape},
         {"layout far left of the origin", Layout(-90000, 0, -88000, -1000), portrait},
-        {"layout above the origin", Layout(0, 60000, 2000, 58000), landscape},
+        {"layout above the origin", Layout(0, 60000, 2000, 58000, 0, 500), landscape},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const TViewMatrices v = FittedPrintView(c.extent, c.page, 0, 0, 0);
-        const TRect r = c.extent.Exact;
-        const TDPoint topLeft = OnPage(v, r.Left, r.Top), bottomRight = OnPage(v, r.Right, r.Bottom);
-        for (const TDPoint& p : {topLeft, bottomRight}) {
-            EXPECT_GE(p.X, -1);
-            EXPECT_LE(p.X, 1);
-            EXPECT_GE(p.Y, -1);
-            EXPECT_LE(p.Y, 1);
+    struct Angles {
+        double x, y, z;
+    };
+    const Angles angles[] = {{0, 0, 0}, {0, 0, 60}, {300, 0, 20}, {320, 20, 200}};
+    for (const Case& c : cases)
+        for (const Angles& a : angles) {
+            SCOPED_TRACE(testing::Message() << c.name << " turned " << a.x << "," << a.y << "," << a.z);
+            const TViewMatrices v = FittedPrintView(c.extent, c.page, a.x, a.y, a.z);
+            const TRect r = c.extent.Exact;
+            double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+            for (int x : {r.Left, r.Right})
+                for (int y : {r.Top, r.Bottom})
+                    for (double z : {c.extent.Top, c.extent.Bottom}) {
+                        const TDPoint p = OnPage(v, x, y, z);
+                        left = std::min(left, p.X);
+                        right = std::max(right, p.X);
+                        bottom = std::min(bottom, p.Y);
+                        top = std::max(top, p.Y);
+                        EXPECT_GE(p.Z, -1);
+                        EXPECT_LE(p.Z, 1);
+                    }
+            // Whole and centred on the page.
+            EXPECT_GE(left, -1);
+            EXPECT_LE(right, 1);
+            EXPECT_GE(bottom, -1);
+            EXPECT_LE(top, 1);
+            EXPECT_NEAR(left, -right, 1e-9);
+            EXPECT_NEAR(bottom, -top, 1e-9);
+            if (a.x == 0 && a.y == 0 && a.z == 0) {
+                // Left stays left and up stays up, whichever side fits.
+                EXPECT_LT(OnPage(v, r.Left, r.Top).X, OnPage(v, r.Right, r.Bottom).X);
+                EXPECT_GT(OnPage(v, r.Left, r.Top).Y, OnPage(v, r.Right, r.Bottom).Y);
+            }
+            // No distortion: a millimetre is as long across as down the page.
+            const double sx = (v.Projection.Right - v.Projection.Left) / c.page.WidthPx;
+            const double sy = (v.Projection.Top - v.Projection.Bottom) / c.page.HeightPx;
+            EXPECT_NEAR(sx, sy, 1e-9);
+            EXPECT_NEAR(v.ViewScale, 1 / sx, 1e-9);
         }
-        // Left stays left and up stays up, whichever side fits.
-        EXPECT_LT(topLeft.X, bottomRight.X);
-        EXPECT_GT(topLeft.Y, bottomRight.Y);
-        // No distortion: a millimetre is as long across as down the page.
-        const double sx = (v.Projection.Right - v.Projection.Left) / c.page.WidthPx;
-        const double sy = (v.Projection.Top - v.Projection.Bottom) / c.page.HeightPx;
-        EXPECT_NEAR(sx, sy, 1e-9);
-        EXPECT_NEAR(v.ViewScale, 1 / sx, 1e-9);
-    }
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ void TTKL3DForm::BuildPanel() {
         bar->setRange(0, 0);
         bar->setSingleStep(100);
         bar->setPageStep(1000);
+        bar->setEnabled(!sbPreview->isChecked());
     }
 
     auto* central = new QWidget(this);

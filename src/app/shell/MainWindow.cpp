@@ -324,6 +324,8 @@ void TTKL3DForm::PreviewClick() {
     const bool overview = Overview();
     ExtEdit1->setEnabled(!overview);
     lblZoom->setEnabled(!overview);
+    // The overview shows the whole layout; the scroll position waits for the zoom.
+    for (QScrollBar* bar : {sbH, sbV}) bar->setEnabled(!overview);
     fView->State().Overview = overview;
     fView->State().Zoom = ExtEdit1->ValueAsInteger();
     // Disabling the zoom field above may have run this already (its last
@@ -361,6 +363,7 @@ void TTKL3DForm::ViewChanged() {
 }
 
 void TTKL3DForm::WheelTurned(int steps, Qt::KeyboardModifiers modifiers) {
+    if (Overview()) return;  // nothing to scroll in the overview
     if (modifiers & Qt::ShiftModifier) {
         sbH->setValue(sbH->value() - steps * sbH->singleStep());
     } else {

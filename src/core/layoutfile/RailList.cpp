@@ -117,38 +117,41 @@ void TRailList::Clear() {
 }
 
 TRect TRailList::GetBounds(bool fromOrigin) const {
-    TBoundsCache& cache = fBounds[fromOrigin ? 1 : 0];
+    if (!fromOrigin) return CachedBounds(false);
+    // The rectangle from the origin reaches to the far corner of everything
+    // with its labels.
+    const TRect labelled = GetLabelledBounds();
+    if (IsEmptyUnionRect(labelled)) return {};
+    return {0, 0, std::max(labelled.Right, 0), std::min(labelled.Bottom, 0)};
+}
+
+TRect TRailList::GetLabelledBounds() const { return CachedBounds(true); }
+
+TRect TRailList::CachedBounds(bool withLabels) const {
+    TBoundsCache& cache = fBounds[withLabels ? 1 : 0];
     // Label rectangles depend on the settings (shown kinds, fonts, units).
     if (!cache.rect || std::memcmp(cache.settings.raw, GlobalSettings.raw, TGlobalSettings::kSize) != 0) {
-        cache.rect = ComputeBounds(fromOrigin);
+        cache.rect = ComputeBounds(withLabels);
         cache.settings = GlobalSettings;
     }
     return *cache.rect;
 }
 
-TRect TRailList::ComputeBounds(bool fromOrigin) const {
+TRect TRailList::ComputeBounds(bool withLabels) const {
     // An object without any extent answers the empty union rectangle; any
     // other answer counts, sorted, even when its class left it unsorted.
-    auto extent = [](TBasicRailObject& obj, bool withLabels) -> std::optional<TRect> {
+    auto extent = [withLabels](TBasicRailObject& obj) -> std::optional<TRect> {
         TRect o = obj.GetMyRect(withLabels);
         // The first answer may anchor labels that had no place yet.
         if (withLabels && o.Right > 200000) o = obj.GetMyRect(true);
         if (o == EmptyUnionRect()) return std::nullopt;
         return NormalizedRect(o);
     };
-    if (fromOrigin || Count() == 0) {
-        TRect r;
-        ForEachObject([&](TBasicRailObject& obj) {
-            if (const auto o = extent(obj, true)) {
-                r.Right = std::max(r.Right, o->Right);
-                r.Bottom = std::min(r.Bottom, o->Bottom);
-            }
-        });
-        return r;
-    }
+    // Without objects of its own the document measures as from the origin.
+    if (!withLabels && Count() == 0) return GetBounds(true);
     TRect r = EmptyUnionRect();
     ForEachObject([&](TBasicRailObject& obj) {
-        if (const auto o = extent(obj, false)) UnionRect(r, *o);
+        if (const auto o = extent(obj)) UnionRect(r, *o);
     });
     return r;
 }

@@ -47,12 +47,16 @@ public:
     // union of the objects without labels. Cached until the list or the
     // settings change.
     TRect GetBounds(bool fromOrigin) const;
+    // The union of every object with its labels: the layout's own extent
+    // (the empty union rectangle when nothing has one).
+    TRect GetLabelledBounds() const;
     // Highest and lowest Z of the main list; (0, 0) when it is empty.
     void GetHeightRange(int32_t& top, int32_t& bottom) const;
 
 private:
     void DropExtents();
-    TRect ComputeBounds(bool fromOrigin) const;
+    TRect CachedBounds(bool withLabels) const;
+    TRect ComputeBounds(bool withLabels) const;
     void ComputeHeightRange(int32_t& top, int32_t& bottom) const;
     void ReadCurrency(TCLStream& stream);
     void ReadPrinter(TCLStream& stream);

@@ -55,6 +55,7 @@ TSceneExtent DocumentExtent(const TRailList& document) {
     TSceneExtent e;
     e.Exact = document.GetBounds(false);
     e.FromOrigin = document.GetBounds(true);
+    e.Labelled = document.GetLabelledBounds();
     int32_t top = 0, bottom = 0;
     document.GetHeightRange(top, bottom);
     e.Top = top;

@@ -23,10 +23,69 @@ TRect FrameRect(const TSceneExtent& e) {
     return r;
 }
 
+TRect LayoutRect(const TSceneExtent& e) {
+    TRect r = e.Labelled;
+    UnionRect(r, e.Exact);
+    return IsEmptyUnionRect(r) ? FrameRect(e) : r;
+}
+
+TMatrix4 ViewRotation(double rotX, double rotY, double rotZ) {
+    return TMatrix4::Rotation(rotX, 1, 0, 0) * TMatrix4::Rotation(rotY, 0, 1, 0) *
+           TMatrix4::Rotation(rotZ, 0, 0, 1);
+}
+
+TMatrix4 CentredScene(const TMatrix4& view, const TSceneExtent& extent) {
+    const TRect r = LayoutRect(extent);
+    return view * TMatrix4::Translation(-(double(r.Left) + r.Right) / 2.0, -(double(r.Top) + r.Bottom) / 2.0, 0);
+}
+
+TPlaneRect ProjectBox(const TMatrix4& m, const TRect& r, double low, double high) {
+    TPlaneRect out{INFINITY, -INFINITY, -INFINITY, INFINITY};
+    for (int32_t x : {r.Left, r.Right})
+        for (int32_t y : {r.Top, r.Bottom})
+            for (double z : {low, high}) {
+                const TDPoint p = m.TransformPoint({double(x), double(y), z});
+                out.Left = std::min(out.Left, p.X);
+                out.Right = std::max(out.Right, p.X);
+                out.Bottom = std::min(out.Bottom, p.Y);
+                out.Top = std::max(out.Top, p.Y);
+            }
+    return out;
+}
+
+TPlaneRect FitWindow(const TPlaneRect& r, double margin, double widthPx, double heightPx) {
+    TPlaneRect w{r.Left - margin, r.Top + margin, r.Right + margin, r.Bottom - margin};
+    // A layout without extent still gets a window.
+    if (!(w.Width() >= 1)) {
+        const double mid = std::isfinite(w.Left + w.Right) ? (w.Left + w.Right) / 2 : 0;
+        w.Left = mid - 0.5;
+        w.Right = mid + 0.5;
+    }
+    if (!(w.Height() >= 1)) {
+        const double mid = std::isfinite(w.Top + w.Bottom) ? (w.Top + w.Bottom) / 2 : 0;
+        w.Bottom = mid - 0.5;
+        w.Top = mid + 0.5;
+    }
+    const double px = std::max(widthPx, 1.0), py = std::max(heightPx, 1.0);
+    const double kx = w.Width() / px, ky = w.Height() / py;
+    // The side that fills the view decides the scale; the other is widened
+    // evenly on both sides.
+    if (kx > ky) {
+        const double e = (kx * py - w.Height()) / 2;
+        w.Bottom -= e;
+        w.Top += e;
+    } else {
+        const double e = (ky * px - w.Width()) / 2;
+        w.Left -= e;
+        w.Right += e;
+    }
+    return w;
+}
+
 int32_t ClampViewSize(int32_t size) { return std::max(size, 1); }
 
 double OverviewViewScale(const TViewParams& view, const TSceneExtent& extent) {
-    const TRect frame = FrameRect(extent);
+    const TRect frame = LayoutRect(extent);
     const double w = Width(frame), h = Height(frame);
     const double dz = extent.Bottom - extent.Top;
     double d = std::sqrt(w * w + h * h + dz * dz);
@@ -50,6 +109,11 @@ TOrtho ViewProjection(const TViewParams& view, const TSceneExtent& extent) {
     const double dw = Width(dr), dh = Height(dr);
     const double dz = std::max(extent.Top, 0.0) - std::min(extent.Bottom, 0.0);
     double depth = std::nearbyint(std::sqrt(dw * dw + dh * dh + dz * dz));
+    // Labels far beyond the frame rectangle still lie between the planes.
+    const TRect own = LayoutRect(extent);
+    const double ow = Width(own), oh = Height(own);
+    const double oz = std::max(std::abs(extent.Top), std::abs(extent.Bottom));
+    depth = std::max(depth, std::ceil(std::sqrt(ow * ow / 4 + oh * oh / 4 + oz * oz)));
     if (!(depth >= 1)) depth = 1;
 
     TOrtho o;
@@ -68,36 +132,21 @@ TOrtho ViewProjection(const TViewParams& view, const TSceneExtent& extent) {
         o.Top = hh;
         return o;
     }
-    const int64_t w = std::max<int64_t>(int64_t(Width(dr)), 1);
-    const int64_t h = std::max<int64_t>(int64_t(Height(dr)), 1);
-    double x0 = double(-(w / 2)), x1 = double(w - w / 2);
-    double y0 = double(-(h / 2)), y1 = double(h - h / 2);
-    const double a = double(w) / vw, b = double(h) / vh;
-    if (std::abs(a) > std::abs(b)) {
-        const double m = (vh * a - double(h)) / 2;
-        y0 -= m;
-        y1 += m;
-    } else {
-        const double m = (vw * b - double(w)) / 2;
-        x0 -= m;
-        x1 += m;
-    }
-    o.Left = x0;
-    o.Right = x1;
-    o.Bottom = y0;
-    o.Top = y1;
+    const TMatrix4 scene = CentredScene(ViewRotation(view.RotX, view.RotY, view.RotZ), extent);
+    const TPlaneRect w = FitWindow(ProjectBox(scene, LayoutRect(extent), extent.Bottom, extent.Top), 0, vw, vh);
+    o.Left = w.Left;
+    o.Right = w.Right;
+    o.Bottom = w.Bottom;
+    o.Top = w.Top;
     return o;
 }
 
 TViewMatrices SetupView(const TViewParams& view, const TSceneExtent& extent) {
     TViewMatrices out;
     out.Projection = ViewProjection(view, extent);
-    out.View = TMatrix4::Translation(-view.ScrollX, view.ScrollY, 0) *
-               TMatrix4::Rotation(view.RotX, 1, 0, 0) * TMatrix4::Rotation(view.RotY, 0, 1, 0) *
-               TMatrix4::Rotation(view.RotZ, 0, 0, 1);
-    const TRect frame = FrameRect(extent);
-    out.Scene = out.View * TMatrix4::Translation(-(double(frame.Left) + frame.Right) / 2.0,
-                                                 -(double(frame.Top) + frame.Bottom) / 2.0, 0);
+    out.View = ViewRotation(view.RotX, view.RotY, view.RotZ);
+    if (!view.Overview) out.View = TMatrix4::Translation(-view.ScrollX, view.ScrollY, 0) * out.View;
+    out.Scene = CentredScene(out.View, extent);
     out.ViewScale = ViewScaleFor(view, extent);
     return out;
 }

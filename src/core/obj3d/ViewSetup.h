@@ -22,10 +22,21 @@ struct TScreenMetrics {
 // What a frame needs of the document, computed once per scene (bounds and
 // height range are expensive and must not be recomputed per frame).
 struct TSceneExtent {
-    TRect Exact;       // bounds without labels; may be the empty union rectangle
-    TRect FromOrigin;  // bounds with labels from the origin (Left = Top = 0)
-    double Top = 0;    // height range
+    TRect Exact;                         // bounds without labels; may be the empty union rectangle
+    TRect FromOrigin;                    // bounds with labels from the origin (Left = Top = 0)
+    TRect Labelled = EmptyUnionRect();   // bounds with labels, the layout's own extent
+    double Top = 0;                      // height range
     double Bottom = 0;
+};
+
+// A rectangle in the plane, Y up (Top >= Bottom).
+struct TPlaneRect {
+    double Left = 0;
+    double Top = 0;
+    double Right = 0;
+    double Bottom = 0;
+    double Width() const { return Right - Left; }
+    double Height() const { return Top - Bottom; }
 };
 
 struct TViewParams {
@@ -61,14 +72,31 @@ double OverviewViewScale(const TViewParams& view, const TSceneExtent& extent);
 double ZoomViewScale(const TViewParams& view);
 double ViewScaleFor(const TViewParams& view, const TSceneExtent& extent);
 
-// The rectangle a frame is fitted to and centred on: the rectangle from the
-// origin united with the exact bounds.
+// The rectangle from the origin united with the exact bounds: what the
+// depth of a frame, the page borders and tiled prints measure.
 TRect FrameRect(const TSceneExtent& extent);
+// The layout's own rectangle, labels included, that the overview fits and
+// every view turns about; the frame rectangle for a layout without extent.
+TRect LayoutRect(const TSceneExtent& extent);
 
-// The projection of a frame. The overview fits the frame rectangle, the
-// same one the scene is centred on, so a layout far from the origin stays in
-// the window; empty layouts get a 1 mm extent and every depth is at least 1.
+// The three slider rotations, X first, as the views apply them.
+TMatrix4 ViewRotation(double rotX, double rotY, double rotZ);
+// The view, then the middle of the layout's own rectangle (at height 0)
+// brought to the centre of rotation.
+TMatrix4 CentredScene(const TMatrix4& view, const TSceneExtent& extent);
+// Where the box over a rectangle from height low to high lies in the view
+// plane under the matrix: the extent of its eight corners.
+TPlaneRect ProjectBox(const TMatrix4& m, const TRect& r, double low, double high);
+// The window of an orthographic view of widthPx x heightPx pixels that
+// shows the rectangle, widened by margin on every side, whole, centred and
+// undistorted; at least 1 mm each way.
+TPlaneRect FitWindow(const TPlaneRect& r, double margin, double widthPx, double heightPx);
+
+// The projection of a frame. The overview fits the layout's box as the
+// angles turn it and centres it, whatever the scroll position; the zoom
+// shows 1:N about the centre of rotation. Every depth is at least 1.
 TOrtho ViewProjection(const TViewParams& view, const TSceneExtent& extent);
+// The overview ignores the scroll bars: it always shows the whole layout.
 TViewMatrices SetupView(const TViewParams& view, const TSceneExtent& extent);
 
 // The Z axis labels show only when at least two sliders are turned.

@@ -35,22 +35,13 @@ int64_t PagesAlong(double extent, double step) {
     return int64_t(std::min(n, double(INT32_MAX)));
 }
 
-TMatrix4 ViewRotation(double rotX, double rotY, double rotZ) {
-    return TMatrix4::Rotation(rotX, 1, 0, 0) * TMatrix4::Rotation(rotY, 0, 1, 0) *
-           TMatrix4::Rotation(rotZ, 0, 0, 1);
-}
-
-// The scene matrix of a printed view: turned about the frame's centre, the
-// same centre the window turns the layout about.
-TMatrix4 CentredScene(const TMatrix4& view, const TRect& frame) {
-    return view * TMatrix4::Translation(-(double(frame.Left) + frame.Right) / 2.0,
-                                        -(double(frame.Top) + frame.Bottom) / 2.0, 0);
-}
-
-// Near and far planes that hold the turned box whatever the angles.
-double BoxDepth(const TRect& frame, const TSceneExtent& extent) {
-    const double w = double(int64_t(frame.Right) - frame.Left);
-    const double h = double(int64_t(frame.Top) - frame.Bottom);
+// Near and far planes that hold the turned box whatever the angles, about
+// whichever centre: the frame and the layout's own rectangle both count.
+double BoxDepth(const TSceneExtent& extent) {
+    TRect r = FrameRect(extent);
+    UnionRect(r, LayoutRect(extent));
+    const double w = double(int64_t(r.Right) - r.Left);
+    const double h = double(int64_t(r.Top) - r.Bottom);
     const double dz = std::max(std::abs(extent.Top), std::abs(extent.Bottom));
     const double d = std::sqrt(w * w + h * h + 4 * dz * dz);
     return d >= 1 ? d : 1;
@@ -93,19 +84,8 @@ TPrintableArea PrintableArea(const TPrinterMetrics& printer, const TPageMargins&
 }
 
 TPlaneRect ProjectedExtent(const TSceneExtent& extent, double rotX, double rotY, double rotZ) {
-    const TRect frame = FrameRect(extent);
-    const TMatrix4 m = CentredScene(ViewRotation(rotX, rotY, rotZ), frame);
-    TPlaneRect r{INFINITY, -INFINITY, -INFINITY, INFINITY};
-    for (int32_t x : {frame.Left, frame.Right})
-        for (int32_t y : {frame.Top, frame.Bottom})
-            for (double z : {extent.Top, extent.Bottom}) {
-                const TDPoint p = m.TransformPoint({double(x), double(y), z});
-                r.Left = std::min(r.Left, p.X);
-                r.Right = std::max(r.Right, p.X);
-                r.Bottom = std::min(r.Bottom, p.Y);
-                r.Top = std::max(r.Top, p.Y);
-            }
-    return r;
+    return ProjectBox(CentredScene(ViewRotation(rotX, rotY, rotZ), extent), FrameRect(extent), extent.Top,
+                      extent.Bottom);
 }
 
 int64_t TPageGrid::Count() const { return Columns * Rows; }
@@ -147,30 +127,15 @@ TPrintPage LimitResolution(const TPrintPage& page, double maxDpi) {
 
 TViewMatrices FittedPrintView(const TSceneExtent& extent, const TPrintPage& page, double rotX, double rotY,
                               double rotZ) {
-    const TRect frame = FrameRect(extent);
-    // Both sides as magnitudes: the picture keeps the window's orientation
-    // whichever side decides the fit.
-    const int64_t w = std::abs(int64_t(frame.Right) - frame.Left);
-    const int64_t h = std::abs(int64_t(frame.Top) - frame.Bottom);
-    double x0 = double(-(w / 2)) - 10, x1 = double(w - w / 2) + 10;
-    double y0 = double(-(h / 2)) - 10, y1 = double(h - h / 2) + 10;
     const double bw = std::max(page.WidthPx, 1), bh = std::max(page.HeightPx, 1);
-    const double kx = (x1 - x0) / bw, ky = (y1 - y0) / bh;
-    if (kx > ky) {
-        const double e = (kx * bh - (y1 - y0)) / 2;
-        y0 -= e;
-        y1 += e;
-    } else {
-        const double e = (ky * bw - (x1 - x0)) / 2;
-        x0 -= e;
-        x1 += e;
-    }
-    const double depth = BoxDepth(frame, extent);
     TViewMatrices v;
-    v.Projection = {x0, x1, y0, y1, -depth, depth};
     v.View = ViewRotation(rotX, rotY, rotZ);
-    v.Scene = CentredScene(v.View, frame);
-    v.ViewScale = bw / (x1 - x0);
+    v.Scene = CentredScene(v.View, extent);
+    const TPlaneRect w =
+        FitWindow(ProjectBox(v.Scene, LayoutRect(extent), extent.Bottom, extent.Top), 10, bw, bh);
+    const double depth = BoxDepth(extent);
+    v.Projection = {w.Left, w.Right, w.Bottom, w.Top, -depth, depth};
+    v.ViewScale = bw / w.Width();
     return v;
 }
 
@@ -192,13 +157,12 @@ TPlaneRect TTiledPrint::PageWindow(int64_t page) const {
 }
 
 TViewMatrices TTiledPrint::PageView(int64_t page) const {
-    const TRect frame = FrameRect(Extent);
     const TPlaneRect w = PageWindow(page);
-    const double depth = BoxDepth(frame, Extent);
+    const double depth = BoxDepth(Extent);
     TViewMatrices v;
     v.Projection = {w.Left, w.Right, w.Bottom, w.Top, -depth, depth};
     v.View = ViewRotation(RotX, RotY, RotZ);
-    v.Scene = CentredScene(v.View, frame);
+    v.Scene = CentredScene(v.View, Extent);
     v.ViewScale = Page.PxPerMmX / std::max(Scale, 1);
     return v;
 }

@@ -59,19 +59,9 @@ struct TPrintableArea {
 TPrintableArea PrintableArea(const TPrinterMetrics& printer, const TPageMargins& margins, int32_t overlapX,
                              int32_t overlapY);
 
-// A rectangle in the plane, Y up (Top >= Bottom).
-struct TPlaneRect {
-    double Left = 0;
-    double Top = 0;
-    double Right = 0;
-    double Bottom = 0;
-    double Width() const { return Right - Left; }
-    double Height() const { return Top - Bottom; }
-};
-
-// The layout's box (frame rectangle and height range) turned by the view
-// angles about its centre, as the printed view shows it: its extent in the
-// plane, in layout millimetres.
+// The box over the frame rectangle and the height range turned by the view
+// angles, as the printed view shows it: its extent in the plane, in layout
+// millimetres.
 TPlaneRect ProjectedExtent(const TSceneExtent& extent, double rotX, double rotY, double rotZ);
 
 // Columns and rows of a tiled print. Counts are 64-bit: tiny pages on a
@@ -112,8 +102,8 @@ TPrintPage PrintPageFor(const TPrinterMetrics& printer, const TPixelRect& dest);
 // same millimetres (a page at 1200 dpi would take half a gigabyte).
 TPrintPage LimitResolution(const TPrintPage& page, double maxDpi);
 
-// The one-page print: the layout fitted into the page with 10 mm to spare,
-// framed and centred as the overview frames it, turned by the view angles.
+// The one-page print: the layout's box turned by the view angles, fitted
+// into the page with 10 mm to spare and centred, as the overview shows it.
 TViewMatrices FittedPrintView(const TSceneExtent& extent, const TPrintPage& page, double rotX, double rotY,
                               double rotZ);
 
