@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "DemoLayout.h"
@@ -17,6 +18,7 @@
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
 #include "tracks/Module.h"
+#include "tracks/RailLines.h"
 #include "tracks/Schiene.h"
 #include "tracks/Turntables.h"
 
@@ -141,6 +143,113 @@ TEST_F(GeneratedLayouts, DemoArticlesAreModelsOfEveryPrimitiveFamily) {
                           "T3DTeilKugel", "T3DSchale", "T3DTeilZylinder", "T3DRohrSegment", "T3DBogenZylinder",
                           "T3DText"})
         EXPECT_TRUE(classes.count(c)) << c;
+}
+
+// The ground of a layout's modules: the height under a place, from the
+// terrain triangle that holds it; triangles are found through a grid.
+class TGround {
+public:
+    explicit TGround(const TRailList& doc) {
+        for (int i = 0; i < doc.Count(); ++i)
+            if (auto* m = dynamic_cast<TRailModule*>(doc.Items(i)); m && m->fTerrain) {
+                const TDelaunay& t = *m->fTerrain;
+                for (int32_t k = 1; k <= t.fTriangleCount; ++k) {
+                    TTriangle tr;
+                    const dTriangle& d = t.fTriangles[size_t(k)];
+                    for (int c = 0; c < 3; ++c) {
+                        const dVertex& v = t.Vertex(c == 0 ? d.V0 : c == 1 ? d.V1 : d.V2);
+                        tr.v[c] = {v.X + m->Position.X, v.Y + m->Position.Y, double(v.Z)};
+                    }
+                    const auto [x0, x1] = std::minmax({tr.v[0].X, tr.v[1].X, tr.v[2].X});
+                    const auto [y0, y1] = std::minmax({tr.v[0].Y, tr.v[1].Y, tr.v[2].Y});
+                    fTriangles.push_back(tr);
+                    for (int64_t cx = Cell(x0); cx <= Cell(x1); ++cx)
+                        for (int64_t cy = Cell(y0); cy <= Cell(y1); ++cy)
+                            fCells[{cx, cy}].push_back(fTriangles.size() - 1);
+                }
+            }
+    }
+
+    std::optional<double> At(double x, double y) const {
+        const auto cell = fCells.find({Cell(x), Cell(y)});
+        if (cell == fCells.end()) return std::nullopt;
+        for (size_t k : cell->second) {
+            const TDPoint* v = fTriangles[k].v;
+            const double det = (v[1].Y - v[2].Y) * (v[0].X - v[2].X) + (v[2].X - v[1].X) * (v[0].Y - v[2].Y);
+            if (det == 0) continue;
+            const double a = ((v[1].Y - v[2].Y) * (x - v[2].X) + (v[2].X - v[1].X) * (y - v[2].Y)) / det;
+            const double b = ((v[2].Y - v[0].Y) * (x - v[2].X) + (v[0].X - v[2].X) * (y - v[2].Y)) / det;
+            const double c = 1 - a - b;
+            if (a >= -1e-9 && b >= -1e-9 && c >= -1e-9) return a * v[0].Z + b * v[1].Z + c * v[2].Z;
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct TTriangle {
+        TDPoint v[3];
+    };
+    static int64_t Cell(double v) { return int64_t(std::floor(v / 100)); }
+    std::vector<TTriangle> fTriangles;
+    std::map<std::pair<int64_t, int64_t>, std::vector<size_t>> fCells;
+};
+
+// Where a rail line of a piece runs at fraction t of its length, moved
+// `side` millimetres to its left; absolute coordinates.
+TExtPoint OnRailLine(const TSchiene& piece, const TGeradeSchienenLinie& line, double t, double side) {
+    TExtPoint p;
+    if (auto* arc = dynamic_cast<const TBogenSchienenLinie*>(&line)) {
+        const TExtPoint c = arc->Centre();
+        const double a = arc->fStartAngle + arc->fSweep * t, r = arc->fRadius - side;
+        p = {c.X + r * std::sin(a), c.Y - r * std::cos(a)};
+    } else {
+        const double dx = line.fEnd.X - line.fStart.X, dy = line.fEnd.Y - line.fStart.Y;
+        const double length = std::hypot(dx, dy);
+        p = {line.fStart.X + dx * t, line.fStart.Y + dy * t};
+        if (length > 0) p = {p.X - dy / length * side, p.Y + dx / length * side};
+    }
+    return {p.X + piece.Position.X, p.Y + piece.Position.Y};
+}
+
+// Nothing of the ground may rise over a track's bed, across its whole
+// width and along its whole length (the hills once buried the climbing
+// branch's ballast and ties); track laid on the ground meets the ground.
+TEST_F(GeneratedLayouts, DemoGroundKeepsBelowTheTrackBeds) {
+    const auto doc = Load(DemoLayoutFile());
+    const TGround ground(*doc);
+    int checked = 0;
+    for (const TSchiene* piece : Pieces(*doc)) {
+        if (piece->ConnectionCount() == 0) continue;
+        const double depth = piece->BallastShown() ? piece->fBallastHeight : 0;
+        const double half = piece->fTrackWidth / 2 + (piece->BallastShown() ? piece->fBallastWidth / 2.0 : 0);
+        for (int i = 0; i < piece->Lines.Count(); ++i) {
+            auto* line = dynamic_cast<const TGeradeSchienenLinie*>(piece->Lines.Items(i));
+            if (!line) continue;
+            const auto* arc = dynamic_cast<const TBogenSchienenLinie*>(line);
+            const double length = arc ? std::abs(arc->fRadius * arc->fSweep)
+                                      : std::hypot(line->fEnd.X - line->fStart.X, line->fEnd.Y - line->fStart.Y);
+            // Heights as the track is drawn: from point 0 to point 1 along
+            // the line of a two-ended piece, level at point 0 on any other.
+            const double h0 = piece->Point(0).fHeight + (piece->IsTwoEnded() ? 0 : line->fHeightOffset);
+            const double h1 = piece->IsTwoEnded() ? piece->Point(1).fHeight : h0;
+            const int n = std::max(2, int(std::ceil(length / 10)));
+            for (int k = 0; k <= n; ++k) {
+                const double t = double(k) / n, bottom = h0 + (h1 - h0) * t - depth;
+                for (double side : {-half, 0.0, half}) {
+                    const TExtPoint p = OnRailLine(*piece, *line, t, side);
+                    const std::optional<double> z = ground.At(p.X, p.Y);
+                    if (!z) continue;
+                    ++checked;
+                    EXPECT_LE(*z, bottom + 1e-6) << "at " << p.X << ", " << p.Y;
+                    // A ballasted track on the ground lies on it (a block
+                    // beside one may stand on its lower shoulder).
+                    if (side == 0 && depth > 0 && bottom + depth <= 90)
+                        EXPECT_GE(*z, bottom - 4) << "at " << p.X << ", " << p.Y;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
 }
 
 // The demo in examples/ is what the generator writes now: regenerate it

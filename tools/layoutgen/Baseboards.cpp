@@ -15,6 +15,13 @@ namespace {
 constexpr double kLakeLevel = -40;
 // Track above this height is carried, not laid on the ground.
 constexpr double kHighestGroundTrack = 120;
+// The ground keeps this far below a bed's underside, so that the two never
+// fight over the same pixels.
+constexpr double kBedClearance = 1;
+// Bed points along a centre line lie at most this far apart.
+constexpr double kBedSpacing = 20;
+// Beside a shoulder the sides of a cutting rise at most this steeply.
+constexpr double kCuttingSlope = 1;
 
 uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16); }
 
@@ -28,7 +35,11 @@ uint32_t GroundColor(int32_t h) {
 }
 
 // Hills and a valley spread over the area by the seed; below the lake
-// level the ground is the lake's flat surface.
+// level the ground is the lake's flat surface. Beside every bed lies a flat
+// shoulder at the bed's underside, wide enough that no triangle of the
+// terrain grid reaches from a hill over the bed; beyond it the ground rises
+// as the side of a cutting, and the ground near track laid on the ground
+// is levelled to meet it.
 class TLandscapeShape {
 public:
     TLandscapeShape(const TBoardSpec& spec) : fSpec(spec) {
@@ -41,9 +52,18 @@ public:
         // The valley: a long dip across the area, deep enough for a lake.
         fBumps.push_back({spec.left + rng.Range(0.3, 0.7) * w, spec.bottom + rng.Range(0.2, 0.8) * d,
                           0.15 * std::max(w, d), -120});
-        // Anchors by cells, so that the nearest is found among a few.
-        fCell = std::max(1.0, 4 * spec.flatRadius);
-        for (const TGroundAnchor& a : spec.anchors) fAnchors[Key(a.x, a.y)].push_back(a);
+        fShoulder = 1.5 * spec.step;
+        // A bed lowers the ground as far as a cutting from its shoulder can
+        // rise to the highest hill: the cells must reach that far.
+        double highest = 0, widest = 0, lowest = 0;
+        for (const TBump& b : fBumps) highest += std::max(b.height, 0.0);
+        for (const TBedPoint& p : spec.beds) {
+            widest = std::max(widest, p.halfWidth);
+            lowest = std::min(lowest, p.base);
+        }
+        fCell = std::max({1.0, 3 * spec.flatRadius + fShoulder + widest,
+                          widest + fShoulder + (highest - lowest) / kCuttingSlope});
+        for (const TBedPoint& p : spec.beds) fBeds[Key(p.x, p.y)].push_back(p);
     }
 
     int32_t Height(double x, double y) const {
@@ -53,28 +73,34 @@ public:
             h += b.height * std::exp(-(dx * dx + dy * dy) / (2 * b.radius * b.radius));
         }
         h = std::max(h, kLakeLevel);
-        // Level with the track near it, blending into the shape beyond.
+        // Distances from the edges of the beds.
         double nearest = std::numeric_limits<double>::max(), level = 0;
+        double ceiling = std::numeric_limits<double>::max();
         const int64_t cx = Cell(x), cy = Cell(y);
         for (int64_t i = cx - 1; i <= cx + 1; ++i)
             for (int64_t j = cy - 1; j <= cy + 1; ++j) {
-                const auto at = fAnchors.find(Pack(i, j));
-                if (at == fAnchors.end()) continue;
-                for (const TGroundAnchor& a : at->second) {
-                    const double dist = std::hypot(x - a.x, y - a.y);
-                    if (dist < nearest) {
-                        nearest = dist;
-                        level = a.height;
+                const auto at = fBeds.find(Pack(i, j));
+                if (at == fBeds.end()) continue;
+                for (const TBedPoint& p : at->second) {
+                    const double beyond = std::max(std::hypot(x - p.x, y - p.y) - p.halfWidth - fShoulder, 0.0);
+                    ceiling = std::min(ceiling, p.base + kCuttingSlope * beyond);
+                    if (p.onGround && beyond < nearest) {
+                        nearest = beyond;
+                        level = p.base;
                     }
                 }
             }
-        const double r = fSpec.flatRadius;
-        if (nearest <= r) return int32_t(std::lround(level));
-        if (nearest < 3 * r) {
-            const double t = (nearest - r) / (2 * r);
+        // Level with the bed beside ground track, blending into the shape.
+        const double blend = 2 * fSpec.flatRadius;
+        if (nearest < blend) {
+            const double t = nearest / blend;
             h = level + (h - level) * t * t;
         }
-        return int32_t(std::lround(h));
+        // Heights are whole millimetres: rounding must not lift the ground
+        // over a bed.
+        double rounded = std::round(h);
+        if (rounded > ceiling) rounded = std::floor(ceiling);
+        return int32_t(rounded);
     }
 
 private:
@@ -87,9 +113,39 @@ private:
 
     const TBoardSpec& fSpec;
     std::vector<TBump> fBumps;
+    double fShoulder = 0;
     double fCell = 1;
-    std::unordered_map<uint64_t, std::vector<TGroundAnchor>> fAnchors;
+    std::unordered_map<uint64_t, std::vector<TBedPoint>> fBeds;
 };
+
+// Where a rail line runs, at fraction t of its length (piece frame).
+std::pair<double, double> AlongRail(const tk3dw::WRailLine& l, double t) {
+    if (l.kind == tk3dw::WRailLine::Straight) return {l.x1 + (l.x2 - l.x1) * t, l.y1 + (l.y2 - l.y1) * t};
+    const double cx = l.x1 - l.radius * std::sin(l.startAngle), cy = l.y1 + l.radius * std::cos(l.startAngle);
+    const double a = l.startAngle + l.sweep * t;
+    return {cx + l.radius * std::sin(a), cy - l.radius * std::cos(a)};
+}
+
+double RailLength(const tk3dw::WRailLine& l) {
+    return l.kind == tk3dw::WRailLine::Straight ? std::hypot(l.x2 - l.x1, l.y2 - l.y1)
+                                                : std::abs(l.radius * l.sweep);
+}
+
+// A track without rail lines of its own (flex): the smooth curve that
+// leaves point 0 and arrives at point 1 in their directions, at fraction t.
+std::pair<double, double> AlongFlex(const tk3dw::WPoint& a, const tk3dw::WPoint& b, double t) {
+    constexpr double kPi = 3.14159265358979323846;
+    const double chord = std::hypot(b.x - a.x, b.y - a.y);
+    // Tangents as long as a circular arc of the same turn needs.
+    const double turn = std::abs(std::remainder(b.direction - (a.direction + kPi), 2 * kPi));
+    const double factor = turn > 1e-6 ? 2 * std::tan(turn / 4) / std::sin(turn / 2) : 1;
+    const double m = chord * factor;
+    const double ax = -std::cos(a.direction) * m, ay = -std::sin(a.direction) * m;
+    const double bx = std::cos(b.direction) * m, by = std::sin(b.direction) * m;
+    const double t2 = t * t, t3 = t2 * t;
+    const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
+    return {h00 * a.x + h10 * ax + h01 * b.x + h11 * bx, h00 * a.y + h10 * ay + h01 * b.y + h11 * by};
+}
 
 tk3dw::WModule RectModule(double x, double y, double w, double d) {
     tk3dw::WModule m;
@@ -111,38 +167,55 @@ tk3dw::WModule RectModule(double x, double y, double w, double d) {
 
 }  // namespace
 
-std::vector<TGroundAnchor> PlanAnchors(const TTrackPlan& plan) {
-    std::vector<TGroundAnchor> anchors;
+std::vector<TBedPoint> PlanBeds(const TTrackPlan& plan) {
+    std::vector<TBedPoint> beds;
     for (int32_t i = 0; i < plan.Count(); ++i) {
         const tk3dw::WTrack& piece = plan.Piece(i);
-        // Track high above the board (a helix, a viaduct) stands on piers:
-        // the ground does not rise to it.
-        const auto onGround = [](double height) { return height <= kHighestGroundTrack; };
-        for (const tk3dw::WPoint& p : piece.points)
-            if (onGround(p.height)) anchors.push_back({piece.x + p.x, piece.y + p.y, p.height});
-        // The middle of long pieces too, at their mean height.
-        if (piece.points.size() >= 2) {
+        if (piece.points.empty()) continue;
+        const double halfWidth = piece.trackWidth / 2 + (piece.ballast ? piece.ballastWidth / 2.0 : 0);
+        const double depth = (piece.ballast ? piece.ballastHeight : 0) + kBedClearance;
+        const auto add = [&](std::pair<double, double> at, double height, double half) {
+            // Track high above the board stands on piers: the ground keeps
+            // below it but does not rise to it.
+            beds.push_back({piece.x + at.first, piece.y + at.second, height - depth, half,
+                            height <= kHighestGroundTrack});
+        };
+        // A line from one connection point's height to another's, a bed
+        // point every few centimetres.
+        const auto follow = [&](double length, const auto& along, double h0, double h1) {
+            const int n = std::max(1, int(std::ceil(length / kBedSpacing)));
+            for (int k = 0; k <= n; ++k) add(along(double(k) / n), h0 + (h1 - h0) * k / n, halfWidth);
+        };
+        // Heights run along each rail line as the track is drawn: from point
+        // 0 to point 1 on a two-ended piece, level at point 0 on any other.
+        const double h0 = piece.points[0].height;
+        const double h1 = piece.points.size() == 2 ? piece.points[1].height : h0;
+        for (const tk3dw::WRailLine& l : piece.rails)
+            follow(RailLength(l), [&](double t) { return AlongRail(l, t); }, h0, h1);
+        if (piece.rails.empty() && piece.points.size() >= 2) {
             const tk3dw::WPoint &a = piece.points[0], &b = piece.points[1];
-            const double mean = (a.height + b.height) / 2;
-            if (onGround(mean))
-                anchors.push_back({piece.x + (a.x + b.x) / 2, piece.y + (a.y + b.y) / 2, mean});
+            follow(std::hypot(b.x - a.x, b.y - a.y) * 1.5, [&](double t) { return AlongFlex(a, b, t); }, h0, h1);
         }
+        // A turntable's pit lies in level ground.
+        if (piece.classId == tk3dw::ids::Turntable)
+            add({0, 0}, piece.points[0].height, std::hypot(piece.points[0].x, piece.points[0].y) + halfWidth);
     }
-    return anchors;
+    return beds;
 }
 
 TBoardSpec PlanBoards(const TTrackPlan& plan, double margin, uint64_t seed) {
     TBoardSpec spec;
-    spec.anchors = PlanAnchors(plan);
+    spec.beds = PlanBeds(plan);
     spec.seed = seed;
-    if (spec.anchors.empty()) return spec;
-    spec.left = spec.right = spec.anchors[0].x;
-    spec.bottom = spec.top = spec.anchors[0].y;
-    for (const TGroundAnchor& a : spec.anchors) {
-        spec.left = std::min(spec.left, a.x);
-        spec.right = std::max(spec.right, a.x);
-        spec.bottom = std::min(spec.bottom, a.y);
-        spec.top = std::max(spec.top, a.y);
+    if (spec.beds.empty()) return spec;
+    spec.left = spec.right = spec.beds[0].x;
+    spec.bottom = spec.top = spec.beds[0].y;
+    // Track on piers stands on the boards too.
+    for (const TBedPoint& p : spec.beds) {
+        spec.left = std::min(spec.left, p.x - p.halfWidth);
+        spec.right = std::max(spec.right, p.x + p.halfWidth);
+        spec.bottom = std::min(spec.bottom, p.y - p.halfWidth);
+        spec.top = std::max(spec.top, p.y + p.halfWidth);
     }
     spec.left = std::floor(spec.left - margin);
     spec.bottom = std::floor(spec.bottom - margin);

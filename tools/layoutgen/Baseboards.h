@@ -1,6 +1,7 @@
 // Baseboards for generated layouts: rectangular modules under the track,
-// with a terrain of hills, a valley and a lake, level with the track where
-// the track runs; and terrains of many points for the benchmark.
+// with a terrain of hills, a valley and a lake that keeps below the track
+// beds and meets those laid on the ground; and terrains of many points for
+// the benchmark.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -10,9 +11,13 @@
 
 namespace tk3d::gen {
 
-// Where the ground must lie at a given height (the track's).
-struct TGroundAnchor {
-    double x = 0, y = 0, height = 0;
+// A point of a track's bed: where it lies, the height of its underside and
+// its half width. The ground never rises over a bed; it is levelled to meet
+// the beds of track laid on the ground, and stays below those of track on
+// piers (a helix, a viaduct).
+struct TBedPoint {
+    double x = 0, y = 0, base = 0, halfWidth = 15;
+    bool onGround = true;
 };
 
 struct TBoardSpec {
@@ -21,15 +26,16 @@ struct TBoardSpec {
     // Modules are at most this wide; their terrain points lie this far apart.
     double maxModuleWidth = 2500;
     double step = 100;
-    // Around each anchor the ground is flat at its height, then blends.
+    // Beyond the shoulders beside a bed the ground blends into the hills
+    // over twice this distance.
     double flatRadius = 120;
-    std::vector<TGroundAnchor> anchors;
+    std::vector<TBedPoint> beds;
     uint64_t seed = 1;
 };
 
-// The connection points of every piece that lies on the ground, at their
-// heights; track carried high (a helix) leaves the ground alone.
-std::vector<TGroundAnchor> PlanAnchors(const TTrackPlan& plan);
+// Points along the centre line of every piece, a few centimetres apart,
+// with the underside of its bed (band, less the ballast bed's depth).
+std::vector<TBedPoint> PlanBeds(const TTrackPlan& plan);
 // The area of the plan's pieces widened by margin on every side.
 TBoardSpec PlanBoards(const TTrackPlan& plan, double margin, uint64_t seed);
 // Side-by-side modules covering the given boards' area.

@@ -38,8 +38,10 @@ constexpr double kTurntableRadius = 150;
 constexpr int kTurntableTracks = 24;
 
 constexpr TTurnoutShape kTurnout;
-// The baseboards reach this far beyond the track.
+// The baseboards reach this far beyond the track; their terrain points lie
+// this far apart.
 constexpr double kBoardMargin = 350;
+constexpr double kGroundStep = 50;
 
 tk3dw::WTrackStyle MainStyle() {
     tk3dw::WTrackStyle s;
@@ -252,7 +254,10 @@ std::vector<uint8_t> DemoLayoutFile() {
     // The layout stands on baseboards whose ground rises into hills away
     // from the track.
     {
-        std::vector<tk3dw::WObjectWriter> boards = Baseboards(PlanBoards(plan, kBoardMargin, 1));
+        TBoardSpec spec = PlanBoards(plan, kBoardMargin, 1);
+        // A finer ground than for large layouts: cuttings close beside the track.
+        spec.step = kGroundStep;
+        std::vector<tk3dw::WObjectWriter> boards = Baseboards(spec);
         drawings.Objects.insert(drawings.Objects.begin(), boards.begin(), boards.end());
     }
     // A pond inside the oval beside the site plan, the station building beyond the
