@@ -12,6 +12,8 @@
 // where two faces meet at the same depth; it was drawn again then.
 // The stored sectional track and articles show their article numbers, which
 // the baselines were drawn without: they are switched off here.
+// All were drawn again when the overview came to fit and centre each
+// layout's own box as the angles turn it (none of them starts at the origin).
 #include <gtest/gtest.h>
 
 #include <QImage>
