@@ -78,16 +78,19 @@ TEST_F(LayoutRender, OverviewFitsTheLongerAxisAndCentresTheOther) {
 TEST_F(LayoutRender, SlidersTurnTheLayoutAboutItsCentre) {
     const TCentroid flat = CentroidOf(Render(0, 0, 0), kArcColour);
     // Z by 90 degrees turns counter-clockwise: right of the centre goes up.
+    // The turned layout is fitted anew: its length now spans the 600
+    // pixels of the height instead of the 800 of the width.
     const TCentroid turned = CentroidOf(Render(0, 0, 90), kArcColour);
     ASSERT_GT(turned.Count, 0);
     EXPECT_NEAR(turned.X, 400, 8);
-    EXPECT_NEAR(300 - turned.Y, flat.X - 400, 8);
+    EXPECT_NEAR(300 - turned.Y, (flat.X - 400) * 600 / 800, 8);
     // X by 60 degrees tilts the plan: height 300 mm moves the arc down by
-    // 300 * sin 60 mm (about 69 pixels at this scale).
+    // 300 * sin 60 mm against the board, and the box of the heights 0 to
+    // 300 mm is centred, so the arc lies half that below the middle.
     const TCentroid tilted = CentroidOf(Render(60, 0, 0), kArcColour);
     ASSERT_GT(tilted.Count, 0);
     const double pxPerMm = 800.0 / 3006;
-    EXPECT_NEAR(tilted.Y - 300, 300 * std::sin(M_PI / 3) * pxPerMm, 6);
+    EXPECT_NEAR(tilted.Y - 300, 150 * std::sin(M_PI / 3) * pxPerMm, 6);
     EXPECT_EQ(fErrors, "");
 }
 

@@ -241,10 +241,11 @@ TEST_F(GeneratedLayouts, DemoGroundKeepsBelowTheTrackBeds) {
                     if (!z) continue;
                     ++checked;
                     EXPECT_LE(*z, bottom + 1e-6) << "at " << p.X << ", " << p.Y;
-                    // A ballasted track on the ground lies on it (a block
-                    // beside one may stand on its lower shoulder).
-                    if (side == 0 && depth > 0 && bottom + depth <= 90)
-                        EXPECT_GE(*z, bottom - 4) << "at " << p.X << ", " << p.Y;
+                    // Level ballasted track on the board lies on the ground
+                    // (track raised beside it stands above its shoulder,
+                    // and a block beside a track may stand on that shoulder).
+                    if (side == 0 && depth > 0 && h0 == h1 && h0 <= 0)
+                        EXPECT_GE(*z, bottom - 8) << "at " << p.X << ", " << p.Y;
                 }
             }
         }

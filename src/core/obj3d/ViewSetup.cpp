@@ -23,10 +23,17 @@ TRect FrameRect(const TSceneExtent& e) {
     return r;
 }
 
+// Label rectangles reach up even where no label shows; right and down they
+// count as the rectangle from the origin counts them, so that a layout that
+// starts at the origin is framed as it always was.
 TRect LayoutRect(const TSceneExtent& e) {
-    TRect r = e.Labelled;
-    UnionRect(r, e.Exact);
-    return IsEmptyUnionRect(r) ? FrameRect(e) : r;
+    if (IsEmptyUnionRect(e.Exact)) return FrameRect(e);
+    TRect r = NormalizedRect(e.Exact);
+    if (!IsEmptyUnionRect(e.Labelled)) {
+        r.Right = std::max(r.Right, e.Labelled.Right);
+        r.Bottom = std::min(r.Bottom, e.Labelled.Bottom);
+    }
+    return r;
 }
 
 TMatrix4 ViewRotation(double rotX, double rotY, double rotZ) {

@@ -75,8 +75,9 @@ double ViewScaleFor(const TViewParams& view, const TSceneExtent& extent);
 // The rectangle from the origin united with the exact bounds: what the
 // depth of a frame, the page borders and tiled prints measure.
 TRect FrameRect(const TSceneExtent& extent);
-// The layout's own rectangle, labels included, that the overview fits and
-// every view turns about; the frame rectangle for a layout without extent.
+// The layout's own rectangle, that the overview fits and every view turns
+// about: its exact bounds, reaching right and down as far as its labels do;
+// the frame rectangle for a layout without extent.
 TRect LayoutRect(const TSceneExtent& extent);
 
 // The three slider rotations, X first, as the views apply them.
