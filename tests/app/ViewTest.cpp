@@ -95,9 +95,11 @@ private slots:
         QVERIFY2(QRect(1, 1, image.width() - 2, image.height() - 2).contains(drawn) ||
                      QRect(0, 0, image.width(), image.height()).contains(drawn),
                  "drawing leaves the view");
-        const TSceneExtent& e = form->View()->Extent();
-        const double pxPerMm = std::min(double(image.width()) / (e.FromOrigin.Right - e.FromOrigin.Left),
-                                        double(image.height()) / (e.FromOrigin.Top - e.FromOrigin.Bottom));
+        // The layout fills the view, wherever it lies: it is fitted by its
+        // own rectangle, not by the one from the origin.
+        const TRect own = LayoutRect(form->View()->Extent());
+        const double pxPerMm = std::min(double(image.width()) / (double(own.Right) - own.Left),
+                                        double(image.height()) / (double(own.Top) - own.Bottom));
         const double expectedWidth = 3800 * pxPerMm;
         QVERIFY2(std::abs(drawn.width() - expectedWidth) <= 0.1 * expectedWidth + 3,
                  qPrintable(QString("width %1, expected %2").arg(drawn.width()).arg(expectedWidth)));
