@@ -3,7 +3,11 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "VertexLayout.h"
@@ -41,7 +45,57 @@ GLuint PaddedSegments(const std::vector<TSceneVertex>& v) {
     return buffer;
 }
 
+// The unit normal of the face a segment outlines, or zero for a face of no
+// area.
+std::array<double, 3> FaceNormal(const float* a, const float* b, const float* c) {
+    const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+    const double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+    std::array<double, 3> n = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(length > 0) || !std::isfinite(length)) return {};
+    for (double& x : n) x /= length;
+    return n;
+}
+
 }  // namespace
+
+TGpuSegments::TNormalCone TGpuSegments::ConeOf(const TLineBatch& batch) {
+    TNormalCone cone;
+    const size_t segments = std::min(batch.Vertices.size() / 2, batch.Faces.size());
+    std::array<double, 3> sum{};
+    for (size_t s = 0; s < segments; ++s) {
+        const auto n = FaceNormal(batch.Vertices[2 * s].Pos, batch.Vertices[2 * s + 1].Pos, batch.Faces[s].Pos);
+        for (int k = 0; k < 3; ++k) sum[size_t(k)] += n[size_t(k)];
+    }
+    const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+    if (!(length > 0) || !std::isfinite(length)) return cone;
+    for (int k = 0; k < 3; ++k) cone.Axis[size_t(k)] = sum[size_t(k)] / length;
+    double minCos = 1;
+    for (size_t s = 0; s < segments; ++s) {
+        const auto n = FaceNormal(batch.Vertices[2 * s].Pos, batch.Vertices[2 * s + 1].Pos, batch.Faces[s].Pos);
+        if (n == std::array<double, 3>{}) continue;
+        minCos = std::min(minCos, n[0] * cone.Axis[0] + n[1] * cone.Axis[1] + n[2] * cone.Axis[2]);
+    }
+    cone.HalfAngle = std::acos(std::clamp(minCos, -1.0, 1.0));
+    cone.Valid = true;
+    return cone;
+}
+
+uint32_t TGpuSegments::SeenSides(const TMatrix4& clip) const {
+    constexpr uint32_t kBoth = GL::FRONT_AND_BACK;
+    if (!fCone.Valid) return kBoth;
+    // A parallel view sees every face along one direction; a perspective
+    // view sees them from a point, and the cone says nothing then.
+    const std::array<double, 4> eye = EyeOf(clip);
+    const double length = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
+    if (!(length > 0) || std::fabs(eye[3]) > 1e-9 * length) return kBoth;
+    const double cosine = (eye[0] * fCone.Axis[0] + eye[1] * fCone.Axis[1] + eye[2] * fCone.Axis[2]) / length;
+    const double angle = std::acos(std::clamp(cosine, -1.0, 1.0));
+    constexpr double kMargin = 1e-3, kRight = std::numbers::pi / 2;
+    if (angle + fCone.HalfAngle < kRight - kMargin) return GL::FRONT;
+    if (angle - fCone.HalfAngle > kRight + kMargin) return GL::BACK;
+    return kBoth;
+}
 
 TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse) {
     fLook = {LinePixels(batch.Width), batch.Sides == GL::FRONT_AND_BACK ? 0 : batch.Sides, false};
@@ -49,6 +103,7 @@ TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse) {
     fPlain = fLook.Thin && fLook.Sides == 0;
     fFull = {PaddedSegments(batch.Vertices), fLook.Sides ? Buffer(batch.Faces) : 0};
     fFullRange = {0, int64_t(batch.Vertices.size() / 2)};
+    if (fLook.Sides) fCone = ConeOf(batch);
     if (coarse) {
         fHasCoarse = true;
         fCoarse = {PaddedSegments(coarse->Vertices), fLook.Sides ? Buffer(coarse->Faces) : 0};
@@ -71,13 +126,24 @@ TGpuSegments::~TGpuSegments() {
 }
 
 void TGpuSegments::Draw(const TSceneFrame& frame, int level) const {
+    // Outlines of one side whose faces all turn the other way are not
+    // drawn; where all turn this way, they are drawn without asking.
+    TLineProgram::TLook look = fLook;
+    if (look.Sides) {
+        const uint32_t seen = SeenSides(frame.View.TileMVP);
+        if (seen != GL::FRONT_AND_BACK) {
+            if (seen != look.Sides) return;
+            look.Sides = 0;
+        }
+    }
     if (level >= 0 && fHasCoarse)
-        DrawRange(frame, fCoarse, fLevels[size_t(level)]);
+        DrawRange(frame, look, fCoarse, fLevels[size_t(level)]);
     else
-        DrawRange(frame, fFull, fFullRange);
+        DrawRange(frame, look, fFull, fFullRange);
 }
 
-void TGpuSegments::DrawRange(const TSceneFrame& frame, const TBuffers& buffers, const TRange& range) const {
+void TGpuSegments::DrawRange(const TSceneFrame& frame, const TLineProgram::TLook& look, const TBuffers& buffers,
+                             const TRange& range) const {
     if (range.Count <= 0 || !buffers.Vertices) return;
     const TTextViewport& view = frame.View;
     glBindBuffer(GL_ARRAY_BUFFER, buffers.Vertices);
@@ -93,21 +159,21 @@ void TGpuSegments::DrawRange(const TSceneFrame& frame, const TBuffers& buffers, 
         }
         return;
     }
-    frame.Lines->Use(fLook, view.TileMVP, view.Width, view.Height);
+    frame.Lines->Use(look, view.TileMVP, view.Width, view.Height);
     IdentityRows();
-    if (fLook.Points)
+    if (look.Points)
         PointSceneVertices(range.First, 1);
     else
-        PointSegments(range.First);
-    if (fLook.Sides) {
+        PointSegments(range.First, !look.Thin);
+    if (look.Sides) {
         glBindBuffer(GL_ARRAY_BUFFER, buffers.Faces);
-        if (fLook.Points)
+        if (look.Points)
             PointPointFaces(range.First);
         else
             PointSegmentFaces(range.First);
     }
-    if (fLook.Thin)
-        glDrawArraysInstanced(fLook.Points ? GL_POINTS : GL_LINES, 0, fLook.Points ? 1 : 2, GLsizei(range.Count));
+    if (look.Thin)
+        glDrawArraysInstanced(look.Points ? GL_POINTS : GL_LINES, 0, look.Points ? 1 : 2, GLsizei(range.Count));
     else
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(range.Count));
     TVertexArrayObject::DisableArrays();

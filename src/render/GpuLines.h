@@ -34,9 +34,22 @@ private:
         uint32_t Vertices = 0;  // segments padded at both ends; points as they are
         uint32_t Faces = 0;
     };
-    void DrawRange(const TSceneFrame& frame, const TBuffers& buffers, const TRange& range) const;
+    // The directions of the faces that one-sided outlines belong to: every
+    // face normal lies within HalfAngle of Axis.
+    struct TNormalCone {
+        bool Valid = false;
+        std::array<double, 3> Axis{};
+        double HalfAngle = 0;
+    };
+    static TNormalCone ConeOf(const TLineBatch& batch);
+    // The side every face of the batch turns to a view (GL::FRONT or
+    // GL::BACK), or GL::FRONT_AND_BACK where they differ or it cannot tell.
+    uint32_t SeenSides(const TMatrix4& clip) const;
+    void DrawRange(const TSceneFrame& frame, const TLineProgram::TLook& look, const TBuffers& buffers,
+                   const TRange& range) const;
 
     TLineProgram::TLook fLook;
+    TNormalCone fCone;
     bool fPlain = false;  // GL's own lines or points of every side serve
     TBuffers fFull, fCoarse;
     TRange fFullRange;

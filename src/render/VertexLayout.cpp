@@ -71,7 +71,7 @@ void TVertexArrayObject::Unbind() {
 
 namespace tk3d {
 
-void PointSegments(int64_t first) {
+void PointSegments(int64_t first, bool neighbours) {
     constexpr int32_t kVertex = sizeof(TSceneVertex), kSegment = 2 * kVertex;
     const int64_t base = (first + kSegmentPadding / 2) * kSegment;
     const int64_t pos = offsetof(TSceneVertex, Pos), color = offsetof(TSceneVertex, Color);
@@ -79,6 +79,7 @@ void PointSegments(int64_t first) {
     PointAttribute(kColor, 4, GL_UNSIGNED_BYTE, true, kSegment, base + color, 1);
     PointAttribute(kEnd, 3, GL_FLOAT, false, kSegment, base + kVertex + pos, 1);
     PointAttribute(kEndColor, 4, GL_UNSIGNED_BYTE, true, kSegment, base + kVertex + color, 1);
+    if (!neighbours) return;
     PointAttribute(kPreviousStart, 3, GL_FLOAT, false, kSegment, base - kSegment + pos, 1);
     PointAttribute(kPreviousEnd, 3, GL_FLOAT, false, kSegment, base - kVertex + pos, 1);
     PointAttribute(kNextStart, 3, GL_FLOAT, false, kSegment, base + kSegment + pos, 1);

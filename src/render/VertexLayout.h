@@ -74,8 +74,8 @@ namespace tk3d {
 
 // Segments as instances, from segment `first` of a buffer of TSceneVertex
 // pairs that one pair of padding (see kSegmentPadding) leads and ends, so
-// that every segment has neighbours to read.
-void PointSegments(int64_t first);
+// that every segment has neighbours to read (only wide lines read them).
+void PointSegments(int64_t first, bool neighbours);
 // The face corners of outline segments (one TFaceCorner each) or of
 // outline points (two each), per instance from `first`.
 void PointSegmentFaces(int64_t first);
