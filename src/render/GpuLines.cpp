@@ -17,16 +17,6 @@ namespace tk3d {
 
 namespace {
 
-template <class T>
-GLuint Buffer(const std::vector<T>& v) {
-    if (v.empty()) return 0;
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(T)), v.data(), GL_STATIC_DRAW);
-    return buffer;
-}
-
 // The segments with a pair of vertices before and after them whose
 // positions equal nothing (not even themselves), so that the first and the
 // last segment join no neighbour.
@@ -101,12 +91,12 @@ TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse) {
     fLook = {LinePixels(batch.Width), batch.Sides == GL::FRONT_AND_BACK ? 0 : batch.Sides, false};
     fLook.Thin = fLook.Pixels == 1;
     fPlain = fLook.Thin && fLook.Sides == 0;
-    fFull = {PaddedSegments(batch.Vertices), fLook.Sides ? Buffer(batch.Faces) : 0};
+    fFull = {PaddedSegments(batch.Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, batch.Faces) : 0};
     fFullRange = {0, int64_t(batch.Vertices.size() / 2)};
     if (fLook.Sides) fCone = ConeOf(batch);
     if (coarse) {
         fHasCoarse = true;
-        fCoarse = {PaddedSegments(coarse->Vertices), fLook.Sides ? Buffer(coarse->Faces) : 0};
+        fCoarse = {PaddedSegments(coarse->Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, coarse->Faces) : 0};
         for (int level = 0; level < kCoarseLevels; ++level)
             fLevels[size_t(level)] = {coarse->Levels[size_t(level)].First / 2, coarse->Levels[size_t(level)].Count / 2};
     }
@@ -116,7 +106,7 @@ TGpuSegments::TGpuSegments(const TPointBatch& batch) {
     fLook = {PointPixels(batch.Size), batch.Sides == GL::FRONT_AND_BACK ? 0 : batch.Sides, true};
     fLook.Thin = fLook.Pixels == 1;
     fPlain = fLook.Thin && fLook.Sides == 0;
-    fFull = {Buffer(batch.Vertices), fLook.Sides ? Buffer(batch.Faces) : 0};
+    fFull = {MakeBuffer(GL_ARRAY_BUFFER, batch.Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, batch.Faces) : 0};
     fFullRange = {0, int64_t(batch.Vertices.size())};
 }
 

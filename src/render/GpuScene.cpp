@@ -42,17 +42,6 @@ void Release(TBatch& batch) {
     ReturnFreedMemory();
 }
 
-// A buffer holding the array, 0 for an empty one.
-template <class T>
-GLuint Buffer(GLenum target, const std::vector<T>& v) {
-    if (v.empty()) return 0;
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(target, buffer);
-    glBufferData(target, GLsizeiptr(v.size() * sizeof(T)), v.data(), GL_STATIC_DRAW);
-    return buffer;
-}
-
 // Core contexts and ES know no GL_CLAMP; its border is the edge's colour
 // here anyway.
 GLint Wrap(uint32_t wrap) { return wrap == GL::CLAMP ? GL_CLAMP_TO_EDGE : GLint(wrap); }
@@ -121,15 +110,15 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, boo
         if (b.Indices.empty()) continue;
         TFaceDraw d;
         d.State = b.State;
-        d.Vertices = Buffer(GL_ARRAY_BUFFER, b.Vertices);
-        d.Indices = Buffer(GL_ELEMENT_ARRAY_BUFFER, b.Indices);
-        d.Tex = Buffer(GL_ARRAY_BUFFER, b.Tex);
+        d.Vertices = MakeBuffer(GL_ARRAY_BUFFER, b.Vertices);
+        d.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, b.Indices);
+        d.Tex = MakeBuffer(GL_ARRAY_BUFFER, b.Tex);
         d.Full = {0, int64_t(b.Indices.size())};
         if (coarseFaces) {
             const TCoarseCopy copy = CoarseTriangles(b, faceCuts, counters);
-            d.CoarseVertices = Buffer(GL_ARRAY_BUFFER, copy.Vertices);
-            d.CoarseIndices = Buffer(GL_ELEMENT_ARRAY_BUFFER, copy.Indices);
-            d.CoarseTex = Buffer(GL_ARRAY_BUFFER, copy.Tex);
+            d.CoarseVertices = MakeBuffer(GL_ARRAY_BUFFER, copy.Vertices);
+            d.CoarseIndices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, copy.Indices);
+            d.CoarseTex = MakeBuffer(GL_ARRAY_BUFFER, copy.Tex);
             for (int level = 0; level < kCoarseLevels; ++level)
                 d.Coarse[level] = {copy.Levels[size_t(level)].First, copy.Levels[size_t(level)].Count};
         }

@@ -17,17 +17,6 @@ namespace tk3d {
 
 namespace {
 
-template <class T>
-GLuint Buffer(GLenum target, const std::vector<T>& v) {
-    if (v.empty()) return 0;
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(target, buffer);
-    glBufferData(target, GLsizeiptr(v.size() * sizeof(T)), v.data(), GL_STATIC_DRAW);
-    glBindBuffer(target, 0);
-    return buffer;
-}
-
 TSizeClass PlacedSize(const TBox3& box, const TShapeInstance& at) {
     if (box.IsEmpty()) return 0;
     float lo[3], hi[3];
@@ -180,13 +169,13 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
             ReturnFreedMemory();
         }
     }
-    fVertices = Buffer(GL_ARRAY_BUFFER, vertices);
-    fCorners = Buffer(GL_ARRAY_BUFFER, corners);
-    fIndices = Buffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    fVertices = MakeBuffer(GL_ARRAY_BUFFER, vertices);
+    fCorners = MakeBuffer(GL_ARRAY_BUFFER, corners);
+    fIndices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
     if (fOneByOne)
         fCpuInstances = std::move(instances);
     else
-        fInstances = Buffer(GL_ARRAY_BUFFER, instances);
+        fInstances = MakeBuffer(GL_ARRAY_BUFFER, instances);
 }
 
 TGpuShapes::~TGpuShapes() {

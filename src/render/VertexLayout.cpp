@@ -17,6 +17,15 @@ const TAttributeName kAttributeNames[kAttributeCount] = {
     {kFaceCorner, "aFaceCorner"},   {kFaceCorner2, "aFaceCorner2"},
 };
 
+uint32_t MakeBuffer(uint32_t target, const void* data, int64_t bytes) {
+    if (bytes <= 0) return 0;
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(target, buffer);
+    glBufferData(target, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
+    return buffer;
+}
+
 void PointAttribute(uint32_t attribute, int32_t components, uint32_t type, bool normalized, int32_t stride,
                     int64_t offset, uint32_t divisor) {
     glEnableVertexAttribArray(attribute);

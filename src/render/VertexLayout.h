@@ -4,6 +4,7 @@
 // no default one).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace tk3d {
 
@@ -41,6 +42,14 @@ void PointAttribute(uint32_t attribute, int32_t components, uint32_t type, bool 
                     int64_t offset, uint32_t divisor = 0);
 // Disables the array; the attribute then reads `value` (x, y, z, w).
 void ConstantAttribute(uint32_t attribute, float x, float y = 0, float z = 0, float w = 1);
+
+// A buffer object holding the array, bound to target and left bound; 0
+// (and nothing bound) for an empty array.
+uint32_t MakeBuffer(uint32_t target, const void* data, int64_t bytes);
+template <class T>
+uint32_t MakeBuffer(uint32_t target, const std::vector<T>& v) {
+    return MakeBuffer(target, v.data(), int64_t(v.size() * sizeof(T)));
+}
 
 // Positions and colours of TSceneVertex arrays in the bound buffer,
 // starting at vertex `first`.

@@ -8,7 +8,6 @@
 #include <QToolButton>
 
 #include "AppTest.h"
-#include "RandomLayout.h"
 #include "shell/GLView.h"
 #include "shell/LoadProgress.h"
 #include "shell/MainWindow.h"
@@ -20,17 +19,6 @@ using namespace tk3d;
 namespace {
 
 enum class TSetUp { Empty, Layout, PageBorders, Demo, CancelledLoad };
-
-QString WriteLargeLayout(const tk3dtest::TAppEnvironment& env) {
-    gen::TRandomLayoutParams params;
-    params.Pieces = 25000;
-    const std::vector<uint8_t> bytes = gen::RandomLayoutFile(params);
-    const QString path = env.TempPath("large.tkl");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    return path;
-}
 
 }  // namespace
 
@@ -61,7 +49,7 @@ private slots:
         QCoreApplication::sendPostedEvents(&form);
         if (setUp == TSetUp::PageBorders) form.sbPageNums->click();
         if (setUp == TSetUp::CancelledLoad) {
-            form.OpenFile(WriteLargeLayout(env));
+            form.OpenFile(tk3dtest::WriteLargeLayout(env));
             QTRY_VERIFY(form.Loading() && form.Loading()->Window());
             form.Loading()->Window()->findChild<QPushButton*>()->click();
             QTRY_VERIFY(!form.Loading());

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -16,7 +15,6 @@
 #include <set>
 
 #include "AppTest.h"
-#include "RandomLayout.h"
 #include "shell/GLView.h"
 #include "shell/HelpWindow.h"
 #include "shell/LoadProgress.h"
@@ -28,18 +26,6 @@
 using namespace tk3d;
 
 namespace {
-
-// Long enough to load for a few seconds under a software renderer.
-QString WriteLargeLayout(const tk3dtest::TAppEnvironment& env) {
-    gen::TRandomLayoutParams params;
-    params.Pieces = 25000;
-    const std::vector<uint8_t> bytes = gen::RandomLayoutFile(params);
-    const QString path = env.TempPath("large.tkl");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    return path;
-}
 
 std::unique_ptr<TTKL3DForm> Open() {
     auto form = std::make_unique<TTKL3DForm>();
@@ -64,7 +50,7 @@ class LoadingTest : public QObject {
 private slots:
     void progressMovesAndTheWindowAnswers() {
         tk3dtest::TAppEnvironment env;
-        const QString file = WriteLargeLayout(env);
+        const QString file = tk3dtest::WriteLargeLayout(env);
         QVERIFY(QFileInfo(file).size() >= kProgressFileSize);
         // The window at once: on a fast machine the load may be over before
         // the usual delay.
@@ -125,7 +111,7 @@ private slots:
     // Cancel leaves no document, no message; the next load completes.
     void cancelThenLoadAgain() {
         tk3dtest::TAppEnvironment env;
-        const QString file = WriteLargeLayout(env);
+        const QString file = tk3dtest::WriteLargeLayout(env);
         SetProgressDelayMs(0);
         const auto restore = qScopeGuard([] { SetProgressDelayMs(500); });
         auto form = Open();
@@ -156,7 +142,7 @@ private slots:
     // progress window while the window goes on painting, and holds input.
     void rebuildingALargeSceneShowsProgress() {
         tk3dtest::TAppEnvironment env;
-        const QString file = WriteLargeLayout(env);
+        const QString file = tk3dtest::WriteLargeLayout(env);
         auto form = Open();
         QVERIFY(form);
         form->OpenFile(file);
@@ -188,7 +174,7 @@ private slots:
     // Quitting during a load stops it at once; no box, no crash.
     void quittingDuringALoad() {
         tk3dtest::TAppEnvironment env;
-        const QString file = WriteLargeLayout(env);
+        const QString file = tk3dtest::WriteLargeLayout(env);
         auto form = Open();
         QVERIFY(form);
         form->OpenFile(file);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "RandomLayout.h"
 #include "WriteObjects.h"
 #include "WriteSettings.h"
 #include "layoutfile/GlobalState.h"
@@ -64,6 +65,17 @@ QString WriteInvalidFile(const QString& path) {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write("This is no layout file at all.\n");
+    return path;
+}
+
+QString WriteLargeLayout(const TAppEnvironment& env) {
+    tk3d::gen::TRandomLayoutParams params;
+    params.Pieces = 25000;
+    const std::vector<uint8_t> bytes = tk3d::gen::RandomLayoutFile(params);
+    const QString path = env.TempPath("large.tkl");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     return path;
 }
 

@@ -57,5 +57,8 @@ struct TLayoutSpec {
 QString WriteLayout(const QString& path, const TLayoutSpec& spec);
 // A file that is no layout at all.
 QString WriteInvalidFile(const QString& path);
+// A layout long enough to load for a few seconds under a software renderer,
+// as large.tkl in the environment's folder; empty when it cannot be written.
+QString WriteLargeLayout(const TAppEnvironment& env);
 
 }  // namespace tk3dtest
