@@ -116,6 +116,11 @@ TEST_F(Ride, RoundTheOvalBackToTheStart) {
     EXPECT_NEAR(cab.View().Eye.Y, first.Eye.Y, 1e-6);
     // The route behind the cab is forgotten as it goes.
     EXPECT_LT(cab.Route().Legs().size(), 19u);
+
+    // At N gauge the cab stays where it was, its eye lower.
+    cab.SetScale(160);
+    EXPECT_NEAR(cab.Position(), twice, 1e-6);
+    EXPECT_NEAR(cab.View().Eye.Z, kRailHeadLift + kCabEyeHeight * 1000 / 160, 1e-9);
 }
 
 TEST_F(Ride, TheViewTurnsSmoothly) {

@@ -22,6 +22,12 @@ TCabRide::TCabRide(const TSchiene& start, double scale, bool reversed)
     Prepare();
 }
 
+void TCabRide::SetScale(double scale) {
+    if (!Positive(scale)) return;
+    fScale = scale;
+    Prepare();
+}
+
 void TCabRide::SetSpeed(double kmh) { fSpeed = std::isfinite(kmh) ? std::clamp(kmh, 0.0, kMaxRideSpeed) : 0; }
 
 double TCabRide::LookAhead() const { return (kLookAheadDistance + fSpeed / 3.6 * kLookAheadTime) * 1000 / fScale; }

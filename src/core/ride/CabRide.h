@@ -35,6 +35,8 @@ public:
     void SetSpeed(double kmh);
     double Speed() const { return fSpeed; }
     double Scale() const { return fScale; }
+    // Another scale: the cab stays where it is, at the same scale speed.
+    void SetScale(double scale);
     // Moves the cab on by the time given at its speed; it stops at an open
     // end.
     void Advance(double seconds);
