@@ -547,4 +547,23 @@
         <translation>The picture %1 cannot be saved.</translation>
     </message>
 </context>
+<context>
+    <name>tk3d::WebPage</name>
+    <message>
+        <source>Layout als glTF speichern</source>
+        <translation>Save the layout as glTF</translation>
+    </message>
+    <message>
+        <source>Die 3D-Ansicht wird hochgeladen ...</source>
+        <translation>Uploading the 3D view ...</translation>
+    </message>
+    <message>
+        <source>Trakona-Datei hierher ziehen oder öffnen</source>
+        <translation>Drop a Trakona file here or open one</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Language</translation>
+    </message>
+</context>
 </TS>

@@ -547,4 +547,23 @@
         <translation>De afbeelding %1 kan niet worden opgeslagen.</translation>
     </message>
 </context>
+<context>
+    <name>tk3d::WebPage</name>
+    <message>
+        <source>Layout als glTF speichern</source>
+        <translation>Lay-out als glTF opslaan</translation>
+    </message>
+    <message>
+        <source>Die 3D-Ansicht wird hochgeladen ...</source>
+        <translation>De 3D-weergave wordt geüpload ...</translation>
+    </message>
+    <message>
+        <source>Trakona-Datei hierher ziehen oder öffnen</source>
+        <translation>Sleep een Trakona-bestand hierheen of open er een</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Taal</translation>
+    </message>
+</context>
 </TS>
