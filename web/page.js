@@ -161,7 +161,8 @@ const handlers = {
   },
   frame(m) {
     tk3d.frames++;
-    if (m.seq !== undefined) tk3d.frameSeq = m.seq;
+    // A worker that does not say what its frame shows is taken at its word.
+    tk3d.frameSeq = m.seq ?? tk3d.sentSeq;
     tk3d.lastFrame = { ms: m.ms, coarse: Boolean(m.coarse) };
   },
   png(m) {
@@ -210,6 +211,10 @@ function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(a.href), 60000);
 }
 
+// Counts loads, so that bytes still arriving for a cancelled or replaced
+// load are dropped.
+let loadId = 0;
+
 function beginLoad(name) {
   // A load already running is given up for the new one.
   if (html.dataset.state === 'loading') cancel();
@@ -218,31 +223,35 @@ function beginLoad(name) {
   showMessage('');
   showProgress();
   setState('loading');
+  return ++loadId;
 }
 
-function openBytes(name, bytes) {
+function openBytes(id, name, bytes) {
+  if (id !== loadId) return;
   sendView();
   viewer.send({ type: 'open', name, bytes }, [bytes]);
 }
 
 async function openFile(file) {
-  beginLoad(file.name);
-  openBytes(file.name, await file.arrayBuffer());
+  const id = beginLoad(file.name);
+  openBytes(id, file.name, await file.arrayBuffer());
 }
 
 async function openUrl(url) {
   const name = decodeURIComponent(new URL(url).pathname.split('/').pop() || 'layout.tkl');
-  beginLoad(name);
+  const id = beginLoad(name);
   try {
     const response = await fetch(url);
     if (!response.ok) throw new Error(response.statusText);
-    openBytes(name, await response.arrayBuffer());
+    openBytes(id, name, await response.arrayBuffer());
   } catch {
-    handlers.error({ message: `Datei ${name} kann nicht geöffnet werden` });
+    // The core's own message for a file that cannot be opened.
+    if (id === loadId) handlers.error({ message: `Datei ${name} kann nicht geöffnet werden` });
   }
 }
 
 function cancel() {
+  loadId++;
   viewer.restart();
   motionsInFlight = 0;
   hasLayout = false;
@@ -292,6 +301,17 @@ const pointer = new PointerInput(() => viewer.canvas, {
   },
 });
 pointer.attach($('stage'));
+
+// Keys on the view as on the desktop: + and - zoom about the centre, Home
+// returns to the overview.
+$('stage').tabIndex = 0;
+$('stage').addEventListener('keydown', (e) => {
+  const steps = { '+': 1, '=': 1, '-': -1 }[e.key];
+  if (steps) sendMotion({ type: 'zoomAt', xPx: viewer.size.width / 2, yPx: viewer.size.height / 2, steps });
+  else if (e.key === 'Home') controls.set({ zoom: 0 });
+  else return;
+  e.preventDefault();
+});
 
 for (const { code, name } of LANGUAGES) $('lang').append(new Option(name, code));
 $('lang').addEventListener('change', (e) => useLanguage(e.target.value, true));

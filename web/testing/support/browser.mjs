@@ -3,7 +3,9 @@
 // build-web/node by scripts/install-web-deps), the native tools to compare
 // with, and a page opened with the viewer.
 import { createServer } from 'node:http';
-import { createReadStream, existsSync, statSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { createReadStream, existsSync, mkdtempSync, readFileSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -15,18 +17,29 @@ export const CLI = join(BUILD, 'src', 'cli', 'tk3d-cli');
 export const GEN = join(BUILD, 'tools', 'tk3d-gen');
 export const DEMO = join(ROOT, 'examples', 'demo.tkl');
 
+// A folder for a test's files, removed with the machine's temporary files.
+export const scratch = () => mkdtempSync(join(tmpdir(), 'tk3d-web-'));
+
+// The native picture of a layout: `tk3d-cli render FILE` with `args`.
+export function nativePicture(file, args) {
+  const out = join(scratch(), 'native.png');
+  execFileSync(CLI, ['render', file, '-o', out, ...args]);
+  return readFileSync(out);
+}
+
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.css': 'text/css', '.json': 'application/json', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
   '.png': 'image/png', '.ttf': 'font/ttf', '.data': 'application/octet-stream',
 };
 
-// Serves a folder read-only on 127.0.0.1; resolves to { url, close() }.
-export function serve(dir) {
+// Serves a folder read-only on 127.0.0.1, plus `extra` files by address
+// ({'/x.tkl': '/tmp/x.tkl'}); resolves to { url, close() }.
+export function serve(dir, extra = {}) {
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    let file = normalize(join(dir, path));
-    if (file !== dir && !file.startsWith(dir + sep)) {
+    let file = extra[path] ?? normalize(join(dir, path));
+    if (!extra[path] && file !== dir && !file.startsWith(dir + sep)) {
       res.writeHead(403).end();
       return;
     }
@@ -81,5 +94,49 @@ export async function waitForSettled(page, timeout = 30000) {
     () => window.tk3d.frameSeq >= window.tk3d.sentSeq && window.tk3d.lastFrame && !window.tk3d.lastFrame.coarse,
     null,
     { timeout },
+  );
+}
+
+// How far the page's picture may differ from the native one. The page draws
+// with Chromium's SwiftShader, the native picture comes from Mesa's
+// llvmpipe; they rasterise the edges of faces, lines and texts a little
+// differently (a pixel either side of an edge, antialiased glyphs). A pixel
+// counts as different when a channel differs by more than
+// CHANNEL_TOLERANCE; at most MAX_SHARE of the pixels may.
+export const CHANNEL_TOLERANCE = 48;
+export const MAX_SHARE = 0.02;
+
+// The picture the user sees of the view (one CSS pixel per device pixel).
+export const viewPicture = (page) => page.locator('#view').screenshot();
+
+// Compares two PNGs pixel by pixel in the browser, which decodes them.
+// Returns the share of pixels where a channel differs by more than
+// `channelTolerance`, and the sizes.
+export async function pictureDifference(page, pngA, pngB, channelTolerance) {
+  return page.evaluate(
+    async ([a, b, tolerance]) => {
+      const pixels = async (base64) => {
+        const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
+        const bitmap = await createImageBitmap(blob);
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return context.getImageData(0, 0, bitmap.width, bitmap.height);
+      };
+      const [x, y] = await Promise.all([pixels(a), pixels(b)]);
+      if (x.width !== y.width || x.height !== y.height)
+        return { sizeA: [x.width, x.height], sizeB: [y.width, y.height], share: 1 };
+      let differing = 0;
+      for (let i = 0; i < x.data.length; i += 4) {
+        for (let c = 0; c < 3; c++) {
+          if (Math.abs(x.data[i + c] - y.data[i + c]) > tolerance) {
+            differing++;
+            break;
+          }
+        }
+      }
+      return { sizeA: [x.width, x.height], sizeB: [y.width, y.height], share: differing / ((x.width * x.height)) };
+    },
+    [Buffer.from(pngA).toString('base64'), Buffer.from(pngB).toString('base64'), channelTolerance],
   );
 }

@@ -1,0 +1,54 @@
+// The language menu switches every text at once and is kept for the next
+// visit; the address's lang= wins over the kept choice.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { SITE, launch, openViewer, serve } from './support/browser.mjs';
+
+let browser, server;
+before(async () => {
+  server = await serve(SITE);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const texts = (page) =>
+  page.evaluate(() => [
+    document.documentElement.lang,
+    document.getElementById('open-button').title,
+    document.getElementById('layers-button').title,
+    document.getElementById('status-file').textContent,
+    document.querySelector('#rotation > span').textContent,
+  ]);
+
+const expected = {
+  de: ['de', 'Datei öffnen', 'Layer wählen', 'Keine Datei geöffnet', 'Rotation'],
+  en: ['en', 'Open file', 'Choose layers', 'No file open', 'Rotation'],
+  nl: ['nl', 'Bestand openen', 'Lagen kiezen', 'Geen bestand geopend', 'Rotatie'],
+};
+
+test('the menu switches the language and keeps the choice', async () => {
+  const page = await openViewer(browser, server.url, '', { locale: 'de-DE' });
+  await page.waitForFunction(() => document.getElementById('open-button').title !== '');
+  assert.deepEqual(await texts(page), expected.de);
+  for (const lang of ['nl', 'en']) {
+    await page.selectOption('#lang', lang);
+    assert.deepEqual(await texts(page), expected[lang]);
+  }
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.lang === 'en');
+  assert.deepEqual(await texts(page), expected.en);
+
+  await page.goto(server.url + '?lang=nl');
+  await page.waitForFunction(() => document.getElementById('status-file').textContent === 'Geen bestand geopend');
+  assert.deepEqual(await texts(page), expected.nl);
+  assert.equal(await page.inputValue('#lang'), 'nl');
+});
+
+test('the browser\'s language when nothing was chosen', async () => {
+  const page = await openViewer(browser, server.url, '', { locale: 'nl-BE' });
+  await page.waitForFunction(() => document.getElementById('status-file').textContent === 'Geen bestand geopend');
+  assert.deepEqual(await texts(page), expected.nl);
+});
