@@ -64,6 +64,8 @@ function showProgress() {
 // --- texts ----------------------------------------------------------------
 function applyTexts() {
   html.lang = translator.language;
+  // The desktop's window caption.
+  document.title = tr('Language', '3D-Viewer für %1', 'Trakona®');
   const split = (key) => key.split('|');
   for (const el of document.querySelectorAll('[data-tr]')) el.textContent = tr(...split(el.dataset.tr));
   for (const el of document.querySelectorAll('[data-tr-title]')) {
@@ -150,6 +152,11 @@ const handlers = {
   },
   error(m) {
     motionsInFlight = 0;
+    // A layout that failed to open replaces the one shown before.
+    if (html.dataset.state === 'loading') {
+      hasLayout = false;
+      fileName = '';
+    }
     showMessage(String(m.message ?? ''));
     setState('error');
   },
