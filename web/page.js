@@ -30,6 +30,7 @@ let progressTimer = 0;
 
 function setState(state) {
   html.dataset.state = state;
+  html.classList.toggle('has-layout', hasLayout);
   clearTimeout(progressTimer);
   if (state === 'loading') progressTimer = setTimeout(() => ($('progress').hidden = false), PROGRESS_DELAY_MS);
   else $('progress').hidden = true;
@@ -99,9 +100,6 @@ function useLanguage(language, remember) {
 }
 
 // --- view state -------------------------------------------------------------
-// Keys that the user or the address set: they survive the next layout's own
-// settings.
-const chosen = new Set(['rotX', 'rotY', 'rotZ', 'zoom', 'ties', 'landscape', 'cross', 'shaded']);
 // Turn, pan and zoom requests whose answer has not come back: a whole view
 // sent meanwhile would undo them, so it waits.
 let motionsInFlight = 0;
@@ -126,10 +124,7 @@ const controls = new Controls(document, () => {
   sendView();
   showStatus();
 });
-for (const key of ['numbers', 'descriptions', 'heights']) {
-  $(key).addEventListener('click', () => chosen.add(key));
-}
-controls.adopt(params.view);
+controls.choose(params.view);
 
 // --- worker -----------------------------------------------------------------
 const handlers = {
@@ -144,8 +139,7 @@ const handlers = {
     tk3d.heapBytes = m.heapBytes ?? null;
     tk3d.layers = (m.layers ?? []).map((l) => l.name);
     layerDialog.setLayers(m.layers ?? []);
-    const mine = Object.fromEntries([...chosen].map((key) => [key, controls.state[key]]));
-    controls.adopt({ ...m.view, ...mine });
+    controls.forLayout(m.view ?? {});
     sendView();
     showMessage('');
     setState('ready');

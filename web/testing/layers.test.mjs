@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  CHANNEL_TOLERANCE, GEN, SITE, launch, openViewer, pictureDifference, scratch, serve, viewPicture, waitForSettled, waitForState,
+  CHANNEL_TOLERANCE, GEN, MAX_SHARE, SITE, launch, openViewer, pictureDifference, scratch, serve, viewPicture, waitForSettled, waitForState,
 } from './support/browser.mjs';
 
 let browser, server, layout;
@@ -43,10 +43,10 @@ test('hiding a layer in the dialog', async () => {
   await page.click('#layers-cancel');
 
   await applyLayers(page, [true, false, true]);
-  // A third of the track goes: on this small view about one pixel in a
-  // hundred, where the same renderer otherwise draws the same pixels.
+  // A third of the track goes: more than the comparison with the native
+  // picture lets pass.
   const hidden = await pictureDifference(page, all, await viewPicture(page), CHANNEL_TOLERANCE);
-  assert.ok(hidden.share > 0.005, `hiding a layer changed ${(hidden.share * 100).toFixed(2)} % of the pixels`);
+  assert.ok(hidden.share > MAX_SHARE, `hiding a layer changed ${(hidden.share * 100).toFixed(2)} % of the pixels`);
 
   await applyLayers(page, [true, true, true]);
   const back = await pictureDifference(page, all, await viewPicture(page), 0);

@@ -34,7 +34,7 @@ test('the demo opened through #open looks as the native render', async () => {
   // The tolerance still tells another view apart.
   const turned = await pictureDifference(page, shown, nativePicture(DEMO, ['--size', '480x360', '--rot', '330,0,45']), CHANNEL_TOLERANCE);
   console.log('differing share, turned view:', turned.share.toFixed(4));
-  assert.ok(turned.share > 4 * MAX_SHARE, `a turned view passes: ${(turned.share * 100).toFixed(2)} %`);
+  assert.ok(turned.share > 10 * MAX_SHARE, `a turned view passes: ${(turned.share * 100).toFixed(2)} %`);
 
   const timings = await page.evaluate(() => window.tk3d.timings);
   for (const key of ['readMs', 'loadMs', 'compileMs', 'uploadMs', 'firstFrameMs'])

@@ -3,14 +3,19 @@
 // come back as a state that the controls then show.
 
 // The switches as they start, as on the desktop: landscape and the
-// coordinate cross on; labels null until set, so the file's settings decide.
+// coordinate cross on; ties and labels null until set, so the file's
+// settings decide.
 export function defaultView() {
   return {
     rotX: 0, rotY: 0, rotZ: 0, zoom: 0, scrollX: 0, scrollY: 0,
-    ties: false, landscape: true, cross: true, shaded: false,
+    ties: null, landscape: true, cross: true, shaded: false,
     numbers: null, descriptions: null, heights: null, coarse: false,
   };
 }
+
+// What the page keeps from one layout to the next; the file's switches join
+// once the user or the address sets them.
+const PAGE_KEYS = ['rotX', 'rotY', 'rotZ', 'zoom', 'landscape', 'cross', 'shaded'];
 
 export const TOGGLES = ['landscape', 'numbers', 'descriptions', 'heights', 'ties', 'shaded', 'cross'];
 const SLIDERS = ['rotX', 'rotY', 'rotZ'];
@@ -22,6 +27,7 @@ export class Controls {
     this.root = root;
     this.onChange = onChange;
     this.state = defaultView();
+    this.chosen = new Set(PAGE_KEYS);
     // The 1:N the zoom field keeps while the overview is on.
     this.lastZoom = 10;
     this.byId = (id) => root.getElementById(id);
@@ -41,9 +47,21 @@ export class Controls {
   }
 
   set(changes) {
+    this.choose(changes);
+    this.onChange(this.state);
+  }
+
+  // Settings of the user or the address, which the next layout keeps.
+  choose(changes) {
+    for (const key of Object.keys(changes)) this.chosen.add(key);
     Object.assign(this.state, changes);
     this.show();
-    this.onChange(this.state);
+  }
+
+  // A layout's view from the worker, with what the user chose kept.
+  forLayout(view) {
+    const mine = Object.fromEntries([...this.chosen].map((key) => [key, this.state[key]]));
+    this.adopt({ ...view, ...mine });
   }
 
   // Takes a state from the worker (after a drag or the wheel, or at load)

@@ -99,12 +99,16 @@ export async function waitForSettled(page, timeout = 30000) {
 
 // How far the page's picture may differ from the native one. The page draws
 // with Chromium's SwiftShader, the native picture comes from Mesa's
-// llvmpipe; they rasterise the edges of faces, lines and texts a little
-// differently (a pixel either side of an edge, antialiased glyphs). A pixel
-// counts as different when a channel differs by more than
-// CHANNEL_TOLERANCE; at most MAX_SHARE of the pixels may.
-export const CHANNEL_TOLERANCE = 48;
-export const MAX_SHARE = 0.02;
+// llvmpipe; they rasterise the edges of faces, lines and glyphs a little
+// differently. Measured on the demo at 480x360 in four views (overview,
+// turned, shaded with ties and cross, 1:40): 1 to 2 % of the pixels differ
+// at all, but only 0.15 to 0.3 % by more than 8 in a channel, the same
+// share up to 96: whole edge pixels, not shades. So a pixel counts as
+// different beyond CHANNEL_TOLERANCE, and MAX_SHARE allows about twice the
+// worst measured share. A view turned by 15 degrees differs in about 20 %,
+// one of three layers hidden in about 1.3 %.
+export const CHANNEL_TOLERANCE = 32;
+export const MAX_SHARE = 0.005;
 
 // The picture the user sees of the view (one CSS pixel per device pixel).
 export const viewPicture = (page) => page.locator('#view').screenshot();
