@@ -81,6 +81,8 @@ async function inPage(browser, url, file) {
   await page.addInitScript(observe);
   await page.goto(`${url}?size=${WIDTH}x${HEIGHT}&rot=330,0,30&lang=en`);
   await page.waitForFunction(() => window.tk3d !== undefined);
+  // Only the load counts, not the page's own start.
+  await page.evaluate(() => (window.bench.longestTask = 0));
   const started = Date.now();
   await page.setInputFiles('#open', file);
   await waitForState(page, 'ready', 30 * 60 * 1000);
