@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  CHANNEL_TOLERANCE, DEMO, MAX_SHARE, SITE, launch, nativePicture, openViewer, pictureDifference, serve, viewPicture,
+  CHANNEL_TOLERANCE, DEMO, MAX_SHARE, SITE, launch, nativePicture, openViewer, pictureDifference, serve, savedPicture,
   waitForSettled, waitForState,
 } from './support/browser.mjs';
 
@@ -35,7 +35,7 @@ test('size, view, switches and file from the address', async () => {
 
   const native = nativePicture(DEMO,
     ['--size', '400x300', '--rot', '320,10,200', '--zoom', '40', '--ties', '--no-landscape', '--cross', '--shaded']);
-  const diff = await pictureDifference(page, await viewPicture(page), native, CHANNEL_TOLERANCE);
+  const diff = await pictureDifference(page, await savedPicture(page), native, CHANNEL_TOLERANCE);
   assert.ok(diff.share <= MAX_SHARE, `${(diff.share * 100).toFixed(2)} % of the pixels differ`);
   assert.deepEqual(page.problems, []);
 });

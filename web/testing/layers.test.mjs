@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  CHANNEL_TOLERANCE, GEN, MAX_SHARE, SITE, launch, openViewer, pictureDifference, scratch, serve, viewPicture, waitForSettled, waitForState,
+  CHANNEL_TOLERANCE, GEN, MAX_SHARE, SITE, launch, openViewer, pictureDifference, scratch, serve, savedPicture, waitForSettled, waitForState,
 } from './support/browser.mjs';
 
 let browser, server, layout;
@@ -33,7 +33,7 @@ test('hiding a layer in the dialog', async () => {
   await page.setInputFiles('#open', layout);
   await waitForState(page, 'ready');
   await waitForSettled(page);
-  const all = await viewPicture(page);
+  const all = await savedPicture(page);
 
   await page.click('#layers-button');
   assert.deepEqual(await page.locator('#layer-list label').allTextContents(), ['Ebene 0', 'Ebene 1', 'Ebene 2']);
@@ -45,10 +45,10 @@ test('hiding a layer in the dialog', async () => {
   await applyLayers(page, [true, false, true]);
   // A third of the track goes: more than the comparison with the native
   // picture lets pass.
-  const hidden = await pictureDifference(page, all, await viewPicture(page), CHANNEL_TOLERANCE);
+  const hidden = await pictureDifference(page, all, await savedPicture(page), CHANNEL_TOLERANCE);
   assert.ok(hidden.share > MAX_SHARE, `hiding a layer changed ${(hidden.share * 100).toFixed(2)} % of the pixels`);
 
   await applyLayers(page, [true, true, true]);
-  const back = await pictureDifference(page, all, await viewPicture(page), 0);
+  const back = await pictureDifference(page, all, await savedPicture(page), 0);
   assert.equal(back.share, 0);
 });

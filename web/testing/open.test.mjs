@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  CHANNEL_TOLERANCE, DEMO, MAX_SHARE, SITE, launch, nativePicture, openViewer, pictureDifference, serve, viewPicture, waitForSettled, waitForState,
+  CHANNEL_TOLERANCE, DEMO, MAX_SHARE, SITE, launch, nativePicture, openViewer, pictureDifference, savedPicture, serve, shownDifference, waitForSettled, waitForState,
 } from './support/browser.mjs';
 
 let browser, server;
@@ -23,7 +23,7 @@ test('the demo opened through #open looks as the native render', async () => {
   await page.setInputFiles('#open', DEMO);
   await waitForState(page, 'ready');
   await waitForSettled(page);
-  const shown = await viewPicture(page);
+  const shown = await savedPicture(page);
 
   const same = await pictureDifference(page, shown, nativePicture(DEMO, ['--size', '480x360', '--rot', '330,0,30']), CHANNEL_TOLERANCE);
   assert.deepEqual(same.sizeA, [480, 360]);
@@ -35,6 +35,11 @@ test('the demo opened through #open looks as the native render', async () => {
   const turned = await pictureDifference(page, shown, nativePicture(DEMO, ['--size', '480x360', '--rot', '330,0,45']), CHANNEL_TOLERANCE);
   console.log('differing share, turned view:', turned.share.toFixed(4));
   assert.ok(turned.share > 10 * MAX_SHARE, `a turned view passes: ${(turned.share * 100).toFixed(2)} %`);
+
+  // The screen shows that picture, at its size.
+  const screen = await shownDifference(page, shown);
+  assert.deepEqual(screen.sizeA, [480, 360]);
+  assert.ok(screen.share <= MAX_SHARE, `the screen differs in ${(screen.share * 100).toFixed(2)} %`);
 
   const timings = await page.evaluate(() => window.tk3d.timings);
   for (const key of ['readMs', 'loadMs', 'compileMs', 'uploadMs', 'firstFrameMs'])

@@ -110,8 +110,24 @@ export async function waitForSettled(page, timeout = 30000) {
 export const CHANNEL_TOLERANCE = 32;
 export const MAX_SHARE = 0.005;
 
-// The picture the user sees of the view (one CSS pixel per device pixel).
-export const viewPicture = (page) => page.locator('#view').screenshot();
+// The view as the Save PNG button downloads it: the worker draws a full
+// frame and takes it at once.
+export async function savedPicture(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-png')]);
+  return readFileSync(await download.path());
+}
+
+// How far what the screen shows of the view differs from `picture`. The
+// compositor shows a worker's frame a little after the worker drew it, so
+// this looks again until they agree or `timeout` ms have passed.
+export async function shownDifference(page, picture, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const diff = await pictureDifference(page, await page.locator('#view').screenshot(), picture, CHANNEL_TOLERANCE);
+    if (diff.share <= MAX_SHARE || Date.now() > end) return diff;
+    await page.waitForTimeout(200);
+  }
+}
 
 // Compares two PNGs pixel by pixel in the browser, which decodes them.
 // Returns the share of pixels where a channel differs by more than
