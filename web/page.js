@@ -125,6 +125,8 @@ const controls = new Controls(document, () => {
   showStatus();
 });
 controls.choose(params.view);
+// The view as the page last sent or adopted it, for scripts and tests.
+Object.defineProperty(tk3d, 'view', { get: () => ({ ...controls.state }), enumerable: true });
 
 // --- worker -----------------------------------------------------------------
 const handlers = {
