@@ -2,24 +2,15 @@
 // the layout is fetched, the controls show the parameters, and the picture
 // is the native one with the same options.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  CHANNEL_TOLERANCE, DEMO, MAX_SHARE, SITE, launch, nativePicture, openViewer, pictureDifference, serve, savedPicture,
-  waitForSettled, waitForState,
+  CHANNEL_TOLERANCE, DEMO, MAX_SHARE, nativePicture, openViewer, pictureDifference, savedPicture, useBrowser, waitForSettled, waitForState,
 } from './support/browser.mjs';
 
-let browser, server;
-before(async () => {
-  server = await serve(SITE, { '/plans/demo.tkl': DEMO });
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = useBrowser({ '/plans/demo.tkl': DEMO });
 
 test('size, view, switches and file from the address', async () => {
-  const page = await openViewer(browser, server.url,
+  const page = await openViewer(env,
     '?file=plans/demo.tkl&size=400x300&rot=320,10,200&zoom=40&ties=1&landscape=0&cross=1&shaded=1&lang=nl');
   await waitForState(page, 'ready');
   await waitForSettled(page);

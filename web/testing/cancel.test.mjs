@@ -3,23 +3,18 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { DEMO, GEN, SITE, launch, openViewer, scratch, serve, stateOf, waitForState } from './support/browser.mjs';
+import { before, test } from 'node:test';
+import { DEMO, GEN, openViewer, scratch, stateOf, useBrowser, waitForState } from './support/browser.mjs';
 
-let browser, server, large;
+const env = useBrowser();
+let large;
 before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
   large = join(scratch(), 'large.tkl');
   execFileSync(GEN, ['random', '--pieces', '20000', '--seed', '3', '-o', large]);
 });
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
 
 test('Cancel while loading leaves the page idle and usable', async () => {
-  const page = await openViewer(browser, server.url, '?size=320x240&lang=de');
+  const page = await openViewer(env, '?size=320x240&lang=de');
   await page.setInputFiles('#open', large);
   await page.waitForSelector('#progress:not([hidden])');
   assert.equal(await stateOf(page), 'loading');

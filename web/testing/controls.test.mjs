@@ -2,25 +2,21 @@
 // switching back brings it back. The zoom field, the overview button, the
 // Home key and a slider do what the desktop's do.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  DEMO, SITE, launch, openViewer, pictureDifference, savedPicture, serve, waitForSettled, waitForState,
+  DEMO, openViewer, pictureDifference, savedPicture, useBrowser, waitForSettled, waitForState,
 } from './support/browser.mjs';
 
-let browser, server, page;
-before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
-  // Labels are small: a closer view makes them count.
-  page = await openViewer(browser, server.url, '?size=400x300&rot=330,0,20&lang=de');
+const env = useBrowser();
+// One page for both tests, opened by the first.
+let page;
+async function demo() {
+  if (page) return;
+  page = await openViewer(env, '?size=400x300&rot=330,0,20&lang=de');
   await page.setInputFiles('#open', DEMO);
   await waitForState(page, 'ready');
   await waitForSettled(page);
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+}
 
 async function clickAndSettle(selector) {
   await page.click(selector);
@@ -29,6 +25,7 @@ async function clickAndSettle(selector) {
 }
 
 test('each switch changes the picture and back', async () => {
+  await demo();
   for (const id of ['landscape', 'ties', 'shaded', 'cross', 'numbers', 'descriptions', 'heights']) {
     const before = await savedPicture(page);
     const pressed = await page.getAttribute('#' + id, 'aria-pressed');
@@ -41,6 +38,7 @@ test('each switch changes the picture and back', async () => {
 });
 
 test('zoom field, overview button, Home key and sliders', async () => {
+  await demo();
   await page.click('#overview');
   await waitForSettled(page);
   assert.equal(await page.textContent('#status-scale'), 'Maßstab 1:10');

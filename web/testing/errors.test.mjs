@@ -3,20 +3,15 @@
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { DEMO, SITE, launch, openViewer, scratch, serve, waitForState } from './support/browser.mjs';
+import { before, test } from 'node:test';
+import { DEMO, openViewer, scratch, useBrowser, waitForState } from './support/browser.mjs';
 
-let browser, server, truncated;
+const env = useBrowser();
+let truncated;
 before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
   const demo = readFileSync(DEMO);
   truncated = join(scratch(), 'truncated.tkl');
   writeFileSync(truncated, demo.subarray(0, demo.length / 2));
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
 });
 
 const cases = [
@@ -27,7 +22,7 @@ const cases = [
 
 for (const [lang, message] of cases) {
   test(`a truncated file says "${message}" (${lang})`, async () => {
-    const page = await openViewer(browser, server.url, `?size=320x240&lang=${lang}`);
+    const page = await openViewer(env, `?size=320x240&lang=${lang}`);
     await page.setInputFiles('#open', truncated);
     await waitForState(page, 'error');
     assert.equal(await page.textContent('#message'), message);
@@ -41,7 +36,7 @@ for (const [lang, message] of cases) {
 }
 
 test('a file= address that is not there says so', async () => {
-  const page = await openViewer(browser, server.url, '?size=320x240&lang=en&file=missing.tkl');
+  const page = await openViewer(env, '?size=320x240&lang=en&file=missing.tkl');
   await waitForState(page, 'error');
   assert.equal(await page.textContent('#message'), 'Cannot open file missing.tkl');
 });

@@ -1,18 +1,10 @@
 // The language menu switches every text at once and is kept for the next
 // visit; the address's lang= wins over the kept choice.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { SITE, launch, openViewer, serve } from './support/browser.mjs';
+import { test } from 'node:test';
+import { openViewer, useBrowser } from './support/browser.mjs';
 
-let browser, server;
-before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = useBrowser();
 
 const texts = (page) =>
   page.evaluate(() => [
@@ -30,7 +22,7 @@ const expected = {
 };
 
 test('the menu switches the language and keeps the choice', async () => {
-  const page = await openViewer(browser, server.url, '', { locale: 'de-DE' });
+  const page = await openViewer(env, '', { locale: 'de-DE' });
   await page.waitForFunction(() => document.getElementById('open-button').title !== '');
   assert.deepEqual(await texts(page), expected.de);
   for (const lang of ['nl', 'en']) {
@@ -41,14 +33,14 @@ test('the menu switches the language and keeps the choice', async () => {
   await page.waitForFunction(() => document.documentElement.lang === 'en');
   assert.deepEqual(await texts(page), expected.en);
 
-  await page.goto(server.url + '?lang=nl');
+  await page.goto(env.url + '?lang=nl');
   await page.waitForFunction(() => document.getElementById('status-file').textContent === 'Geen bestand geopend');
   assert.deepEqual(await texts(page), expected.nl);
   assert.equal(await page.inputValue('#lang'), 'nl');
 });
 
 test('the browser\'s language when nothing was chosen', async () => {
-  const page = await openViewer(browser, server.url, '', { locale: 'nl-BE' });
+  const page = await openViewer(env, '', { locale: 'nl-BE' });
   await page.waitForFunction(() => document.getElementById('status-file').textContent === 'Geen bestand geopend');
   assert.deepEqual(await texts(page), expected.nl);
 });

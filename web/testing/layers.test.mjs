@@ -3,21 +3,16 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 import {
-  CHANNEL_TOLERANCE, GEN, MAX_SHARE, SITE, launch, openViewer, pictureDifference, scratch, serve, savedPicture, waitForSettled, waitForState,
+  CHANNEL_TOLERANCE, GEN, MAX_SHARE, openViewer, pictureDifference, savedPicture, scratch, useBrowser, waitForSettled, waitForState,
 } from './support/browser.mjs';
 
-let browser, server, layout;
+const env = useBrowser();
+let layout;
 before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
   layout = join(scratch(), 'layers.tkl');
   execFileSync(GEN, ['random', '--pieces', '80', '--layers', '3', '--seed', '2', '-o', layout]);
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
 });
 
 async function applyLayers(page, checks) {
@@ -29,7 +24,7 @@ async function applyLayers(page, checks) {
 }
 
 test('hiding a layer in the dialog', async () => {
-  const page = await openViewer(browser, server.url, '?size=400x300&landscape=0&lang=de');
+  const page = await openViewer(env, '?size=400x300&landscape=0&lang=de');
   await page.setInputFiles('#open', layout);
   await waitForState(page, 'ready');
   await waitForSettled(page);

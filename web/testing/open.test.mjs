@@ -3,23 +3,15 @@
 // explained in support/browser.mjs; a view turned a little further must
 // fall outside it.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  CHANNEL_TOLERANCE, DEMO, MAX_SHARE, SITE, launch, nativePicture, openViewer, pictureDifference, savedPicture, serve, shownDifference, waitForSettled, waitForState,
+  CHANNEL_TOLERANCE, DEMO, MAX_SHARE, nativePicture, openViewer, pictureDifference, savedPicture, shownDifference, useBrowser, waitForSettled, waitForState,
 } from './support/browser.mjs';
 
-let browser, server;
-before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = useBrowser();
 
 test('the demo opened through #open looks as the native render', async () => {
-  const page = await openViewer(browser, server.url, '?size=480x360&rot=330,0,30&cross=0&lang=de');
+  const page = await openViewer(env, '?size=480x360&rot=330,0,30&cross=0&lang=de');
   await page.setInputFiles('#open', DEMO);
   await waitForState(page, 'ready');
   await waitForSettled(page);

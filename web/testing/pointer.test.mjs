@@ -2,23 +2,15 @@
 // mouse: a drag turns (the sliders follow), the wheel zooms from the
 // overview into 1:N, the right button pans, two fingers pinch-zoom.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  DEMO, SITE, launch, openViewer, pictureDifference, savedPicture, serve, waitForSettled, waitForState,
+  DEMO, openViewer, pictureDifference, savedPicture, useBrowser, waitForSettled, waitForState,
 } from './support/browser.mjs';
 
-let browser, server;
-before(async () => {
-  server = await serve(SITE);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = useBrowser();
 
 async function openDemo(options) {
-  const page = await openViewer(browser, server.url, '?size=400x300&lang=de', options);
+  const page = await openViewer(env, '?size=400x300&lang=de', options);
   await page.setInputFiles('#open', DEMO);
   await waitForState(page, 'ready');
   await waitForSettled(page);

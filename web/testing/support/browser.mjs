@@ -6,6 +6,7 @@ import { createServer } from 'node:http';
 import { execFileSync } from 'node:child_process';
 import { createReadStream, existsSync, mkdtempSync, readFileSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { after, before } from 'node:test';
 import { createRequire } from 'node:module';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -69,14 +70,30 @@ export async function launch() {
   return chromium.launch({ executablePath: process.env.TK3D_CHROMIUM ?? '/usr/bin/chromium', args: FLAGS });
 }
 
+// The site served and a browser, for the tests of one file: before() and
+// after() are registered here; the returned object fills when they run.
+export function useBrowser(extraFiles = {}) {
+  const env = {};
+  before(async () => {
+    env.server = await serve(SITE, extraFiles);
+    env.url = env.server.url;
+    env.browser = await launch();
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.server?.close();
+  });
+  return env;
+}
+
 // A fresh page of the viewer at `query` (e.g. '?size=400x300'), with one
 // CSS pixel per device pixel so that pictures compare with the native ones.
-export async function openViewer(browser, siteUrl, query = '', options = {}) {
-  const context = await browser.newContext({ deviceScaleFactor: 1, viewport: { width: 1000, height: 800 }, ...options });
+export async function openViewer(env, query = '', options = {}) {
+  const context = await env.browser.newContext({ deviceScaleFactor: 1, viewport: { width: 1000, height: 800 }, ...options });
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(String(e)));
-  await page.goto(siteUrl + query);
+  await page.goto(env.url + query);
   await page.waitForFunction(() => window.tk3d !== undefined);
   page.problems = problems;
   return page;
