@@ -17,16 +17,16 @@ namespace tk3d {
 
 namespace {
 
-TSizeClass PlacedSize(const TBox3& box, const TShapeInstance& at) {
-    if (box.IsEmpty()) return 0;
+TSizeClass PlacedSize(const TSceneShape& shape, const TShapeInstance& at) {
+    if (shape.Extremes.empty()) return 0;
     float lo[3], hi[3];
-    for (int corner = 0; corner < 8; ++corner) {
-        const double p[3] = {corner & 1 ? box.Max.X : box.Min.X, corner & 2 ? box.Max.Y : box.Min.Y,
-                             corner & 4 ? box.Max.Z : box.Min.Z};
+    for (size_t k = 0; k < shape.Extremes.size(); ++k) {
+        const TDPoint& e = shape.Extremes[k];
+        const double p[3] = {e.X, e.Y, e.Z};
         for (int r = 0; r < 3; ++r) {
             const float v = float(at.Row[r][0] * p[0] + at.Row[r][1] * p[1] + at.Row[r][2] * p[2] + at.Row[r][3]);
-            lo[r] = corner == 0 ? v : std::min(lo[r], v);
-            hi[r] = corner == 0 ? v : std::max(hi[r], v);
+            lo[r] = k == 0 ? v : std::min(lo[r], v);
+            hi[r] = k == 0 ? v : std::max(hi[r], v);
         }
     }
     return SizeClassOf(std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}));
@@ -106,7 +106,7 @@ void TGpuShapes::CountSizes(const std::vector<TSceneShape>& shapes, TSizeHistogr
     for (const TSceneShape& s : shapes) {
         const int64_t corners = 3 * s.TriangleCount();
         if (corners == 0) continue;
-        for (const TShapeInstance& at : s.Instances) faces[PlacedSize(s.Box, at)] += corners;
+        for (const TShapeInstance& at : s.Instances) faces[PlacedSize(s, at)] += corners;
     }
 }
 
@@ -160,7 +160,7 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
             }
             TRange kept{int64_t(instances.size()), 0};
             for (const TShapeInstance& at : s.Instances)
-                if (cut.Keeps(PlacedSize(s.Box, at), counters[size_t(level)])) instances.push_back(at);
+                if (cut.Keeps(PlacedSize(s, at), counters[size_t(level)])) instances.push_back(at);
             kept.Count = int64_t(instances.size()) - kept.First;
             fCoarse[level].push_back(kept);
         }

@@ -55,5 +55,45 @@ TEST_F(TrackRender, BallastBedsWidenTheTrackAndFaceTheViewer) {
     EXPECT_EQ(fErrors, "");
 }
 
+// Ties of the tie colour in a flattened scene: two triangles each.
+int64_t FlatTies(const TCompiledScene& flat) {
+    int64_t triangles = 0;
+    for (const TTriangleBatch& b : flat.Triangles)
+        for (size_t i = 0; i + 2 < b.Indices.size(); i += 3) {
+            const uint8_t* c = b.Vertices[b.Indices[i]].Color;
+            triangles += c[0] == 0x80 && c[1] == 0x40 && c[2] == 0x00;
+        }
+    return triangles / 2;
+}
+
+TEST_F(TrackRender, TiesAreInstancesThatLookAsDrawnOneByOne) {
+    auto doc = LoadLayoutFromMemory(tk3dw::TrackLayoutFile(true, false), "tracks.tkl");
+    const TFrameSetup f = FrameOf(DocumentExtent(*doc), 800, 600, 300);
+    ViewScale = f.View.ViewScale;
+    const auto compile = [&](TInstancing instancing) {
+        return CompileDocument(*doc, true, 2048, kMaxSceneBytes, nullptr, instancing);
+    };
+    const TCompiledScene flat = compile(TInstancing::Off), instanced = compile(TInstancing::Shapes);
+    const int64_t ties = FlatTies(flat);
+    ASSERT_GT(ties, 100);
+    // The first tie of each colour and culling is drawn in place; every
+    // other one is an instance, and none is left in the batches.
+    EXPECT_EQ(FlatTies(instanced), 1);
+    EXPECT_EQ(instanced.InstanceCount(), ties - 1);
+    EXPECT_EQ(instanced.TriangleCount(), flat.TriangleCount());
+    EXPECT_LT(instanced.VertexBytes(), flat.VertexBytes());
+
+    fRenderer->SetScene(compile(TInstancing::Shapes));
+    const QImage together = RenderQImage(*fRenderer, f);
+    TSceneRenderer oneByOne(false);
+    oneByOne.OnGLError = [this](const std::string& e) { fErrors += e; };
+    oneByOne.SetScene(compile(TInstancing::Shapes));
+    EXPECT_EQ(Differing(together, RenderQImage(oneByOne, f)), 0);
+    fRenderer->SetScene(compile(TInstancing::Off));
+    EXPECT_EQ(Differing(together, RenderQImage(*fRenderer, f)), 0);
+    EXPECT_GT(Ties(together), 2000);
+    EXPECT_EQ(fErrors, "");
+}
+
 }  // namespace
 }  // namespace tk3d::test

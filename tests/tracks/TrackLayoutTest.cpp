@@ -8,6 +8,7 @@
 #include "layoutfile/RailList.h"
 #include "obj3d/DocumentScene.h"
 #include "tracks/Turntables.h"
+#include "support/ExpandedScene.h"
 #include "support/SceneCorners.h"
 
 namespace tk3d {
@@ -77,7 +78,8 @@ TEST_F(TrackLayout, TiesAndBallastFollowTheSettings) {
     EXPECT_EQ(TieVertices(flat), 0u);
     GlobalSettings.SetShowTies(true);  // as the toolbar button does before a rebuild
     const TCompiledScene tied = CompileDocument(*plain, true);
-    EXPECT_GT(TieVertices(tied), 6u * 300);
+    // Ties are instances of one shape: placed, they are where they stand.
+    EXPECT_GT(TieVertices(tk3dw::ExpandInstances(tied)), 6u * 300);
     EXPECT_GT(tied.LineCount(), flat.LineCount());
 
     auto bedded = Load(false, true);

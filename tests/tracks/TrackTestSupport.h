@@ -82,46 +82,82 @@ inline uint32_t ColourOf(const TGLCall& c) {
     return b(c.V[0]) | b(c.V[1]) << 8 | b(c.V[2]) << 16;
 }
 
-// The blocks in drawing order; colours follow PushAttrib/PopAttrib.
+// The blocks in drawing order; colours follow PushAttrib/PopAttrib. A
+// called list's vertices are placed by the matrices multiplied in around
+// the call (other transforms stay unapplied), and the calls of one list in
+// a row (a track's ties) join into one block whose normals are the normal
+// current at each call.
 inline std::vector<TBlock> Blocks(const GL& gl) {
-    std::vector<TBlock> out;
-    uint32_t colour = 0;
-    std::vector<uint32_t> saved;
-    TDPoint normal{0, 0, 1};
-    TBlock* open = nullptr;
-    for (const TGLCall& c : gl.List().Calls()) {
-        switch (c.Op) {
-            case TGLOp::Begin:
-                out.push_back({c.A, {}, {}, normal, colour});
-                open = &out.back();
-                break;
-            case TGLOp::End:
-                open = nullptr;
-                break;
-            case TGLOp::Vertex:
-                if (open) open->v.push_back({c.V[0], c.V[1], c.V[2]});
-                break;
-            case TGLOp::Normal:
-                normal = {c.V[0], c.V[1], c.V[2]};
-                if (open) open->normals.push_back(normal);
-                break;
-            case TGLOp::Color:
-                colour = ColourOf(c);
-                break;
-            case TGLOp::PushAttrib:
-                saved.push_back(colour);
-                break;
-            case TGLOp::PopAttrib:
-                if (!saved.empty()) {
-                    colour = saved.back();
-                    saved.pop_back();
+    struct TWalk {
+        std::vector<TBlock> out;
+        uint32_t colour = 0;
+        std::vector<uint32_t> saved;
+        TDPoint normal{0, 0, 1};
+        std::vector<TMatrix4> placed{TMatrix4::Identity()};
+        const TGLList* lastCalled = nullptr;
+        TBlock* open = nullptr;
+
+        void Run(const TGLList& list, const TGLList* called) {
+            for (const TGLCall& c : list.Calls()) {
+                switch (c.Op) {
+                    case TGLOp::Begin:
+                        if (called && called == lastCalled && !out.empty() && out.back().mode == c.A &&
+                            out.back().colour == colour) {
+                            out.back().normals.push_back(normal);
+                        } else {
+                            out.push_back({c.A, {}, {}, normal, colour});
+                            if (called) out.back().normals.push_back(normal);
+                        }
+                        open = &out.back();
+                        break;
+                    case TGLOp::End:
+                        open = nullptr;
+                        break;
+                    case TGLOp::Vertex:
+                        if (open) open->v.push_back(placed.back().TransformPoint({c.V[0], c.V[1], c.V[2]}));
+                        break;
+                    case TGLOp::Normal:
+                        normal = {c.V[0], c.V[1], c.V[2]};
+                        if (open) open->normals.push_back(normal);
+                        break;
+                    case TGLOp::Color:
+                        colour = ColourOf(c);
+                        break;
+                    case TGLOp::PushAttrib:
+                        saved.push_back(colour);
+                        break;
+                    case TGLOp::PopAttrib:
+                        if (!saved.empty()) {
+                            colour = saved.back();
+                            saved.pop_back();
+                        }
+                        break;
+                    case TGLOp::PushMatrix:
+                        placed.push_back(placed.back());
+                        break;
+                    case TGLOp::PopMatrix:
+                        if (placed.size() > 1) placed.pop_back();
+                        break;
+                    case TGLOp::MultMatrix:
+                        placed.back() = placed.back() * list.Matrices().at(c.A);
+                        break;
+                    case TGLOp::CallList: {
+                        const TGLList& inner = *list.Lists().at(c.A);
+                        Run(inner, &inner);
+                        lastCalled = &inner;
+                        continue;
+                    }
+                    default:
+                        break;
                 }
-                break;
-            default:
-                break;
+                if (c.Op != TGLOp::Normal && c.Op != TGLOp::PushMatrix && c.Op != TGLOp::PopMatrix &&
+                    c.Op != TGLOp::MultMatrix && !called)
+                    lastCalled = nullptr;
+            }
         }
-    }
-    return out;
+    } walk;
+    walk.Run(gl.List(), nullptr);
+    return walk.out;
 }
 
 inline std::vector<TBlock> BlocksOf(const std::vector<TBlock>& blocks, uint32_t mode, uint32_t colour) {

@@ -110,8 +110,6 @@ private:
         // turned, the one is the other negated.
         const TPolarForm form[2] = {PolarForm(tie.c[0].X, tie.c[0].Y), PolarForm(tie.c[1].X, tie.c[1].Y)};
         int64_t k = WalkFrom(segments, 0, tie.s / 2);
-        fGL.Begin(GL::QUADS);
-        if (rise == 0) fGL.Normal(0, 0, 1);
         // Ties sit on polyline points, each at a later point than the last.
         while (k >= 0 && WalkFrom(segments, k, tie.s / 2) > 1) {
             const TExtPoint& at = fQ[size_t(k)];
@@ -129,13 +127,9 @@ private:
             const double z = Height(size_t(k)) + 1;
             const TDPoint q[4] = {AtHeight({c[3].X, c[3].Y}, z), AtHeight({c[2].X, c[2].Y}, z + rise),
                                   AtHeight({c[1].X, c[1].Y}, z + rise), AtHeight({c[0].X, c[0].Y}, z)};
-            if (rise != 0)
-                NormalFromCoords(fGL, false, q[0].X, q[0].Y, q[0].Z, q[1].X, q[1].Y, q[1].Z, q[2].X, q[2].Y,
-                                 q[2].Z);
-            for (const TDPoint& v : q) fGL.Vertex(v);
+            Tie(fGL, q);
             k = WalkFrom(segments, k, tie.s);
         }
-        fGL.End();
     }
 
     void Ballast() {

@@ -130,6 +130,9 @@ struct TSceneShape {
     std::vector<TLineBatch> Lines;
     std::vector<TPointBatch> Points;
     TBox3 Box;  // in the shape's coordinates
+    // The points whose places bound an instance: the shape's vertices when
+    // it has few (a tie's four), else the corners of its box.
+    std::vector<TDPoint> Extremes;
     std::vector<TShapeInstance> Instances;
 
     int64_t TriangleCount() const;
@@ -150,8 +153,8 @@ struct TCompiledScene {
     std::vector<TSceneText> Texts;
     std::vector<TSceneTexture> Textures;
     std::vector<TSceneShape> Shapes;
-    // Bounds of everything drawn; an instance adds the corners of its
-    // shape's box as placed, which may reach a little beyond its triangles.
+    // Bounds of everything drawn; an instance adds its shape's extremes as
+    // placed, which may reach a little beyond its triangles.
     TBox3 Box;
     // The scene reached its size limit: what came after was left out.
     bool Truncated = false;

@@ -140,8 +140,6 @@ private:
         SetGLColor(fGL, fPiece.fTieColor);
         fGL.PushMatrix();
         fGL.Translated(-pos.X - fCentre.X, -pos.Y - fCentre.Y, 0);
-        fGL.Begin(GL::QUADS);
-        if (h.tilt == 0) fGL.Normal(0, 0, 1);
         const int64_t count = BoundedTieCount(steps);
         double phi = spacing / 2;
         for (int64_t i = 0; i < count; ++i) {
@@ -151,14 +149,10 @@ private:
                 const bool raised = k == 1 || k == 2;
                 q[k] = {double(c.X), double(c.Y), raised ? h.z + h.tilt : h.z};
             }
-            if (h.tilt != 0)
-                NormalQuad(fGL, q[0], q[1], q[2], q[3]);
-            else
-                for (const TDPoint& p : q) fGL.Vertex(p);
+            Tie(fGL, q);
             phi += spacing;
             h.z += h.step;
         }
-        fGL.End();
         fGL.PopMatrix();
     }
 

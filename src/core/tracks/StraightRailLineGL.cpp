@@ -114,19 +114,13 @@ private:
         const double length = fLine.Length();
         TTieHeights h = TieHeights(fPiece, fLine.fHeightOffset, tie.t, length, length / tie.s);
         const int64_t count = BoundedTieCount(PointDistance(fLine.fStart, fLine.fEnd) / tie.s);
-        fGL.Begin(GL::QUADS);
-        if (h.tilt == 0) fGL.Normal(0, 0, 1);
         for (int64_t i = 0; i < count; ++i) {
             const TDPoint q[4] = {AtHeight(c[3], h.z), AtHeight(c[2], h.z + h.tilt),
                                   AtHeight(c[1], h.z + h.tilt), AtHeight(c[0], h.z)};
-            if (h.tilt != 0)
-                NormalQuad(fGL, q[0], q[1], q[2], q[3]);
-            else
-                for (const TDPoint& p : q) fGL.Vertex(p);
+            Tie(fGL, q);
             for (TExtPoint& p : c) p = {p.X + stepX, p.Y + stepY};
             h.z += h.step;
         }
-        fGL.End();
     }
 
     void Rails() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "obj3d/GLTools.h"
+#include "obj3d/SharedShapes.h"
 #include "tracks/RailLines.h"
 #include "tracks/Schiene.h"
 
@@ -57,6 +58,34 @@ TCullGuard::TCullGuard(GL& gl, bool enable) : fGL(gl), fEnabled(enable) {
 
 TCullGuard::~TCullGuard() {
     if (fEnabled) fGL.Disable(GL::CULL_FACE);
+}
+
+void Tie(GL& gl, const TDPoint (&q)[4]) {
+    // A level tie faces straight up; a tilted one takes its corners' normal.
+    if (q[0].Z == q[1].Z && q[1].Z == q[2].Z && q[2].Z == q[3].Z)
+        gl.Normal(0, 0, 1);
+    else
+        NormalFromVertices(gl, q[0], q[1], q[2], false);
+    // Columns k = 0..2 take corner k of the unit tetrahedron (axis k) to
+    // q[k]; its origin goes to q[3].
+    TMatrix4 m;
+    for (int k = 0; k < 3; ++k) {
+        m(0, k) = q[k].X - q[3].X;
+        m(1, k) = q[k].Y - q[3].Y;
+        m(2, k) = q[k].Z - q[3].Z;
+    }
+    m(0, 3) = q[3].X, m(1, 3) = q[3].Y, m(2, 3) = q[3].Z;
+    gl.PushMatrix();
+    gl.MultMatrix(m);
+    DrawShared(gl, "tie", [](GL& unit) {
+        unit.Begin(GL::QUADS);
+        unit.Vertex(1, 0, 0);
+        unit.Vertex(0, 1, 0);
+        unit.Vertex(0, 0, 1);
+        unit.Vertex(0, 0, 0);
+        unit.End();
+    });
+    gl.PopMatrix();
 }
 
 void NormalQuad(GL& gl, const TDPoint& a, const TDPoint& b, const TDPoint& c, const TDPoint& d) {

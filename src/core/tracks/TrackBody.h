@@ -65,6 +65,13 @@ private:
     bool fEnabled;
 };
 
+// One tie outside Begin/End: the quad q[0] .. q[3], split as GL splits a
+// quad. Every tie calls one shared list of a quad whose corners are those
+// of a unit tetrahedron, placed by the affine map that takes them to q: any
+// four corners (tilted, rounded to whole units) map exactly, and the scene
+// compiler draws the recurring call as instances of one shape. The tie's
+// normal is current before the call.
+void Tie(GL& gl, const TDPoint (&q)[4]);
 // Inside GL_QUADS: the normal of the first three corners, then the four.
 void NormalQuad(GL& gl, const TDPoint& a, const TDPoint& b, const TDPoint& c, const TDPoint& d);
 // A whole quad strip over the pairs (a[i], b[i]). With perPair the normal of

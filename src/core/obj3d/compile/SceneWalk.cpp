@@ -88,7 +88,8 @@ private:
     TSceneBatches fBatches;
     TInstancing fInstancing;
     TListFactsCache fListFacts;
-    std::unordered_map<std::string, TShapeUse> fShapeUses;
+    std::unordered_map<std::string, TShapeUse> fShapeUses;  // its elements never move
+    TShapeUse* fLastUse = nullptr;
 
     const TMatrix4& Top() const { return fMatrices.back(); }
 
@@ -230,7 +231,15 @@ private:
         if (!facts.Instanceable || fMatrices.size() + facts.MatrixDepth > kMaxMatrixDepth ||
             fAttribStack.size() + facts.AttribDepth > kMaxAttribDepth || !IsFiniteAffine(Top()))
             return false;
-        TShapeUse& use = fShapeUses[ShapeKey(list, fState)];
+        // A shape recurs mostly in runs (a track's ties): the use of the
+        // last call is checked before the key is built and looked up.
+        if (!fLastUse || fLastUse->List != &list || !SameState(fLastUse->State, fState)) {
+            TShapeUse& found = fShapeUses[ShapeKey(list, fState)];
+            found.List = &list;
+            found.State = fState;
+            fLastUse = &found;
+        }
+        TShapeUse& use = *fLastUse;
         if (++use.Calls < 2) return false;
         if (!use.Compiled) CompileShape(list, depth, use);
         if (Full()) return true;
@@ -238,10 +247,8 @@ private:
             TSceneShape& shape = Scene.Shapes[size_t(use.Shape)];
             shape.Instances.push_back(InstanceOf(Top()));
             fBatches.Spend(sizeof(TShapeInstance));
-            for (int corner = 0; corner < 8; ++corner) {
-                const TDPoint p = Top().TransformPoint({corner & 1 ? shape.Box.Max.X : shape.Box.Min.X,
-                                                        corner & 2 ? shape.Box.Max.Y : shape.Box.Min.Y,
-                                                        corner & 4 ? shape.Box.Max.Z : shape.Box.Min.Z});
+            for (const TDPoint& e : shape.Extremes) {
+                const TDPoint p = Top().TransformPoint(e);
                 Scene.Box.Add(p.X, p.Y, p.Z);
             }
         }
@@ -264,7 +271,8 @@ private:
         TCompiledScene& s = shape.Scene;
         if (s.Triangles.empty() && s.Lines.empty() && s.Points.empty()) return;
         use.Shape = int32_t(Scene.Shapes.size());
-        Scene.Shapes.push_back({std::move(s.Triangles), std::move(s.Lines), std::move(s.Points), s.Box, {}});
+        Scene.Shapes.push_back({std::move(s.Triangles), std::move(s.Lines), std::move(s.Points), s.Box, {}, {}});
+        Scene.Shapes.back().Extremes = ExtremesOf(Scene.Shapes.back());
     }
 
     TTextureObject& BoundTextureObject() { return fTextures.Object(fBoundSpace, fState.BoundTexture); }
