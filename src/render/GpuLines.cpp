@@ -49,12 +49,13 @@ std::array<double, 3> FaceNormal(const float* a, const float* b, const float* c)
 
 }  // namespace
 
-TGpuSegments::TNormalCone TGpuSegments::ConeOf(const TLineBatch& batch) {
+TGpuSegments::TNormalCone TGpuSegments::ConeOf(const TSceneVertex* vertices, const TFaceCorner* faces,
+                                               size_t segments) {
     TNormalCone cone;
-    const size_t segments = std::min(batch.Vertices.size() / 2, batch.Faces.size());
+    const auto normal = [&](size_t s) { return FaceNormal(vertices[2 * s].Pos, vertices[2 * s + 1].Pos, faces[s].Pos); };
     std::array<double, 3> sum{};
     for (size_t s = 0; s < segments; ++s) {
-        const auto n = FaceNormal(batch.Vertices[2 * s].Pos, batch.Vertices[2 * s + 1].Pos, batch.Faces[s].Pos);
+        const auto n = normal(s);
         for (int k = 0; k < 3; ++k) sum[size_t(k)] += n[size_t(k)];
     }
     const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
@@ -62,7 +63,7 @@ TGpuSegments::TNormalCone TGpuSegments::ConeOf(const TLineBatch& batch) {
     for (int k = 0; k < 3; ++k) cone.Axis[size_t(k)] = sum[size_t(k)] / length;
     double minCos = 1;
     for (size_t s = 0; s < segments; ++s) {
-        const auto n = FaceNormal(batch.Vertices[2 * s].Pos, batch.Vertices[2 * s + 1].Pos, batch.Faces[s].Pos);
+        const auto n = normal(s);
         if (n == std::array<double, 3>{}) continue;
         minCos = std::min(minCos, n[0] * cone.Axis[0] + n[1] * cone.Axis[1] + n[2] * cone.Axis[2]);
     }
@@ -71,19 +72,35 @@ TGpuSegments::TNormalCone TGpuSegments::ConeOf(const TLineBatch& batch) {
     return cone;
 }
 
-uint32_t TGpuSegments::SeenSides(const TMatrix4& clip) const {
+std::vector<TGpuSegments::TConeRun> TGpuSegments::RunsOf(const std::vector<TSceneVertex>& vertices,
+                                                          const std::vector<TFaceCorner>& faces,
+                                                          const TRange& segments) {
+    // Short enough that a run's faces turn alike, long enough that a frame
+    // weighs few runs.
+    constexpr int64_t kRun = 1024;
+    std::vector<TConeRun> runs;
+    const int64_t end = std::min({segments.First + segments.Count, int64_t(vertices.size() / 2),
+                                  int64_t(faces.size())});
+    for (int64_t first = segments.First; first < end; first += kRun) {
+        const int64_t count = std::min(kRun, end - first);
+        runs.push_back({{first, count},
+                        ConeOf(vertices.data() + 2 * first, faces.data() + first, size_t(count))});
+    }
+    return runs;
+}
+
+uint32_t TGpuSegments::SeenSides(const TNormalCone& cone, const std::array<double, 4>& eye) {
     constexpr uint32_t kBoth = GL::FRONT_AND_BACK;
-    if (!fCone.Valid) return kBoth;
+    if (!cone.Valid) return kBoth;
     // A parallel view sees every face along one direction; a perspective
     // view sees them from a point, and the cone says nothing then.
-    const std::array<double, 4> eye = EyeOf(clip);
     const double length = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
     if (!(length > 0) || std::fabs(eye[3]) > 1e-9 * length) return kBoth;
-    const double cosine = (eye[0] * fCone.Axis[0] + eye[1] * fCone.Axis[1] + eye[2] * fCone.Axis[2]) / length;
+    const double cosine = (eye[0] * cone.Axis[0] + eye[1] * cone.Axis[1] + eye[2] * cone.Axis[2]) / length;
     const double angle = std::acos(std::clamp(cosine, -1.0, 1.0));
     constexpr double kMargin = 1e-3, kRight = std::numbers::pi / 2;
-    if (angle + fCone.HalfAngle < kRight - kMargin) return GL::FRONT;
-    if (angle - fCone.HalfAngle > kRight + kMargin) return GL::BACK;
+    if (angle + cone.HalfAngle < kRight - kMargin) return GL::FRONT;
+    if (angle - cone.HalfAngle > kRight + kMargin) return GL::BACK;
     return kBoth;
 }
 
@@ -93,12 +110,15 @@ TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse) {
     fPlain = fLook.Thin && fLook.Sides == 0;
     fFull = {PaddedSegments(batch.Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, batch.Faces) : 0};
     fFullRange = {0, int64_t(batch.Vertices.size() / 2)};
-    if (fLook.Sides) fCone = ConeOf(batch);
+    if (fLook.Sides) fFullRuns = RunsOf(batch.Vertices, batch.Faces, fFullRange);
     if (coarse) {
         fHasCoarse = true;
         fCoarse = {PaddedSegments(coarse->Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, coarse->Faces) : 0};
-        for (int level = 0; level < kCoarseLevels; ++level)
-            fLevels[size_t(level)] = {coarse->Levels[size_t(level)].First / 2, coarse->Levels[size_t(level)].Count / 2};
+        for (int level = 0; level < kCoarseLevels; ++level) {
+            TRange& r = fLevels[size_t(level)];
+            r = {coarse->Levels[size_t(level)].First / 2, coarse->Levels[size_t(level)].Count / 2};
+            if (fLook.Sides) fLevelRuns[size_t(level)] = RunsOf(coarse->Vertices, coarse->Faces, r);
+        }
     }
 }
 
@@ -108,6 +128,8 @@ TGpuSegments::TGpuSegments(const TPointBatch& batch) {
     fPlain = fLook.Thin && fLook.Sides == 0;
     fFull = {MakeBuffer(GL_ARRAY_BUFFER, batch.Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, batch.Faces) : 0};
     fFullRange = {0, int64_t(batch.Vertices.size())};
+    // Points keep no cone: each is asked.
+    if (fLook.Sides) fFullRuns = {{fFullRange, {}}};
 }
 
 TGpuSegments::~TGpuSegments() {
@@ -116,20 +138,34 @@ TGpuSegments::~TGpuSegments() {
 }
 
 void TGpuSegments::Draw(const TSceneFrame& frame, int level) const {
-    // Outlines of one side whose faces all turn the other way are not
-    // drawn; where all turn this way, they are drawn without asking.
-    TLineProgram::TLook look = fLook;
-    if (look.Sides) {
-        const uint32_t seen = SeenSides(frame.View.TileMVP);
-        if (seen != GL::FRONT_AND_BACK) {
-            if (seen != look.Sides) return;
-            look.Sides = 0;
-        }
-    }
-    if (level >= 0 && fHasCoarse)
-        DrawRange(frame, look, fCoarse, fLevels[size_t(level)]);
+    const bool coarse = level >= 0 && fHasCoarse;
+    const TBuffers& buffers = coarse ? fCoarse : fFull;
+    if (fLook.Sides)
+        DrawRuns(frame, buffers, coarse ? fLevelRuns[size_t(level)] : fFullRuns);
     else
-        DrawRange(frame, look, fFull, fFullRange);
+        DrawRange(frame, fLook, buffers, coarse ? fLevels[size_t(level)] : fFullRange);
+}
+
+void TGpuSegments::DrawRuns(const TSceneFrame& frame, const TBuffers& buffers,
+                            const std::vector<TConeRun>& runs) const {
+    // Runs whose faces all turn the other way are not drawn; where all turn
+    // this way, they are drawn without asking.
+    const std::array<double, 4> eye = EyeOf(frame.View.TileMVP);
+    TRange pending;
+    uint32_t pendingSides = 0;
+    for (const TConeRun& run : runs) {
+        const uint32_t seen = SeenSides(run.Cone, eye);
+        if (seen != GL::FRONT_AND_BACK && seen != fLook.Sides) continue;
+        const uint32_t sides = seen == GL::FRONT_AND_BACK ? fLook.Sides : 0;
+        if (pending.Count > 0 && (sides != pendingSides || pending.First + pending.Count != run.Segments.First)) {
+            DrawRange(frame, {fLook.Pixels, pendingSides, fLook.Points, fLook.Thin}, buffers, pending);
+            pending = {};
+        }
+        if (pending.Count == 0) pending.First = run.Segments.First;
+        pending.Count += run.Segments.Count;
+        pendingSides = sides;
+    }
+    if (pending.Count > 0) DrawRange(frame, {fLook.Pixels, pendingSides, fLook.Points, fLook.Thin}, buffers, pending);
 }
 
 void TGpuSegments::DrawRange(const TSceneFrame& frame, const TLineProgram::TLook& look, const TBuffers& buffers,

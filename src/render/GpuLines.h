@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "CoarseCopy.h"
 #include "SceneFrame.h"
@@ -34,26 +35,40 @@ private:
         uint32_t Vertices = 0;  // segments padded at both ends; points as they are
         uint32_t Faces = 0;
     };
-    // The directions of the faces that one-sided outlines belong to: every
-    // face normal lies within HalfAngle of Axis.
+    // The directions of the faces that a run of one-sided outlines belongs
+    // to: every face normal lies within HalfAngle of Axis.
     struct TNormalCone {
         bool Valid = false;
         std::array<double, 3> Axis{};
         double HalfAngle = 0;
     };
-    static TNormalCone ConeOf(const TLineBatch& batch);
-    // The side every face of the batch turns to a view (GL::FRONT or
+    // A run of segments and the cone of their faces. A terrain's outlines
+    // are many, and its faces turn every way; runs of neighbouring faces
+    // turn much the same way, so that a view can leave most runs out.
+    struct TConeRun {
+        TRange Segments;
+        TNormalCone Cone;
+    };
+    static std::vector<TConeRun> RunsOf(const std::vector<TSceneVertex>& vertices,
+                                        const std::vector<TFaceCorner>& faces, const TRange& segments);
+    static TNormalCone ConeOf(const TSceneVertex* vertices, const TFaceCorner* faces, size_t segments);
+    // The side every face of the cone turns to a view (GL::FRONT or
     // GL::BACK), or GL::FRONT_AND_BACK where they differ or it cannot tell.
-    uint32_t SeenSides(const TMatrix4& clip) const;
+    static uint32_t SeenSides(const TNormalCone& cone, const std::array<double, 4>& eye);
+    // The runs of one side's outlines that face the view, merged where
+    // neighbours are drawn alike.
+    void DrawRuns(const TSceneFrame& frame, const TBuffers& buffers, const std::vector<TConeRun>& runs) const;
     void DrawRange(const TSceneFrame& frame, const TLineProgram::TLook& look, const TBuffers& buffers,
                    const TRange& range) const;
 
     TLineProgram::TLook fLook;
-    TNormalCone fCone;
     bool fPlain = false;  // GL's own lines or points of every side serve
     TBuffers fFull, fCoarse;
     TRange fFullRange;
     std::array<TRange, kCoarseLevels> fLevels{};
+    // One-sided outlines: the runs of the full draw and of each level.
+    std::vector<TConeRun> fFullRuns;
+    std::array<std::vector<TConeRun>, kCoarseLevels> fLevelRuns;
     bool fHasCoarse = false;
 };
 
