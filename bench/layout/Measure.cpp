@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -91,6 +92,31 @@ double FrameSeconds(TSceneRenderer& renderer, const TFrameSetup& frame, int fram
     return Median(times);
 }
 
+// Where a scene's vertex memory goes, in megabytes.
+void PrintSceneBytes(const TCompiledScene& scene, std::ostream& out) {
+    const auto mb = [](size_t bytes) { return double(bytes) / (1 << 20); };
+    size_t faceVertices = 0, faceIndices = 0, lines = 0, sidedLines = 0, points = 0, shapes = 0, instances = 0;
+    for (const TTriangleBatch& b : scene.Triangles) {
+        faceVertices += b.Vertices.size() * sizeof(TSceneVertex) + b.Tex.size() * sizeof(TTexCoord);
+        faceIndices += b.Indices.size() * sizeof(uint32_t);
+    }
+    for (const TLineBatch& b : scene.Lines)
+        (b.Sides == GL::FRONT_AND_BACK ? lines : sidedLines) +=
+            b.Vertices.size() * sizeof(TSceneVertex) + b.Faces.size() * sizeof(TFaceCorner);
+    for (const TPointBatch& b : scene.Points)
+        points += b.Vertices.size() * sizeof(TSceneVertex) + b.Faces.size() * sizeof(TFaceCorner);
+    for (const TSceneShape& s : scene.Shapes) {
+        for (const TTriangleBatch& b : s.Triangles)
+            shapes += b.Vertices.size() * sizeof(TSceneVertex) + b.Indices.size() * sizeof(uint32_t);
+        instances += s.Instances.size() * sizeof(TShapeInstance);
+    }
+    out.precision(4);
+    out << "scene MB: face vertices " << mb(faceVertices) << ", face indices " << mb(faceIndices) << ", lines "
+        << mb(lines) << ", one-sided outlines " << mb(sidedLines) << ", points " << mb(points) << ", shapes "
+        << mb(shapes) << ", instances " << mb(instances) << " (" << scene.InstanceCount() << "), batches "
+        << scene.Triangles.size() << "/" << scene.Lines.size() << "/" << scene.Points.size() << '\n';
+}
+
 }  // namespace
 
 double Median(std::vector<double> v) {
@@ -153,6 +179,7 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
         for (const TPointBatch& b : s.Points) m.Vertices += int64_t(b.Vertices.size());
     }
     m.VertexBytes = scene.VertexBytes();
+    PrintSceneBytes(scene, std::cerr);
     m.Batches = int64_t(scene.Triangles.size() + scene.Lines.size() + scene.Points.size() + scene.Texts.size() +
                         scene.Shapes.size());
     m.Truncated = scene.Truncated;
