@@ -110,8 +110,16 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, boo
         if (b.Indices.empty()) continue;
         TFaceDraw d;
         d.State = b.State;
+        d.Box = b.Box;
         d.Vertices = MakeBuffer(GL_ARRAY_BUFFER, b.Vertices);
-        d.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, b.Indices);
+        if (b.Vertices.size() <= kFaceBatchVertices) {
+            const std::vector<uint16_t> narrow(b.Indices.begin(), b.Indices.end());
+            d.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, narrow);
+            d.IndexType = GL_UNSIGNED_SHORT;
+        } else {
+            d.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, b.Indices);
+            d.IndexType = GL_UNSIGNED_INT;
+        }
         d.Tex = MakeBuffer(GL_ARRAY_BUFFER, b.Tex);
         d.Full = {0, int64_t(b.Indices.size())};
         if (coarseFaces) {
@@ -201,8 +209,9 @@ void TGpuScene::DrawFaces(const TSceneFrame& frame, int level) const {
             PointAttribute(kTexCoord, 2, GL_FLOAT, false, sizeof(TTexCoord), 0);
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, coarse ? d.CoarseIndices : d.Indices);
-        glDrawElements(GL_TRIANGLES, GLsizei(r.Count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(r.First * int64_t(sizeof(uint32_t))));
+        const GLenum type = coarse ? GL_UNSIGNED_INT : d.IndexType;
+        const int64_t bytes = type == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
+        glDrawElements(GL_TRIANGLES, GLsizei(r.Count), type, reinterpret_cast<const void*>(r.First * bytes));
         if (textured) {
             glBindTexture(GL_TEXTURE_2D, 0);
             ConstantAttribute(kTexCoord, 0, 0);

@@ -71,7 +71,9 @@ private:
     // range of the copy's indices.
     struct TFaceDraw {
         TTriangleState State;
+        TBox3 Box;
         uint32_t Vertices = 0, Indices = 0, Tex = 0;
+        uint32_t IndexType = 0;  // of the full draw: GL_UNSIGNED_SHORT where the batch's vertices fit
         uint32_t CoarseVertices = 0, CoarseIndices = 0, CoarseTex = 0;
         TRange Full;
         TRange Coarse[kCoarseLevels];

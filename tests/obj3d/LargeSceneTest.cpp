@@ -52,18 +52,19 @@ TEST(LargeScene, BigBatchesContinueInBatchesOfTheSameStateRightAfterThem) {
     const TCompiledScene s = CompileScene(gl.List());
     EXPECT_EQ(s.TriangleCount(), 5 * (240000 + 20));
     EXPECT_EQ(s.LineCount(), 5 * 150000);
-    // Culled: 1.2 million vertices in two batches of whole strips (a batch
-    // takes up to 2^20 vertices), then the unculled one.
-    ASSERT_EQ(s.Triangles.size(), 3u);
-    EXPECT_EQ(s.Triangles[0].Vertices.size(), 4u * 240002);
-    EXPECT_EQ(s.Triangles[0].CornerCount(), 4u * 720000);
-    EXPECT_EQ(s.Triangles[1].CornerCount(), 720000u);
-    EXPECT_TRUE(s.Triangles[0].State == s.Triangles[1].State);
-    EXPECT_FALSE(s.Triangles[2].State.CullEnabled);
-    EXPECT_EQ(s.Triangles[2].CornerCount(), 5u * 60);
+    // Culled: each strip whole in a batch of its own (a strip longer than a
+    // batch's 2^16 vertices is not cut), then the unculled one.
+    ASSERT_EQ(s.Triangles.size(), 6u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(s.Triangles[i].Vertices.size(), 240002u);
+        EXPECT_EQ(s.Triangles[i].CornerCount(), 720000u);
+        EXPECT_TRUE(s.Triangles[i].State == s.Triangles[0].State);
+    }
+    EXPECT_FALSE(s.Triangles[5].State.CullEnabled);
+    EXPECT_EQ(s.Triangles[5].CornerCount(), 5u * 60);
     // Read in order, the culled vertices are the strips in recorded order.
     float lastY = -1;
-    for (size_t i = 0; i < 2; ++i)
+    for (size_t i = 0; i < 5; ++i)
         for (const TTriangleVertex& v : tk3dw::Corners(s.Triangles[i])) {
             ASSERT_GE(v.Pos[1], lastY);
             lastY = std::max(lastY, v.Pos[1] - 1);
@@ -71,6 +72,42 @@ TEST(LargeScene, BigBatchesContinueInBatchesOfTheSameStateRightAfterThem) {
     ASSERT_EQ(s.Lines.size(), 2u);
     EXPECT_EQ(s.Lines[0].Vertices.size(), 900000u);
     EXPECT_EQ(s.Lines[1].Vertices.size(), 600000u);
+}
+
+TEST(LargeScene, FaceBatchesFitSixteenBitIndicesAndKnowTheirBoxes) {
+    // One primitive of 30,000 triangles and one of 20,000 quads, along X:
+    // each goes on in a further batch, element by element.
+    GL gl;
+    gl.Begin(GL::TRIANGLES);
+    for (int i = 0; i < 30000; ++i)
+        for (auto [x, y] : {std::pair{i, 0}, {i + 1, 0}, {i, 1}}) gl.Vertex(x, y, i % 7);
+    gl.End();
+    gl.Begin(GL::QUADS);
+    for (int i = 0; i < 20000; ++i)
+        for (auto [x, y] : {std::pair{i, 2}, {i + 1, 2}, {i + 1, 3}, {i, 3}}) gl.Vertex(x, y, 0);
+    gl.End();
+    const TCompiledScene s = CompileScene(gl.List());
+    EXPECT_EQ(s.TriangleCount(), 30000 + 2 * 20000);
+    ASSERT_EQ(s.Triangles.size(), 4u);
+    size_t indices = 0;
+    for (const TTriangleBatch& b : s.Triangles) {
+        EXPECT_LE(b.Vertices.size(), kFaceBatchVertices);
+        for (uint32_t i : b.Indices) ASSERT_LT(i, b.Vertices.size());
+        for (const TSceneVertex& v : b.Vertices) {
+            ASSERT_GE(v.Pos[0], b.Box.Min.X);
+            ASSERT_LE(v.Pos[0], b.Box.Max.X);
+            ASSERT_GE(v.Pos[2], b.Box.Min.Z);
+            ASSERT_LE(v.Pos[2], b.Box.Max.Z);
+        }
+        indices += b.Indices.size();
+    }
+    // The first batch ends with a whole triangle where the next begins.
+    EXPECT_EQ(s.Triangles[0].Vertices.size(), kFaceBatchVertices / 3 * 3);
+    EXPECT_EQ(s.Triangles[0].Box.Max.X, s.Triangles[1].Box.Min.X);
+    EXPECT_EQ(s.Triangles[0].Box.Max.Z, 6);
+    EXPECT_EQ(s.Triangles[2].Box.Min.Y, 2);
+    // Uploaded, every index takes two bytes.
+    EXPECT_EQ(s.VertexBytes(), int64_t((90000 + 80000) * sizeof(TSceneVertex) + 2 * indices));
 }
 
 // The recording streamed in parts of 1000 calls into a compiler of the

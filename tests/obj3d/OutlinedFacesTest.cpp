@@ -258,7 +258,9 @@ TEST(OutlinedFaces, OutlinesCountAgainstTheSceneBudget) {
     const TCompiledScene whole = compile(100, 100 * kPerQuad + 1);
     EXPECT_FALSE(whole.Truncated);
     EXPECT_EQ(whole.LineCount(), 400);
-    EXPECT_EQ(whole.VertexBytes(), int64_t(100 * (kPerQuad - 2)));  // the size classes are not uploaded
+    // The size classes are not uploaded, and the six indices a quad takes
+    // are uploaded in 16 bits.
+    EXPECT_EQ(whole.VertexBytes(), int64_t(100 * (kPerQuad - 2 - 6 * 2)));
 }
 
 }  // namespace

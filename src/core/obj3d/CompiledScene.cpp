@@ -60,9 +60,11 @@ int64_t FaceCornersIn(const std::vector<TBatch>& batches) {
 int64_t BytesOf(const std::vector<TTriangleBatch>& triangles, const std::vector<TLineBatch>& lines,
                 const std::vector<TPointBatch>& points) {
     int64_t n = 0;
-    for (const auto& b : triangles)
-        n += int64_t(b.Vertices.size() * sizeof(TSceneVertex) + b.Indices.size() * sizeof(uint32_t) +
+    for (const auto& b : triangles) {
+        const size_t index = b.Vertices.size() <= kFaceBatchVertices ? sizeof(uint16_t) : sizeof(uint32_t);
+        n += int64_t(b.Vertices.size() * sizeof(TSceneVertex) + b.Indices.size() * index +
                      b.Tex.size() * sizeof(TTexCoord));
+    }
     return n + (VerticesIn(lines) + VerticesIn(points)) * int64_t(sizeof(TSceneVertex)) +
            (FaceCornersIn(lines) + FaceCornersIn(points)) * int64_t(sizeof(TFaceCorner));
 }

@@ -31,6 +31,13 @@ struct TTriangleVertex {
     uint8_t Color[4];
 };
 
+struct TBox3 {
+    TDPoint Min{1, 1, 1};
+    TDPoint Max{0, 0, 0};
+    bool IsEmpty() const { return Min.X > Max.X; }
+    void Add(double x, double y, double z);
+};
+
 // How large a face (triangle, quad, polygon, strip) is: the binary
 // exponent of the longest side of its bounding box. The coarse draw of a
 // moving view leaves out the smallest classes.
@@ -63,6 +70,7 @@ struct TTriangleBatch {
     std::vector<uint32_t> Indices;  // three per triangle
     std::vector<TTexCoord> Tex;     // per vertex, or empty
     std::vector<TSizeClass> Sizes;  // per triangle
+    TBox3 Box;                      // of its vertices
 
     size_t CornerCount() const { return Indices.size(); }
     // Corner i (triangle i / 3) as GL draws it.
@@ -78,6 +86,7 @@ struct TLineBatch {
     // One per segment where Sides is one side: the corner of the segment's
     // face such that (segment start, segment end, corner) winds as the face.
     std::vector<TFaceCorner> Faces;
+    TBox3 Box;  // of its vertices
 };
 
 struct TPointBatch {
@@ -87,6 +96,7 @@ struct TPointBatch {
     // Two per point where Sides is one side: (point, Faces[2i], Faces[2i+1])
     // winds as the point's face.
     std::vector<TFaceCorner> Faces;
+    TBox3 Box;  // of its vertices
 };
 
 // A bitmap text in world space: its raster position is Anchor raised by
@@ -106,13 +116,6 @@ struct TSceneTexture {
     uint32_t WrapS = GL::REPEAT;
     uint32_t WrapT = GL::REPEAT;
     bool operator==(const TSceneTexture&) const = default;
-};
-
-struct TBox3 {
-    TDPoint Min{1, 1, 1};
-    TDPoint Max{0, 0, 0};
-    bool IsEmpty() const { return Min.X > Max.X; }
-    void Add(double x, double y, double z);
 };
 
 // Where a shape is drawn: the affine transform from the shape's own
@@ -144,7 +147,10 @@ struct TSceneShape {
 // drawn in order, triangles before lines and points; a state with more than
 // about a million vertices (or three million indices) continues in further
 // batches of the same state right after its first, so that no array has to
-// grow by copying. Shapes drawn as instances (when the compiler was asked
+// grow by copying. Triangle batches hold at most kFaceBatchVertices
+// vertices (unless one strip, fan or polygon has more), so that a renderer
+// can upload their indices in 16 bits; their boxes let a view leave out the
+// batches it does not see. Shapes drawn as instances (when the compiler was asked
 // for them) come after the batches of their kind.
 struct TCompiledScene {
     std::vector<TTriangleBatch> Triangles;
@@ -165,9 +171,13 @@ struct TCompiledScene {
     int64_t PointCount() const;
     int64_t TextCount() const { return int64_t(Texts.size()); }
     int64_t InstanceCount() const;
-    // Memory of the vertex (and index) arrays and instances, as uploaded.
+    // Memory of the vertex (and index) arrays and instances, as uploaded:
+    // indices of a batch within kFaceBatchVertices take 16 bits.
     int64_t VertexBytes() const;
 };
+
+// The most vertices of a triangle batch: its indices fit 16 bits.
+inline constexpr size_t kFaceBatchVertices = size_t(1) << 16;
 
 // The most vertex memory a scene takes. A file can make every one of its
 // objects draw its most (thousands of ties per rail line, thousands of

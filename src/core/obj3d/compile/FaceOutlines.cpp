@@ -21,6 +21,7 @@ void AddFaceOutline(TSceneBatches& batches, uint32_t polygonMode, uint32_t sides
     size_t drawn = 0;
     if (polygonMode == GL::LINE) {
         TLineBatch& out = batches.Lines(size, sides, 2 * most);
+        GrowBox(out.Box, v, n);
         MakeRoom(out.Vertices, 2 * most, kSegmentVertices);
         if (sided) MakeRoom(out.Faces, most, kSegmentVertices / 2);
         ForEachBoundary(mode, n, [&](uint32_t a, uint32_t b, uint32_t c) {
@@ -33,6 +34,7 @@ void AddFaceOutline(TSceneBatches& batches, uint32_t polygonMode, uint32_t sides
         return;
     }
     TPointBatch& out = batches.Points(size, sides, most);
+    GrowBox(out.Box, v, n);
     MakeRoom(out.Vertices, most, kSegmentVertices);
     if (sided) MakeRoom(out.Faces, 2 * most, 2 * kSegmentVertices);
     ForEachBoundary(mode, n, [&](uint32_t a, uint32_t b, uint32_t c) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "obj3d/CompiledScene.h"
 #include "obj3d/PageSupply.h"
 #include "platform/AllocatorTuning.h"
 
@@ -18,6 +19,8 @@ namespace tk3d::compile {
 // of the triangles is unchanged), allocated at its full size at once.
 constexpr size_t kSegmentVertices = size_t(1) << 20;
 constexpr size_t kSegmentIndices = 3 * kSegmentVertices;
+// Triangle batches end sooner (see kFaceBatchVertices).
+constexpr size_t kFaceBatchIndices = 3 * kFaceBatchVertices;
 
 // Room for `count` more elements in an array of a segment of `limit`. An
 // array large already takes its whole segment instead of growing further

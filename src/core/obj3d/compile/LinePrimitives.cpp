@@ -7,7 +7,9 @@ void AddPoints(TSceneBatches& batches, float size, const TPrimVertices& prim) {
     const size_t n = prim.Size();
     if (n == 0) return;
     const TSceneVertex* v = prim.Out.data();
-    auto& out = batches.Points(size, GL::FRONT_AND_BACK, n).Vertices;
+    TPointBatch& batch = batches.Points(size, GL::FRONT_AND_BACK, n);
+    GrowBox(batch.Box, v, n);
+    auto& out = batch.Vertices;
     MakeRoom(out, n, kSegmentVertices);
     out.insert(out.end(), v, v + n);
     batches.Spend(n * sizeof(TSceneVertex));
@@ -18,7 +20,9 @@ void AddLines(TSceneBatches& batches, float width, uint32_t mode, const TPrimVer
     if (n < 2) return;
     const TSceneVertex* v = prim.Out.data();
     const size_t count = mode == GL::LINES ? n - n % 2 : mode == GL::LINE_STRIP ? 2 * (n - 1) : 2 * n;
-    auto& out = batches.Lines(width, GL::FRONT_AND_BACK, count).Vertices;
+    TLineBatch& batch = batches.Lines(width, GL::FRONT_AND_BACK, count);
+    GrowBox(batch.Box, v, mode == GL::LINES ? count : n);
+    auto& out = batch.Vertices;
     MakeRoom(out, count, kSegmentVertices);
     batches.Spend(count * sizeof(TSceneVertex));
     if (mode == GL::LINES) {

@@ -9,28 +9,35 @@ namespace tk3d::compile {
 namespace {
 
 bool BatchHasRoom(const TTriangleBatch& b, size_t vertices, size_t indices) {
-    return b.Indices.empty() || (HasRoom(b.Vertices, vertices) && HasRoom(b.Indices, indices, kSegmentIndices));
+    return b.Indices.empty() ||
+           (HasRoom(b.Vertices, vertices, kFaceBatchVertices) && HasRoom(b.Indices, indices, kFaceBatchIndices));
 }
 
 }  // namespace
 
+void GrowBox(TBox3& box, const TSceneVertex* v, size_t n) {
+    if (n == 0) return;
+    float lo[3] = {v->Pos[0], v->Pos[1], v->Pos[2]}, hi[3] = {lo[0], lo[1], lo[2]};
+    for (const TSceneVertex* end = v + n; v != end; ++v)
+        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v->Pos[k]), hi[k] = std::max(hi[k], v->Pos[k]);
+    box.Add(lo[0], lo[1], lo[2]);
+    box.Add(hi[0], hi[1], hi[2]);
+}
+
 TTriangleBatch& TSceneBatches::Triangles(const TTriangleState& s, size_t vertices, size_t indices) {
-    auto it = std::find(fTriangleStates.begin(), fTriangleStates.end(), s);
-    if (it == fTriangleStates.end()) {
-        fTriangleStates.push_back(s);
+    auto it = std::find_if(fLastTriangles.begin(), fLastTriangles.end(), [&s](const auto& e) { return e.first == s; });
+    if (it == fLastTriangles.end()) {
+        fLastTriangles.emplace_back(s, fScene.Triangles.size());
         fScene.Triangles.emplace_back().State = s;
         return fScene.Triangles.back();
     }
     // The last batch of this state, or a new one after it.
-    size_t at = size_t(it - fTriangleStates.begin());
-    while (at + 1 < fTriangleStates.size() && fTriangleStates[at + 1] == s) ++at;
+    const size_t at = it->second;
     if (BatchHasRoom(fScene.Triangles[at], vertices, indices)) return fScene.Triangles[at];
-    fTriangleStates.insert(fTriangleStates.begin() + std::ptrdiff_t(at + 1), s);
+    for (auto& [state, last] : fLastTriangles) last += last > at ? 1 : 0;
+    it->second = at + 1;
     TTriangleBatch& b = *fScene.Triangles.emplace(fScene.Triangles.begin() + std::ptrdiff_t(at + 1));
     b.State = s;
-    b.Vertices.reserve(kSegmentVertices);
-    b.Indices.reserve(kSegmentIndices);
-    b.Sizes.reserve(kSegmentIndices / 3);
     return b;
 }
 

@@ -46,8 +46,12 @@ private:
     TCompiledScene& fScene;
     size_t fBytesLeft;
     TSizedIndex fLineBatch, fPointBatch;
-    std::vector<TTriangleState> fTriangleStates;  // of each triangle batch
+    // Each state's last triangle batch (states are few).
+    std::vector<std::pair<TTriangleState, size_t>> fLastTriangles;
 };
+
+// A batch's box grown by vertices.
+void GrowBox(TBox3& box, const TSceneVertex* v, size_t n);
 
 // Both run for every primitive.
 inline void TSceneBatches::Spend(size_t bytes) {
