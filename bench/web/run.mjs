@@ -128,14 +128,14 @@ if (json) {
   console.log(JSON.stringify(results, null, 2));
 } else {
   const f = (v, d = 0) => (Number.isFinite(v) ? v.toFixed(d) : '-');
-  console.log('layout | native load+compile ms | page read/load/compile/upload/first frame ms | page/native | page heap MB | native peak RSS MB | coarse frame ms (worker, median; gap) | longest main-thread task ms');
+  console.log('layout | native load+compile ms | page read/load/compile/upload/first frame ms | page/native | page heap MB | native peak RSS MB | coarse frame ms: page (worker\'s median; gap between frames) / native | longest main-thread task ms');
   for (const { name, native: n, page: p } of results) {
     const t = p.timings ?? {};
     const nativeMs = n.loadMs + n.compileMs, pageMs = t.loadMs + t.compileMs;
     console.log([
       name, f(nativeMs), [t.readMs, t.loadMs, t.compileMs, t.uploadMs, t.firstFrameMs].map((v) => f(v)).join('/'),
       f(pageMs / nativeMs, 2) + 'x', f(p.heapBytes / 2 ** 20), f(n.peakRss / 2 ** 20),
-      `${f(p.coarseMs, 1)}; ${f(p.coarseGapMs, 1)} (${p.coarseFrames} frames)`, f(p.longestTask),
+      `${f(p.coarseMs, 1)}; ${f(p.coarseGapMs, 1)} (${p.coarseFrames} frames) / ${f(n.coarseMs, 1)}`, f(p.longestTask),
     ].join(' | '));
   }
 }
