@@ -21,7 +21,7 @@ in vec4 aRow0;
 in vec4 aRow1;
 in vec4 aRow2;
 uniform mat4 uClip;
-uniform float uDepthBias;
+uniform vec2 uDepthBias;
 out vec4 vColor;
 #ifdef TEXTURED
 in vec2 aTexCoord;
@@ -44,7 +44,7 @@ void main() {
     // Thin points are one pixel; ES leaves the size undefined otherwise.
     gl_PointSize = 1.0;
     gl_Position = uClip * placed;
-    gl_Position.z -= uDepthBias * gl_Position.w;
+    gl_Position.z += uDepthBias.y * gl_Position.z - uDepthBias.x * gl_Position.w;
 }
 )";
 
@@ -101,7 +101,7 @@ void SetMatrixUniform(int32_t location, const TMatrix4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, values);
 }
 
-TFacePrograms::TFacePrograms() {
+TFacePrograms::TFacePrograms() : fLinePull(LineDepthPull(TDepthMapping::Standard)) {
     std::vector<std::pair<uint32_t, const char*>> names;
     for (const TAttributeName& a : kAttributeNames) names.emplace_back(a.Location, a.Name);
     try {
@@ -125,6 +125,8 @@ TFacePrograms::TFacePrograms() {
 
 TFacePrograms::~TFacePrograms() { Delete(); }
 
+void TFacePrograms::SetDepthMapping(TDepthMapping mapping) { fLinePull = LineDepthPull(mapping); }
+
 void TFacePrograms::Delete() {
     for (TProgram& p : fPrograms) {
         if (p.Name) glDeleteProgram(p.Name);
@@ -137,7 +139,8 @@ void TFacePrograms::Use(TFaceLook look, const TMatrix4& clip, const TMatrix4& mo
     const TProgram& p = fPrograms[int(look)];
     glUseProgram(p.Name);
     SetMatrixUniform(p.Clip, clip);
-    glUniform1f(p.DepthBias, lines ? kLineDepthBias : 0.0f);
+    const TDepthPull pull = lines ? fLinePull : TDepthPull{};
+    glUniform2f(p.DepthBias, pull.Absolute, pull.Relative);
     if (p.ModelView >= 0) SetMatrixUniform(p.ModelView, modelView);
     if (p.TexEnv >= 0) glUniform1i(p.TexEnv, texEnv == GL::REPLACE || texEnv == GL::DECAL ? 1 : 0);
 }

@@ -2,11 +2,13 @@
 
 #include <GL/glext.h>
 
+#include <iterator>
+
 #include "layoutfile/Errors.h"
 
 namespace tk3d {
 
-TFramebuffer::TFramebuffer(int32_t w, int32_t h) {
+TFramebuffer::TFramebuffer(int32_t w, int32_t h, bool floatDepth) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fPrevious);
     glGetIntegerv(GL_VIEWPORT, fViewport);
     glGenFramebuffers(1, &fFbo);
@@ -16,8 +18,10 @@ TFramebuffer::TFramebuffer(int32_t w, int32_t h) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fBuffers[0]);
     // The deepest depth buffer the driver offers.
-    for (GLenum depth :
-         {GLenum(GL_DEPTH_COMPONENT32), GLenum(GL_DEPTH_COMPONENT24), GLenum(GL_DEPTH_COMPONENT16)}) {
+    const GLenum formats[] = {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT24,
+                              GL_DEPTH_COMPONENT16};
+    for (size_t i = floatDepth ? 0 : 1; i < std::size(formats); ++i) {
+        const GLenum depth = formats[i];
         glBindRenderbuffer(GL_RENDERBUFFER, fBuffers[1]);
         glRenderbufferStorage(GL_RENDERBUFFER, depth, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fBuffers[1]);

@@ -11,7 +11,9 @@ namespace tk3d {
 class TFramebuffer {
 public:
     // Raises ETk3dError when the driver cannot make a complete framebuffer.
-    TFramebuffer(int32_t width, int32_t height);
+    // Float depth (for reversed depth in perspective frames) is asked for
+    // first when floatDepth is set; the deepest fixed-point depth otherwise.
+    TFramebuffer(int32_t width, int32_t height, bool floatDepth = false);
     ~TFramebuffer() { Release(); }
     TFramebuffer(const TFramebuffer&) = delete;
     TFramebuffer& operator=(const TFramebuffer&) = delete;

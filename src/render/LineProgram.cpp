@@ -43,7 +43,7 @@ uniform float uPixels;
 uniform int uSides;
 uniform bool uPoints;
 uniform bool uThin;
-uniform float uDepthBias;
+uniform vec2 uDepthBias;
 out vec4 vColor;
 
 vec3 Place(vec3 p) {
@@ -77,7 +77,7 @@ void main() {
         }
     }
     vec4 c = uClip * vec4(atEnd ? end : start, 1.0);
-    c.z -= uDepthBias * c.w;
+    c.z += uDepthBias.y * c.z - uDepthBias.x * c.w;
     if (uThin) {
         gl_PointSize = 1.0;
         gl_Position = c;
@@ -153,7 +153,7 @@ float PointPixels(float size) {
     return std::min(std::ceil(size - 0.5f), kMaxPixels);
 }
 
-TLineProgram::TLineProgram() {
+TLineProgram::TLineProgram() : fPull(LineDepthPull(TDepthMapping::Standard)) {
     std::vector<std::pair<uint32_t, const char*>> names;
     for (const TAttributeName& a : kAttributeNames) names.emplace_back(a.Location, a.Name);
     fProgram = LinkProgram(kVertexShader, kFragmentShader, names);
@@ -169,6 +169,8 @@ TLineProgram::TLineProgram() {
 
 TLineProgram::~TLineProgram() { glDeleteProgram(fProgram); }
 
+void TLineProgram::SetDepthMapping(TDepthMapping mapping) { fPull = LineDepthPull(mapping); }
+
 void TLineProgram::Use(const TLook& look, const TMatrix4& clip, int32_t width, int32_t height) const {
     glUseProgram(fProgram);
     SetMatrixUniform(fClip, clip);
@@ -179,7 +181,7 @@ void TLineProgram::Use(const TLook& look, const TMatrix4& clip, int32_t width, i
     glUniform1i(fThin, look.Thin ? 1 : 0);
     const std::array<double, 4> eye = EyeOf(clip);
     glUniform4f(fEye, float(eye[0]), float(eye[1]), float(eye[2]), float(eye[3]));
-    glUniform1f(fDepthBias, kLineDepthBias);
+    glUniform2f(fDepthBias, fPull.Absolute, fPull.Relative);
 }
 
 }  // namespace tk3d

@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdint>
 
+#include "FacePrograms.h"
 #include "obj3d/Matrices.h"
+#include "obj3d/Projection.h"
 
 namespace tk3d {
 
@@ -46,9 +48,12 @@ public:
     };
     // Binds the program for a viewport of width x height pixels.
     void Use(const TLook& look, const TMatrix4& clip, int32_t width, int32_t height) const;
+    // The depth mapping of the frames that follow (see TFacePrograms).
+    void SetDepthMapping(TDepthMapping mapping);
 
 private:
     uint32_t fProgram = 0;
+    TDepthPull fPull;
     int32_t fClip = -1, fHalfViewport = -1, fPixels = -1, fSides = -1, fPoints = -1, fDepthBias = -1, fThin = -1, fEye = -1;
 };
 

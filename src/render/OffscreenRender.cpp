@@ -24,14 +24,13 @@ int32_t TileLimit(int32_t maxTile) {
     return std::max(limit, 1);
 }
 
-// Narrows a projection to the window pixels [x0, x0 + tw) x [y0, y0 + th)
-// of a w x h image (y from the bottom).
-TMatrix4 TileProjection(const TMatrix4& projection, int32_t w, int32_t h, int32_t x0, int32_t y0, int32_t tw,
-                        int32_t th) {
+// Narrows the clip space of a w x h image to its window pixels
+// [x0, x0 + tw) x [y0, y0 + th) (y from the bottom).
+TMatrix4 TileWindow(int32_t w, int32_t h, int32_t x0, int32_t y0, int32_t tw, int32_t th) {
     TMatrix4 tile = TMatrix4::Scaling(double(w) / tw, double(h) / th, 1);
     tile(0, 3) = double(w - 2 * x0 - tw) / tw;
     tile(1, 3) = double(h - 2 * y0 - th) / th;
-    return tile * projection;
+    return tile;
 }
 
 }  // namespace
@@ -49,13 +48,12 @@ TRgbaImage RenderToImage(TSceneRenderer& renderer, const TFrameSetup& frame, int
     }
     const int32_t limit = TileLimit(maxTile);
     const int32_t tileW = std::min(w, limit), tileH = std::min(h, limit);
-    TFramebuffer fbo(tileW, tileH);
+    TFramebuffer fbo(tileW, tileH, frame.View.Perspective.has_value());
     std::vector<uint8_t> pixels(size_t(tileW) * size_t(tileH) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    const TMatrix4 projection = frame.View.Projection.Matrix();
     for (int32_t y0 = 0; y0 < h; y0 += tileH)
         for (int32_t x0 = 0; x0 < w; x0 += tileW) {
-            renderer.DrawTile(frame, TileProjection(projection, w, h, x0, y0, tileW, tileH), tileW, tileH);
+            renderer.DrawTile(frame, TileWindow(w, h, x0, y0, tileW, tileH), tileW, tileH);
             glReadPixels(0, 0, tileW, tileH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             // GL rows run bottom-up, image rows top-down.
             const int32_t cw = std::min(tileW, w - x0);

@@ -21,6 +21,7 @@ TSceneRenderer::TSceneRenderer(bool instancedDraws) : fInstancing(instancedDraws
     // ES 3.0 is what WebGL 2 offers; 3.3 is the desktop's match for it.
     if (ContextVersion() < (ContextIsES() ? 30 : 33))
         throw ETk3dError("OpenGL 3.3 wird benötigt, vorhanden: " + fVersion);
+    fClipControl = fReversedDepth = HasClipControl();
     fFaces = std::make_unique<TFacePrograms>();
     fLines = std::make_unique<TLineProgram>();
 }
@@ -56,19 +57,28 @@ void TSceneRenderer::UpdateCross(double viewScale, bool showZ) {
 }
 
 bool TSceneRenderer::DrawFrame(const TFrameSetup& frame) {
-    return DrawTile(frame, frame.View.Projection.Matrix(), frame.Width, frame.Height);
+    return DrawTile(frame, TMatrix4::Identity(), frame.Width, frame.Height);
 }
 
-bool TSceneRenderer::DrawTile(const TFrameSetup& frame, const TMatrix4& tileProjection, int32_t tileWidth,
+TDepthMapping TSceneRenderer::MappingFor(const TFrameSetup& frame) const {
+    return frame.View.Perspective && fReversedDepth && BoundDepthIsFloat() ? TDepthMapping::Reversed
+                                                                           : TDepthMapping::Standard;
+}
+
+bool TSceneRenderer::DrawTile(const TFrameSetup& frame, const TMatrix4& tileWindow, int32_t tileWidth,
                               int32_t tileHeight) {
     tileWidth = ClampViewSize(tileWidth);
     tileHeight = ClampViewSize(tileHeight);
     glViewport(0, 0, tileWidth, tileHeight);
     glClearColor(1, 1, 1, 0);
-    BeginDepth();
+    const TDepthMapping mapping = MappingFor(frame);
+    BeginDepth(mapping);
+    fFaces->SetDepthMapping(mapping);
+    fLines->SetDepthMapping(mapping);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const TMatrix4 image = frame.View.Projection.Matrix();
+    const TMatrix4 image = frame.View.ProjectionMatrix(mapping);
+    const TMatrix4 tileProjection = tileWindow * image;
     auto draw = [&](const TGpuScene& scene, const TMatrix4& modelView, bool shaded) {
         TSceneFrame f;
         f.Faces = fFaces.get();
@@ -83,6 +93,7 @@ bool TSceneRenderer::DrawTile(const TFrameSetup& frame, const TMatrix4& tileProj
         draw(*fCross, frame.View.View, false);
     }
     if (fScene) draw(*fScene, frame.View.Scene, frame.Shaded);
+    EndDepth(mapping);
     return CheckGLError([] { return uint32_t(glGetError()); }, OnGLError);
 }
 

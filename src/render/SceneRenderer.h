@@ -60,10 +60,17 @@ public:
     // Clears white and draws one frame into the viewport (0, 0, w, h).
     // Returns false when GL reported an error.
     bool DrawFrame(const TFrameSetup& frame);
-    // The same for one tile of a larger image: projection already narrowed
-    // to the tile, raster positions judged against the whole image.
-    bool DrawTile(const TFrameSetup& frame, const TMatrix4& tileProjection, int32_t tileWidth,
-                  int32_t tileHeight);
+    // The same for one tile of a larger image: tileWindow narrows the
+    // image's clip space to the tile; raster positions are judged against
+    // the whole image.
+    bool DrawTile(const TFrameSetup& frame, const TMatrix4& tileWindow, int32_t tileWidth, int32_t tileHeight);
+
+    // Perspective frames map depth reversed where the context and the
+    // framebuffer allow it (see DepthSetup.h); off, they keep GL's standard
+    // mapping as a context without clip control does.
+    void SetReversedDepth(bool allowed) { fReversedDepth = allowed && fClipControl; }
+    // The depth mapping a frame would take in the framebuffer now bound.
+    TDepthMapping MappingFor(const TFrameSetup& frame) const;
 
     // GL_VERSION, read from the context.
     const std::string& GLVersion() const { return fVersion; }
@@ -77,6 +84,8 @@ private:
     std::unique_ptr<TFacePrograms> fFaces;
     std::unique_ptr<TLineProgram> fLines;
     bool fInstancing = true;
+    bool fClipControl = false;
+    bool fReversedDepth = false;
     std::unique_ptr<TGpuScene> fScene;
     std::unique_ptr<TGpuScene> fCross;
     double fCrossScale = 0;

@@ -48,12 +48,23 @@ TEST(Projection, DepthRangeEnclosesTheBoxInFrontOfTheEye) {
 
 TEST(Projection, PerspectiveMapsNearAndFarToTheEndsOfTheDepthRange) {
     const TDepthRange d{2, 500};
-    const TMatrix4 p = PerspectiveMatrix(60, 1.5, d);
-    EXPECT_NEAR(p.TransformPoint({0, 0, -2}).Z, -1, 1e-9);
-    EXPECT_NEAR(p.TransformPoint({0, 0, -500}).Z, 1, 1e-9);
-    // The top of the field of view at the near plane is the top of the view.
-    EXPECT_NEAR(p.TransformPoint({0, 2 * std::tan(M_PI / 6), -2}).Y, 1, 1e-9);
-    EXPECT_NEAR(p.TransformPoint({1.5 * 2 * std::tan(M_PI / 6), 0, -2}).X, 1, 1e-9);
+    // Reversed depth puts the near plane at 1 and the far one at 0; both
+    // keep the same picture.
+    struct TCase {
+        TDepthMapping Mapping;
+        double NearZ, FarZ;
+    };
+    for (const TCase& c : {TCase{TDepthMapping::Standard, -1, 1}, TCase{TDepthMapping::Reversed, 1, 0}}) {
+        const TMatrix4 p = TPerspective{60, 1.5, d}.Matrix(c.Mapping);
+        EXPECT_NEAR(p.TransformPoint({0, 0, -2}).Z, c.NearZ, 1e-9);
+        EXPECT_NEAR(p.TransformPoint({0, 0, -500}).Z, c.FarZ, 1e-9);
+        // Nearer points lie nearer the near plane's end.
+        EXPECT_LT(std::abs(p.TransformPoint({0, 0, -10}).Z - c.NearZ),
+                  std::abs(p.TransformPoint({0, 0, -100}).Z - c.NearZ));
+        // The top of the field of view at the near plane is the top of the view.
+        EXPECT_NEAR(p.TransformPoint({0, 2 * std::tan(M_PI / 6), -2}).Y, 1, 1e-9);
+        EXPECT_NEAR(p.TransformPoint({1.5 * 2 * std::tan(M_PI / 6), 0, -2}).X, 1, 1e-9);
+    }
 }
 
 }  // namespace

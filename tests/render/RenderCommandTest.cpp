@@ -58,7 +58,18 @@ TEST(RenderCommand, RefusesBadArgumentsAndReportsReadErrors) {
     for (const std::string& args : std::vector<std::string>{
              "render", "render " + layout, "render " + layout + " -o x.png --size 0x10",
              "render " + layout + " -o x.png --size 40000x40000", "render " + layout + " -o x.png --rot 1,2",
-             "render " + layout + " -o x.png --zoom 0", "render " + layout + " -o x.png --what"}) {
+             "render " + layout + " -o x.png --zoom 0", "render " + layout + " -o x.png --what",
+             // A perspective needs its eye and look point, in numbers the
+             // matrices can take, and is no turned or zoomed overview.
+             "render " + layout + " -o x.png --eye 1,2,3", "render " + layout + " -o x.png --look 1,2,3",
+             "render " + layout + " -o x.png --eye 1,2 --look 3,4,5",
+             "render " + layout + " -o x.png --eye 1,2,3 --look 4,5,6 --rot 0,0,10",
+             "render " + layout + " -o x.png --eye 1,2,3 --look 4,5,6 --fov 200",
+             "render " + layout + " -o x.png --eye 1e9,2,3 --look 4,5,6",
+             "render " + layout + " -o x.png --eye nan,2,3 --look 4,5,6",
+             "render " + layout + " -o x.png --eye 1,2,3 --walk",
+             "render " + layout + " -o x.png --eye 1,2,3 --look 4,5,6 --scale H0",
+             "render " + layout + " -o x.png --eye 1,2 --walk --scale HO"}) {
         const TRun r = RunCli(args);
         EXPECT_EQ(r.ExitCode, 2) << args;
         EXPECT_NE(r.Err.find("Usage"), std::string::npos) << args;
@@ -66,6 +77,29 @@ TEST(RenderCommand, RefusesBadArgumentsAndReportsReadErrors) {
     const TRun missing = RunCli("render /nonexistent/x.tkl -o /tmp/x.png");
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_NE(missing.Err.find("kann nicht geöffnet werden"), std::string::npos) << missing.Err;
+}
+
+TEST(RenderCommand, WalksAtEyeHeightOverThePlanPoint) {
+    const std::string layout = WriteDemoLayout("cli-walk");
+    const std::string walk = (fs::temp_directory_path() / "tk3d-render-walk.png").string();
+    const std::string eye = (fs::temp_directory_path() / "tk3d-render-eye.png").string();
+    // Off the board the ground is at 0: at 1:100 the eye is 16.5 mm above
+    // it, and a look point of two values is at the eye's height.
+    const TRun walked =
+        RunCli("render " + layout + " -o " + walk + " --size 320x240 --eye -2000,-750 --walk --scale 1:100 --look 0,-750");
+    ASSERT_EQ(walked.ExitCode, 0) << walked.Err;
+    const TRun placed =
+        RunCli("render " + layout + " -o " + eye + " --size 320x240 --eye -2000,-750,16.5 --look 0,-750,16.5");
+    ASSERT_EQ(placed.ExitCode, 0) << placed.Err;
+    const QImage a(QString::fromStdString(walk)), b(QString::fromStdString(eye));
+    ASSERT_FALSE(a.isNull());
+    EXPECT_EQ(Differing(a, b), 0);
+    // The board's edge lies ahead, level with the horizon: the picture is
+    // drawn about the middle row.
+    const TPixelBox box = NonWhiteBox(a);
+    ASSERT_FALSE(box.Empty());
+    EXPECT_LE(box.Top, 120);
+    EXPECT_GE(box.Bottom, 120);
 }
 
 TEST(InfoCommand, ReportsTheCompiledScene) {

@@ -53,7 +53,9 @@ TDocumentImage RenderDocumentImage(TRailList& document, const TImageRequest& r) 
     view.RotY = r.Rot[1];
     view.RotZ = r.Rot[2];
     TFrameSetup frame;
-    frame.View = SetupView(view, DocumentExtent(document));
+    // A perspective's depth range needs the scene's box; its view scale,
+    // which the scene is compiled for, does not.
+    frame.View = r.Camera ? PerspectiveView(*r.Camera, r.Width, r.Height, TBox3{}) : SetupView(view, DocumentExtent(document));
     frame.Cross = r.Cross;
     frame.Shaded = r.Shaded;
     frame.ShowZLabels = ShowZLabels(view.RotX, view.RotY, view.RotZ);
@@ -68,6 +70,7 @@ TDocumentImage RenderDocumentImage(TRailList& document, const TImageRequest& r) 
     // Line widths and text sizes follow the scale of the view.
     ViewScale = frame.View.ViewScale;
     TCompiledScene scene = CompileDocument(document, r.Landscape, maxTexture);
+    if (r.Camera) frame.View = PerspectiveView(*r.Camera, r.Width, r.Height, scene.Box);
     if (scene.Truncated)
         out.Warnings += "the scene reached its memory limit; only the objects drawn before it are shown\n";
     // Polygons the tessellator could not fill, each fault once.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "RgbaImage.h"
+#include "obj3d/PerspectiveCamera.h"
 
 namespace tk3d {
 class TEglContext;
@@ -24,6 +25,9 @@ struct TImageRequest {
     bool Landscape = true;
     bool Cross = false;
     bool Shaded = false;
+    // A perspective from a point in the layout instead of the views turned
+    // by Rot and Zoom.
+    std::optional<TPerspectiveCamera> Camera;
 };
 
 struct TDocumentImage {

@@ -35,4 +35,14 @@ TMatrix4 PerspectiveMatrix(double fovYDegrees, double aspect, const TDepthRange&
     return m;
 }
 
+TMatrix4 ReversedPerspectiveMatrix(double fovYDegrees, double aspect, const TDepthRange& depth) {
+    TMatrix4 m = PerspectiveMatrix(fovYDegrees, aspect, depth);
+    // Depth n (f - d) / (d (f - n)) for a point d in front of the eye: 1 on
+    // the near plane, 0 on the far one.
+    const double n = depth.Near, fa = depth.Far;
+    m(2, 2) = n / (fa - n);
+    m(2, 3) = n * fa / (fa - n);
+    return m;
+}
+
 }  // namespace tk3d

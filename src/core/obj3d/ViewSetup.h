@@ -3,8 +3,10 @@
 // (window, off-screen, command line) compute their matrices here.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "obj3d/Matrices.h"
+#include "obj3d/Projection.h"
 #include "platform/WinTypes.h"
 
 namespace tk3d {
@@ -59,9 +61,15 @@ struct TOrtho {
 
 struct TViewMatrices {
     TOrtho Projection;
+    // A perspective view (walking, riding) replaces the orthographic projection.
+    std::optional<TPerspective> Perspective;
     TMatrix4 View;         // scroll and rotations: the coordinate cross is drawn with it
     TMatrix4 Scene;        // View, then the centring of the layout on the centre of rotation
     double ViewScale = 1;  // pixels per millimetre
+
+    TMatrix4 ProjectionMatrix(TDepthMapping mapping = TDepthMapping::Standard) const {
+        return Perspective ? Perspective->Matrix(mapping) : Projection.Matrix();
+    }
 };
 
 // View sizes below one pixel count as one.
