@@ -384,6 +384,30 @@
         <source>Ansicht als PNG-Bild speichern</source>
         <translation>Save the view as a PNG picture</translation>
     </message>
+    <message>
+        <source>Durch die Anlage gehen (Esc: zurück)</source>
+        <translation>Walk through the layout (Esc: back)</translation>
+    </message>
+    <message>
+        <source>Aus der Spurweite (%1)</source>
+        <translation>From the gauge (%1)</translation>
+    </message>
+    <message>
+        <source>Aus der Spurweite</source>
+        <translation>From the gauge</translation>
+    </message>
+    <message>
+        <source>1:N…</source>
+        <translation>1:N…</translation>
+    </message>
+    <message>
+        <source>Maßstab</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Maßstab 1:</source>
+        <translation>Scale 1:</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::TOverlapDlg</name>
@@ -496,6 +520,14 @@
     <message>
         <source>Maßstab 1:%1</source>
         <translation>Scale 1:%1</translation>
+    </message>
+    <message>
+        <source>Gehen im Maßstab %1</source>
+        <translation>Walking at scale %1</translation>
+    </message>
+    <message>
+        <source>Augenhöhe %1 mm   %2 km/h (%3 mm/s)</source>
+        <translation>Eye height %1 mm   %2 km/h (%3 mm/s)</translation>
     </message>
 </context>
 <context>

@@ -384,6 +384,30 @@
         <source>Ansicht als PNG-Bild speichern</source>
         <translation>Weergave als PNG-afbeelding opslaan</translation>
     </message>
+    <message>
+        <source>Durch die Anlage gehen (Esc: zurück)</source>
+        <translation>Door de baan lopen (Esc: terug)</translation>
+    </message>
+    <message>
+        <source>Aus der Spurweite (%1)</source>
+        <translation>Uit de spoorwijdte (%1)</translation>
+    </message>
+    <message>
+        <source>Aus der Spurweite</source>
+        <translation>Uit de spoorwijdte</translation>
+    </message>
+    <message>
+        <source>1:N…</source>
+        <translation>1:N…</translation>
+    </message>
+    <message>
+        <source>Maßstab</source>
+        <translation>Schaal</translation>
+    </message>
+    <message>
+        <source>Maßstab 1:</source>
+        <translation>Schaal 1:</translation>
+    </message>
 </context>
 <context>
     <name>tk3d::TOverlapDlg</name>
@@ -496,6 +520,14 @@
     <message>
         <source>Maßstab 1:%1</source>
         <translation>Schaal 1:%1</translation>
+    </message>
+    <message>
+        <source>Gehen im Maßstab %1</source>
+        <translation>Lopen op schaal %1</translation>
+    </message>
+    <message>
+        <source>Augenhöhe %1 mm   %2 km/h (%3 mm/s)</source>
+        <translation>Ooghoogte %1 mm   %2 km/h (%3 mm/s)</translation>
     </message>
 </context>
 <context>

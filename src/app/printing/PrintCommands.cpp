@@ -7,6 +7,7 @@
 #include "printing/PageSetupDialog.h"
 #include "printing/PrintCommand.h"
 #include "printing/SaveViewImage.h"
+#include "shell/GLView.h"
 #include "shell/MainWindow.h"
 #include "shell/Messages.h"
 
@@ -33,7 +34,9 @@ void InstallPrintCommands(TTKL3DForm& form) {
         }
     });
     QObject::connect(form.sbSavePng, &QToolButton::clicked, f, [f] { SaveViewAsPng(*f); });
-    new TPageBorderOverlay(form.View(), [f] { return f->sbPageNums->isChecked() && f->Document(); });
+    // A walk has no page borders: its perspective is no printed page.
+    new TPageBorderOverlay(form.View(),
+                           [f] { return f->sbPageNums->isChecked() && f->Document() && !f->View()->Walking(); });
 }
 
 }  // namespace tk3d

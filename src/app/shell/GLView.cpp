@@ -21,6 +21,7 @@
 #include "shell/Language.h"
 #include "shell/LoadProgress.h"
 #include "shell/Messages.h"
+#include "shell/WalkMode.h"
 
 namespace tk3d {
 
@@ -153,6 +154,7 @@ void TGLView::RebuildScene() {
 
 void TGLView::AdoptScene(TViewScene scene) {
     fExtent = scene.Extent;
+    fSceneBox = scene.Scene ? scene.Scene->Box : TBox3{};
     fSceneScale = scene.Scale;
     fHasScene = true;
     ++fSceneBuilds;
@@ -252,12 +254,20 @@ void TGLView::PaintFrame() {
     DrawFrame(ViewParams());
 }
 
+bool TGLView::Walking() const { return fWalk && fWalk->Active(); }
+
+TViewMatrices TGLView::FrameView() const {
+    const TViewParams params = ViewParams();
+    return Walking() ? PerspectiveView(fWalk->Camera(), params.ViewWidth, params.ViewHeight, fSceneBox)
+                     : SetupView(params, fExtent);
+}
+
 void TGLView::DrawFrame(const TViewParams& params) {
     // A view that moved since the last frame draws coarse when full frames
     // are slow; paints of the same view (and the one after the settle
     // time) draw in full. Paints only follow update(), which Qt merges, so
     // frames never queue behind the mouse.
-    const bool moved = !SameView(params, fLastParams);
+    const bool moved = !SameView(params, fLastParams) || (Walking() && fWalk->Moving());
     fLastParams = params;
     TFrameSetup frame;
     if (moved && fLastFullFrameSeconds > fFrameBudget && fRenderer->HasCoarseDetail()) {
@@ -265,9 +275,10 @@ void TGLView::DrawFrame(const TViewParams& params) {
         ++fCoarsePaints;
         fSettle.start();
     }
-    frame.View = SetupView(params, fExtent);
-    // With no document the view stays white, without the cross.
-    frame.Cross = fHasScene && fState.ShowCross;
+    frame.View = FrameView();
+    // With no document the view stays white, without the cross; a walk
+    // shows no cross.
+    frame.Cross = fHasScene && fState.ShowCross && !Walking();
     frame.ShowZLabels = ShowZLabels(fState.RotX, fState.RotY, fState.RotZ);
     frame.Shaded = fState.Shaded;
     frame.Width = params.ViewWidth;
@@ -310,6 +321,7 @@ void TGLView::ReportTruncation() {
 }
 
 void TGLView::mousePressEvent(QMouseEvent* event) {
+    if (fWalk && fWalk->MousePress(event)) return;
     if (event->button() != Qt::LeftButton) return QOpenGLWidget::mousePressEvent(event);
     fDragging = true;
     fDragStart = event->position().toPoint();
@@ -317,6 +329,7 @@ void TGLView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TGLView::mouseMoveEvent(QMouseEvent* event) {
+    if (fWalk && fWalk->MouseMove(event)) return;
     if (!fDragging) return QOpenGLWidget::mouseMoveEvent(event);
     const QPoint pos = event->position().toPoint();
     const QPoint moved = pos - fDragStart + fDragRest;
@@ -329,11 +342,13 @@ void TGLView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TGLView::mouseReleaseEvent(QMouseEvent* event) {
+    if (fWalk && fWalk->MouseRelease(event)) return;
     if (event->button() == Qt::LeftButton) fDragging = false;
     QOpenGLWidget::mouseReleaseEvent(event);
 }
 
 void TGLView::wheelEvent(QWheelEvent* event) {
+    if (fWalk && fWalk->Wheel(event)) return event->accept();
     // Shift turns some wheels' motion sideways.
     const QPoint delta = event->angleDelta();
     fWheelRest += delta.y() != 0 ? delta.y() : delta.x();
@@ -347,6 +362,7 @@ void TGLView::wheelEvent(QWheelEvent* event) {
 }
 
 void TGLView::keyPressEvent(QKeyEvent* event) {
+    if (fWalk && fWalk->KeyPress(event)) return event->accept();
     const QPointF centre(ViewWidth() / 2.0, ViewHeight() / 2.0);
     switch (event->key()) {
     case Qt::Key_Left: emit Dragged(0, -kDegreesPerKey); break;
@@ -361,6 +377,17 @@ void TGLView::keyPressEvent(QKeyEvent* event) {
     default: return QOpenGLWidget::keyPressEvent(event);
     }
     event->accept();
+}
+
+void TGLView::keyReleaseEvent(QKeyEvent* event) {
+    if (fWalk && fWalk->KeyRelease(event)) return event->accept();
+    QOpenGLWidget::keyReleaseEvent(event);
+}
+
+void TGLView::focusOutEvent(QFocusEvent* event) {
+    // Keys released elsewhere never reach the view: stop walking.
+    if (fWalk) fWalk->ReleaseKeys();
+    QOpenGLWidget::focusOutEvent(event);
 }
 
 }  // namespace tk3d

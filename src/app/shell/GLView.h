@@ -18,6 +18,7 @@ namespace tk3d {
 class TRailList;
 struct TCompiledScene;
 class TSceneRenderer;
+class TWalkMode;
 
 class TGLView : public QOpenGLWidget {
     Q_OBJECT
@@ -82,6 +83,13 @@ public:
     TViewParams ViewParams() const;
     const TSceneExtent& Extent() const { return fExtent; }
 
+    // While the walk is active, frames show its camera in perspective and
+    // the view's mouse, wheel and keys go to it first.
+    void SetWalkMode(TWalkMode* walk) { fWalk = walk; }
+    bool Walking() const;
+    // The matrices of the next frame.
+    TViewMatrices FrameView() const;
+
     QString GLVersion() const { return fGLVersion; }
     QSize MaxViewport() const { return fMaxViewport; }
 
@@ -109,6 +117,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void PaintFrame();
@@ -123,6 +133,9 @@ private:
     TRailList* fDocument = nullptr;
     TViewState fState;
     TSceneExtent fExtent;
+    // Bounds of the scene, for the depth range of perspective frames.
+    TBox3 fSceneBox;
+    TWalkMode* fWalk = nullptr;
     bool fHasScene = false;
     // The ViewScale the scene was compiled with.
     double fSceneScale = 0;

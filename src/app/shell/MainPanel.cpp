@@ -93,6 +93,14 @@ void TTKL3DForm::BuildPanel() {
     sbHoehe = MakeButton(Panel1, "sbHoehe", nullptr, true, false);
     sbSchwellen = MakeButton(Panel1, "sbSchwellen", "ties", true, false);
     sbShaded = MakeButton(Panel1, "sbShaded", "shaded", true, false);
+    sbWalk = MakeButton(Panel1, "sbWalk", "walk", true, false);
+    sbWalk->setEnabled(false);
+    // The scale walked in drops down from the button's arrow.
+    WalkScaleMenu = new QMenu(sbWalk);
+    WalkScaleMenu->setObjectName("WalkScaleMenu");
+    sbWalk->setMenu(WalkScaleMenu);
+    sbWalk->setPopupMode(QToolButton::MenuButtonPopup);
+    sbWalk->setFixedWidth(kButtonSize + 12);
     sbCoord = MakeButton(Panel1, "sbCoord", "coord", true, true);
     sbPageNums = MakeButton(Panel1, "sbPageNums", "pageborders", true, false);
     sbLayer = MakeButton(Panel1, "sbLayer", "layers", false, false);
@@ -131,7 +139,7 @@ void TTKL3DForm::BuildPanel() {
     buttons->setSpacing(1);
     for (QWidget* w : std::initializer_list<QWidget*>{sbFile, SpeedButton2, Separator(Panel1), sbLandschaft,
                                                       sbArtNr, sbBez, sbHoehe, sbSchwellen, sbShaded, sbCoord,
-                                                      sbPageNums, sbLayer, Separator(Panel1), sbPreview})
+                                                      sbPageNums, sbLayer, Separator(Panel1), sbWalk, sbPreview})
         buttons->addWidget(w);
     buttons->addSpacing(4);
     buttons->addWidget(lblZoom);
@@ -211,6 +219,7 @@ void TTKL3DForm::RetranslateUi() {
     sbHoehe->setToolTip(tr("Höhe anzeigen/verbergen"));
     sbSchwellen->setToolTip(tr("Schwellen anzeigen/verbergen"));
     sbShaded->setToolTip(tr("Schattierung ein/aus"));
+    sbWalk->setToolTip(tr("Durch die Anlage gehen (Esc: zurück)"));
     sbCoord->setToolTip(tr("Koordinatenkreuz anzeigen/verbergen"));
     sbPageNums->setToolTip(tr("Seitenränder anzeigen/verbergen"));
     sbLayer->setToolTip(tr("Layer wählen"));

@@ -36,7 +36,9 @@
 #include "shell/StatusLine.h"
 #include "shell/ViewNavigation.h"
 #include "shell/ViewerSettings.h"
+#include "shell/WalkMode.h"
 #include "shell/WindowPlacement.h"
+#include "walk/ModelScale.h"
 #include "tracks/Module.h"
 
 namespace tk3d {
@@ -57,7 +59,7 @@ void ShowBusyCursor(bool busy) {
 }  // namespace
 
 TTKL3DForm::TTKL3DForm(const QStringList& arguments)
-    : fArguments(arguments), fView(new TGLView(this)), fStatusLine(new TStatusLine(this)) {
+    : fArguments(arguments), fView(new TGLView(this)), fStatusLine(new TStatusLine(this)), fWalk(new TWalkMode(this)) {
     setObjectName("TKL3DForm");
     setProperty("HelpContext", kHelpContextMain);
     fView->setObjectName("View");
@@ -75,6 +77,8 @@ TTKL3DForm::TTKL3DForm(const QStringList& arguments)
     fRecentFiles = ReadRecentFiles();
     sbShaded->setChecked(settings.Shaded);
     fView->State().Shaded = settings.Shaded;
+    if (const std::optional<double> scale = ParseScale(settings.WalkScale.toStdString())) fWalkScale = scale;
+    fView->SetWalkMode(fWalk);
     if (const std::optional<TWindowPlacement> placement = TWindowPlacement::Decode(settings.Placement))
         placement->ApplyTo(*this);
     ExtEdit1->SetMaxValue(100);
@@ -126,6 +130,13 @@ void TTKL3DForm::ConnectCommands() {
     connect(fView, &TGLView::ZoomRequested, this, &TTKL3DForm::ZoomAbout);
     connect(fView, &TGLView::HomePressed, this, &TTKL3DForm::OverviewOn);
     connect(RecentFilesMenu, &QMenu::aboutToShow, this, &TTKL3DForm::FillRecentFilesMenu);
+    connect(sbWalk, &QToolButton::clicked, this, &TTKL3DForm::WalkClick);
+    connect(WalkScaleMenu, &QMenu::aboutToShow, this, &TTKL3DForm::FillWalkScaleMenu);
+    connect(fWalk, &TWalkMode::Moved, this, [this] {
+        Repaint();
+        UpdateStatus();
+    });
+    connect(fWalk, &TWalkMode::LeaveRequested, this, &TTKL3DForm::LeaveWalk);
 
     auto* open = new QAction(this);
     open->setShortcut(QKeySequence::Open);
@@ -186,6 +197,8 @@ void TTKL3DForm::OpenFile(const QString& name) {
 }
 
 void TTKL3DForm::CloseDocument() {
+    // The walk stands on the document's ground.
+    LeaveWalk();
     fView->SetDocument(nullptr);
     fDocument.reset();
     fFileName.clear();
@@ -295,7 +308,7 @@ void TTKL3DForm::UpdateButtons() {
         sbHoehe->setChecked(GlobalSettings.ShowHeights());
         sbSchwellen->setChecked(GlobalSettings.ShowTies());
     }
-    for (QToolButton* b : {sbLayer, sbPrint, sbPageSetup, sbCopy, sbSavePng}) b->setEnabled(open);
+    for (QToolButton* b : {sbLayer, sbPrint, sbPageSetup, sbCopy, sbSavePng, sbWalk}) b->setEnabled(open);
 }
 
 void TTKL3DForm::OpenCommand() {
@@ -411,6 +424,13 @@ void TTKL3DForm::UpdateStatus() {
     shown.RotX = TrackBar1->value();
     shown.RotY = TrackBar2->value();
     shown.RotZ = TrackBar3->value();
+    if (const TWalker* w = fWalk->Walker()) {
+        shown.Walking = true;
+        shown.WalkScale = QString::fromStdString(ScaleName(w->Ratio()));
+        shown.Ratio = w->Ratio();
+        shown.EyeMm = w->EyeAboveGround();
+        shown.Kmh = w->SpeedKmh();
+    }
     fStatusLine->Show(shown);
 }
 
@@ -455,6 +475,7 @@ void TTKL3DForm::SaveSettings() {
     settings.DefFileDir = fDefFileDir;
     settings.Placement = TWindowPlacement::Of(*this).Encode();
     settings.Shaded = sbShaded->isChecked();
+    if (fWalkScale) settings.WalkScale = QString::fromStdString(ScaleName(*fWalkScale));
     if (!settings.Write()) ReportSettingsNotSaved();
 }
 

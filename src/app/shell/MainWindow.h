@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -23,6 +24,7 @@ class TLoadJob;
 class TRailList;
 class TRotationSlider;
 class TStatusLine;
+class TWalkMode;
 struct TViewScene;
 
 class TTKL3DForm : public QMainWindow {
@@ -70,6 +72,8 @@ public:
     QToolButton* sbHoehe;
     QToolButton* sbSchwellen;
     QToolButton* sbShaded;
+    QToolButton* sbWalk;
+    QMenu* WalkScaleMenu;
     QToolButton* sbCoord;
     QToolButton* sbPageNums;
     QToolButton* sbLayer;
@@ -135,6 +139,13 @@ private:
     void ZoomAbout(int steps, QPointF devicePixel);
     void OverviewOn();
     void UpdateStatus();
+    // MainWalk.cpp: walking through the layout.
+    void WalkClick();
+    void LeaveWalk();
+    // The scale walked in: the one chosen, else the one the track's gauge
+    // tells, else H0.
+    double WalkRatio() const;
+    void FillWalkScaleMenu();
     void FillRecentFilesMenu();
     void SaveSettings();
 
@@ -145,6 +156,9 @@ private:
     QStringList fRecentFiles;
     TGLView* fView;
     TStatusLine* fStatusLine;
+    TWalkMode* fWalk;
+    // The walk's scale as chosen; none: from the gauge.
+    std::optional<double> fWalkScale;
     bool fSettingsSaved = false;
     std::vector<QPointer<QWidget>> fHeld;
     // Last: stopped before anything it reports to goes.

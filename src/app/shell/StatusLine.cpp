@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include "walk/ModelScale.h"
+
 namespace tk3d {
 
 TStatusLine::TStatusLine(QWidget* parent)
@@ -34,6 +36,15 @@ void TStatusLine::Retranslate() {
     fFile->setText(fShown.FileName.isEmpty() ? tr("Keine Datei geöffnet")
                                              : QFileInfo(fShown.FileName).fileName());
     fFile->setToolTip(fShown.FileName);
+    if (fShown.Walking) {
+        fScale->setText(tr("Gehen im Maßstab %1").arg(fShown.WalkScale));
+        const double mmPerSecond = ModelMmPerSecond(fShown.Kmh, fShown.Ratio);
+        fAngles->setText(tr("Augenhöhe %1 mm   %2 km/h (%3 mm/s)")
+                             .arg(fShown.EyeMm, 0, 'f', 1)
+                             .arg(fShown.Kmh, 0, 'f', fShown.Kmh < 10 ? 1 : 0)
+                             .arg(mmPerSecond, 0, 'f', mmPerSecond < 10 ? 1 : 0));
+        return;
+    }
     fScale->setText(fShown.Overview ? tr("Gesamtansicht") : tr("Maßstab 1:%1").arg(fShown.Zoom));
     // Degree texts are the same in every language.
     fAngles->setText(QString("X: %1°   Y: %2°   Z: %3°").arg(fShown.RotX).arg(fShown.RotY).arg(fShown.RotZ));

@@ -1,5 +1,6 @@
 // The status line of the main window: the open file, the overview or the
-// zoom's scale, and the three slider angles.
+// zoom's scale, and the three slider angles; while walking, the walk's
+// scale, eye height and speed instead.
 #pragma once
 #include <QStatusBar>
 
@@ -15,6 +16,11 @@ public:
         bool Overview = true;
         int Zoom = 10;
         int RotX = 0, RotY = 0, RotZ = 0;
+        bool Walking = false;
+        QString WalkScale;  // "H0", "1:100"
+        double Ratio = 87;
+        double EyeMm = 0;  // above the ground
+        double Kmh = 0;    // at scale
         bool operator==(const TShown&) const = default;
     };
 

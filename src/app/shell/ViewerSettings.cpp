@@ -31,6 +31,7 @@ TViewerSettings TViewerSettings::Read() {
             v && v->size() == TWindowPlacement::kSize)
             s.Placement = QByteArray(reinterpret_cast<const char*>(v->data()), qsizetype(v->size()));
         s.Shaded = reg.ReadInteger("Shaded").value_or(0) == 1;
+        s.WalkScale = QString::fromStdString(reg.ReadString("WalkScale").value_or(""));
         reg.CloseKey();
     }
     if (s.DefFileDir.isEmpty()) s.DefFileDir = ReadFolder(reg, kPlannerSettingsKey);
@@ -42,7 +43,8 @@ bool TViewerSettings::Write() const {
     if (!reg.OpenKey(kViewerKey, true)) return false;
     const TRegBinary placement(Placement.begin(), Placement.end());
     const bool ok = reg.WriteString("DefFileDir", DefFileDir.toStdString()) &&
-                    reg.WriteBinary("Placement", placement) && reg.WriteInteger("Shaded", Shaded ? 1 : 0);
+                    reg.WriteBinary("Placement", placement) && reg.WriteInteger("Shaded", Shaded ? 1 : 0) &&
+                    reg.WriteString("WalkScale", WalkScale.toStdString());
     reg.CloseKey();
     return ok;
 }

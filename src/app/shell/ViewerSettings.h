@@ -17,6 +17,9 @@ struct TViewerSettings {
     QByteArray Placement;
     // The shaded view (toolbar toggle); off unless stored on.
     bool Shaded = false;
+    // The walk's scale as chosen ("H0", "1:100"); empty: the one the
+    // layout's gauge tells.
+    QString WalkScale;
 
     static TViewerSettings Read();
     // Creates the key when needed; false when the store cannot be written.
