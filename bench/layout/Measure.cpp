@@ -24,6 +24,10 @@
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
 #include "obj3d/DocumentScene.h"
+#include "obj3d/PerspectiveCamera.h"
+#include "walk/Ground.h"
+#include "walk/ModelScale.h"
+#include "walk/Walker.h"
 
 namespace tk3d::bench {
 
@@ -124,6 +128,18 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+TFrameSetup WalkFrame(TRailList& document, const TSceneExtent& extent, const TBox3& sceneBox) {
+    const TWalkStart start = LayoutCentreStart(extent);
+    const TGround ground = TGround::Of(document);
+    TWalker walker(ground, ScaleForGauge(LayoutGauge(document).value_or(0)).value_or(87));
+    walker.StandAt(start);
+    TFrameSetup frame;
+    frame.View = PerspectiveView(walker.Camera(), kWidth, kHeight, sceneBox);
+    frame.Width = kWidth;
+    frame.Height = kHeight;
+    return frame;
+}
+
 TFrameSetup Frame(const TSceneExtent& extent, double rotX, double rotZ) {
     TViewParams view;
     view.ViewWidth = kWidth;
@@ -184,6 +200,7 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
                         scene.Shapes.size());
     m.Truncated = scene.Truncated;
     m.OpenPeakRssBytes = PeakRss();
+    const TFrameSetup walk = WalkFrame(*doc, extent, scene.Box);
 
     TEglContext context;
     TSceneRenderer renderer;
@@ -197,6 +214,7 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
     m.FrameOverviewSeconds = FrameSeconds(renderer, Frame(extent, 0, 0), frames);
     TFrameSetup rotated = Frame(extent, 300, 20);
     m.FrameRotatedSeconds = FrameSeconds(renderer, rotated, frames);
+    m.FrameWalkSeconds = FrameSeconds(renderer, walk, frames);
     // As the view does: coarser while the moving frame is over its budget.
     constexpr double kMotionBudgetSeconds = 0.05;
     for (int level = 1; level <= kCoarseLevels; ++level) {
@@ -229,7 +247,7 @@ std::string FormatMeasures(const TMeasures& m) {
       << m.UploadSeconds << ' ' << m.FrameOverviewSeconds << ' ' << m.FrameRotatedSeconds << ' ' << m.Vertices
       << ' ' << m.Batches << ' ' << m.OpenPeakRssBytes << ' ' << m.PeakRssBytes << ' ' << m.Pieces << ' '
       << m.LoadCpuSeconds << ' ' << m.CompileCpuSeconds << ' ' << m.Truncated << ' ' << m.VertexBytes << ' '
-      << m.FrameCoarseSeconds << ' ' << m.CoarseLevel;
+      << m.FrameCoarseSeconds << ' ' << m.CoarseLevel << ' ' << m.FrameWalkSeconds;
     return s.str();
 }
 
@@ -237,7 +255,7 @@ bool ParseMeasures(const std::string& line, TMeasures& m) {
     std::istringstream s(line);
     s >> m.FileBytes >> m.ReadSeconds >> m.LoadSeconds >> m.CompileSeconds >> m.UploadSeconds >>
         m.FrameOverviewSeconds >> m.FrameRotatedSeconds >> m.Vertices >> m.Batches >> m.OpenPeakRssBytes >>
-        m.PeakRssBytes >> m.Pieces >> m.LoadCpuSeconds >> m.CompileCpuSeconds >> m.Truncated >> m.VertexBytes >> m.FrameCoarseSeconds >> m.CoarseLevel;
+        m.PeakRssBytes >> m.Pieces >> m.LoadCpuSeconds >> m.CompileCpuSeconds >> m.Truncated >> m.VertexBytes >> m.FrameCoarseSeconds >> m.CoarseLevel >> m.FrameWalkSeconds;
     return bool(s);
 }
 

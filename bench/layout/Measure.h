@@ -6,6 +6,10 @@
 #include "SceneRenderer.h"
 #include "obj3d/ViewSetup.h"
 
+namespace tk3d {
+class TRailList;
+}
+
 namespace tk3d::bench {
 
 struct TMeasures {
@@ -20,6 +24,9 @@ struct TMeasures {
     double UploadSeconds = 0;  // into vertex buffers
     double FrameOverviewSeconds = 0;
     double FrameRotatedSeconds = 0;
+    // Standing at eye height at the layout's centre, looking along its
+    // longer side, in perspective.
+    double FrameWalkSeconds = 0;
     // The rotated view as drawn while the user moves it: at the first
     // coarse level within the view's frame budget (or the coarsest).
     double FrameCoarseSeconds = 0;
@@ -40,6 +47,10 @@ TMeasures MeasureLayout(const std::string& path, int frames);
 
 // The layout's overview at 1600 x 1200 off-screen, turned by rotX and rotZ.
 TFrameSetup Frame(const TSceneExtent& extent, double rotX, double rotZ);
+
+// The walk's frame of the layout at 1600 x 1200: a person standing at the
+// middle of it, facing along its longer side, at the scale its gauge tells.
+TFrameSetup WalkFrame(TRailList& document, const TSceneExtent& extent, const TBox3& sceneBox);
 
 // The middle value (of an odd count; the upper middle of an even one).
 double Median(std::vector<double> v);

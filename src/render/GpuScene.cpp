@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "CoarseCopy.h"
+#include "obj3d/Frustum.h"
 #include "platform/AllocatorTuning.h"
 
 namespace tk3d {
@@ -187,7 +188,7 @@ void TGpuScene::DrawFaces(const TSceneFrame& frame, int level) const {
     const bool coarse = level >= 0 && fCoarse[int(TKind::Triangles)][level];
     for (const TFaceDraw& d : fFaces) {
         const TRange& r = coarse ? d.Coarse[level] : d.Full;
-        if (r.Count == 0) continue;
+        if (r.Count == 0 || !BoxMayShow(d.Box, frame.View.TileMVP)) continue;
         const TTriangleState& s = d.State;
         if (s.CullEnabled) {
             glEnable(GL_CULL_FACE);

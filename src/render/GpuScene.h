@@ -71,6 +71,8 @@ private:
     // range of the copy's indices.
     struct TFaceDraw {
         TTriangleState State;
+        // Bounds of the batch's vertices: a frame that cannot see them
+        // skips the batch (a perspective view sees part of the layout).
         TBox3 Box;
         uint32_t Vertices = 0, Indices = 0, Tex = 0;
         uint32_t IndexType = 0;  // of the full draw: GL_UNSIGNED_SHORT where the batch's vertices fit

@@ -1,10 +1,11 @@
 // The perspective projection's depth range encloses the scene's box as the
 // eye sees it, without bringing the near plane so close that depth loses
-// its resolution.
+// its resolution; and a view skips only boxes it cannot see.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "obj3d/Frustum.h"
 #include "obj3d/Projection.h"
 
 namespace tk3d {
@@ -65,6 +66,29 @@ TEST(Projection, PerspectiveMapsNearAndFarToTheEndsOfTheDepthRange) {
         EXPECT_NEAR(p.TransformPoint({0, 2 * std::tan(M_PI / 6), -2}).Y, 1, 1e-9);
         EXPECT_NEAR(p.TransformPoint({1.5 * 2 * std::tan(M_PI / 6), 0, -2}).X, 1, 1e-9);
     }
+}
+
+TEST(Frustum, OnlyBoxesWhollyOutsideTheViewAreLeftOut) {
+    // The eye at the origin looking along -Z with 90 degrees each way: the
+    // view reaches as far sideways as ahead.
+    const TMatrix4 clip = PerspectiveMatrix(90, 1, {1, 1000});
+    struct TCase {
+        const char* Name;
+        TBox3 Box;
+        bool Shows;
+    };
+    const TCase cases[] = {
+        {"ahead", Box({-1, -1, -20}, {1, 1, -10}), true},
+        {"around the eye", Box({-5, -5, -5}, {5, 5, 5}), true},
+        {"behind", Box({-1, -1, 10}, {1, 1, 20}), false},
+        {"left of the view", Box({-30, -1, -20}, {-21, 1, -10}), false},
+        {"above the view", Box({-1, 21, -20}, {1, 30, -10}), false},
+        // Its corners lie beyond different sides: it may show.
+        {"across the view", Box({-100, -1, -20}, {100, 1, -10}), true},
+        {"beyond the far plane", Box({-1, -1, -3000}, {1, 1, -2000}), true},
+        {"empty", TBox3{}, false},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(BoxMayShow(c.Box, clip), c.Shows) << c.Name;
 }
 
 }  // namespace
