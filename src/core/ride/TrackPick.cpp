@@ -29,6 +29,27 @@ double SegmentDistance(const TExtPoint& p, const TExtPoint& a, const TExtPoint& 
     return std::hypot(p.X - (a.X + t * dx), p.Y - (a.Y + t * dy));
 }
 
+// Whether the piece's box, as the view sees it, comes within the distance
+// of the point; a box partly behind the eye always may.
+bool MayComeNear(TSchiene& piece, const TMatrix4& toView, const TExtPoint& at, double within) {
+    const TRect r = piece.GetMyRect(false);
+    if (IsEmptyUnionRect(r)) return true;
+    int32_t top = 0, bottom = 0;
+    piece.GetHeightRange(top, bottom);
+    double left = INFINITY, right = -INFINITY, low = INFINITY, high = -INFINITY;
+    for (double x : {double(r.Left), double(r.Right)})
+        for (double y : {double(r.Bottom), double(r.Top)})
+            for (double z : {double(bottom), double(top) + TSchiene::kBlockHeight}) {
+                const std::optional<TExtPoint> q = Projected(toView, {x, y, z});
+                if (!q) return true;
+                left = std::fmin(left, q->X);
+                right = std::fmax(right, q->X);
+                low = std::fmin(low, q->Y);
+                high = std::fmax(high, q->Y);
+            }
+    return at.X >= left - within && at.X <= right + within && at.Y >= low - within && at.Y <= high + within;
+}
+
 }  // namespace
 
 const TSchiene* TrackNearest(const TTKObjectList& document, const TMatrix4& toView, const TExtPoint& at,
@@ -37,8 +58,10 @@ const TSchiene* TrackNearest(const TTKObjectList& document, const TMatrix4& toVi
     double bestDistance = std::isfinite(within) ? within : std::numeric_limits<double>::max();
     const TLayerSet visible = GlobalSettings.VisibleLayers();
     document.ForEach([&](TBasicRailObject& object) {
-        const auto* piece = dynamic_cast<const TSchiene*>(&object);
+        auto* piece = dynamic_cast<TSchiene*>(&object);
         if (!piece || !piece->fStates || !visible.Contains(piece->Layer)) return;
+        // Most pieces lie far off: their boxes rule them out.
+        if (!MayComeNear(*piece, toView, at, bestDistance)) return;
         piece->fStates->ForEach([&](const TTrackState& state) {
             std::optional<TExtPoint> last;
             for (const TDPoint& p : StateCentreLine(*piece, state, false)) {
