@@ -34,6 +34,19 @@ inline bool ParseAngles(std::string_view s, double (&out)[3]) {
     return ParseList(s, out) && std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
 }
 
+// WxH, each side 1 to maxSide, at most maxPixels in all.
+inline bool ParseImageSize(std::string_view s, int32_t& width, int32_t& height, int32_t maxSide, int64_t maxPixels) {
+    const size_t x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    int32_t w = 0, h = 0;
+    if (!ParseNumber(s.substr(0, x), w) || !ParseNumber(s.substr(x + 1), h) || w < 1 || h < 1 || w > maxSide ||
+        h > maxSide || int64_t(w) * h > maxPixels)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 // N of the scale 1:N.
 inline bool ParseZoom(std::string_view s, int32_t& out) {
     return ParseNumber(s, out) && out >= 1 && out <= kMaxZoom;

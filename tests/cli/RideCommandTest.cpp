@@ -67,7 +67,9 @@ TEST_F(CliRide, ErrorsAsTheOtherCommands) {
     } cases[] = {
         {{"--track", "99", "--path"}, 1, "ride: no track piece has the object number 99"},
         {{"--path"}, 2, "ride: no track (--track N)"},
-        {{"--track", "2"}, 2, "ride: no output (--path)"},
+        {{"--track", "2"}, 2, "ride: no output folder (-o DIR) or --path"},
+        {{"--track", "2", "--path", "--scale", "HO"}, 2,
+         "ride: --scale needs Z, N, TT, H0, S, O, G or 1:N (N from 1 to 1000)"},
         {{"--track", "2", "--path", "--speed", "401"}, 2, "ride: --speed needs km/h from 0 to 400"},
         {{"--track", "2", "--path", "--fps", "0"}, 2, "ride: --fps needs 1 to 120 frames a second"},
         {{"--track", "2", "--path", "--fps", "120", "--seconds", "3600"}, 2,

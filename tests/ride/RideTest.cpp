@@ -18,6 +18,7 @@
 #include "tracks/RailLines.h"
 #include "tracks/Schiene.h"
 #include "tracks/TrackTestSupport.h"
+#include "walk/ModelScale.h"
 
 namespace tk3d {
 namespace {
@@ -107,10 +108,10 @@ TEST_F(Ride, RoundTheOvalBackToTheStart) {
     cab.SetSpeed(60);
     const TCabView first = cab.View();
     EXPECT_NEAR(first.Eye.Z, kRailHeadLift + kEye, 1e-9);
-    const double lap = kOvalLength / ModelSpeed(60, kScale);
+    const double lap = kOvalLength / ModelMmPerSecond(60, kScale);
     RideAndCheck(cab, 2 * lap);
     const double twice = 2 * route.Legs()[18].Start;
-    cab.Advance((twice - cab.Position()) / ModelSpeed(60, kScale));
+    cab.Advance((twice - cab.Position()) / ModelMmPerSecond(60, kScale));
     EXPECT_NEAR(cab.Position(), twice, 1e-6);
     EXPECT_NEAR(cab.View().Eye.X, first.Eye.X, 1e-6);
     EXPECT_NEAR(cab.View().Eye.Y, first.Eye.Y, 1e-6);
@@ -138,7 +139,7 @@ TEST_F(Ride, TheViewTurnsSmoothly) {
         }
         // A curve of 360 mm turns the track by the distance run over the
         // radius; looking ahead, the view turns by no more than that.
-        EXPECT_LE(largest, ModelSpeed(kmh, kScale) / 25 / 360 * 1.05) << kmh;
+        EXPECT_LE(largest, ModelMmPerSecond(kmh, kScale) / 25 / 360 * 1.05) << kmh;
         EXPECT_GT(largest, 0) << kmh;
     }
     TCabRide cab(Piece(*doc, 0), kScale);
@@ -261,7 +262,7 @@ TEST_F(HostileRide, LoopsAndGapsEndOrRunBounded) {
     TCabRide round(*self, kScale);
     round.SetSpeed(kMaxRideSpeed);
     for (int i = 0; i < 100; ++i) round.Advance(1);
-    EXPECT_GT(round.Position(), 100 * ModelSpeed(kMaxRideSpeed, kScale) - 1);
+    EXPECT_GT(round.Position(), 100 * ModelMmPerSecond(kMaxRideSpeed, kScale) - 1);
     EXPECT_LT(round.Route().Points().size(), 1000u);
 
     // A line that is no numbers is left out.

@@ -66,15 +66,6 @@ std::optional<std::vector<double>> ParsePoint(std::string_view s) {
 
 constexpr int32_t kMaxSide = 32768;
 
-bool ParseSize(std::string_view s, TRenderOptions& o) {
-    const size_t x = s.find('x');
-    if (x == std::string_view::npos) return false;
-    int32_t& w = o.Request.Width;
-    int32_t& h = o.Request.Height;
-    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 1 && h >= 1 &&
-           w <= kMaxSide && h <= kMaxSide && int64_t(w) * h <= kMaxImagePixels;
-}
-
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "render: " << problem << '\n';
     std::cerr << "Usage: tk3d-cli render FILE.tkl -o OUT.png [--size WxH] [--rot X,Y,Z] [--zoom N]\n"
@@ -95,7 +86,7 @@ std::string ParseArguments(int argc, char** argv, TRenderOptions& o) {
             if (!hasValue) return "-o needs a file name";
             o.Output = argv[++i];
         } else if (a == "--size") {
-            if (!hasValue || !ParseSize(argv[++i], o))
+            if (!hasValue || !ParseImageSize(argv[++i], o.Request.Width, o.Request.Height, kMaxSide, kMaxImagePixels))
                 return "--size needs WxH, each side 1 to 32768, at most 268435456 pixels";
         } else if (a == "--rot") {
             if (!hasValue || !ParseAngles(argv[++i], o.Request.Rot)) return "--rot needs three angles X,Y,Z in degrees";

@@ -1,5 +1,6 @@
-// tk3d-cli ride FILE --track N --path: a cab ride along the track from the
-// piece of that object number, as the eye positions of its frames in JSON.
+// tk3d-cli ride FILE --track N: a cab ride along the track from the piece
+// of that object number, as a numbered PNG sequence in a folder, or with
+// --path as the eye positions of its frames in JSON.
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -16,13 +17,14 @@
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
 #include "tracks/Schiene.h"
+#include "walk/ModelScale.h"
 
 namespace tk3d::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: tk3d-cli ride FILE.tkl --track N [--speed KMH] [--fps F] [--seconds S] [--scale N] [--reverse]\n"
-    "                     --path\n";
+    "Usage: tk3d-cli ride FILE.tkl --track N [--speed KMH] [--fps F] [--seconds S] [--scale H0|1:N]\n"
+    "                     [--reverse] [--size WxH] (-o DIR | --path)\n";
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "ride: " << problem << '\n';
@@ -40,7 +42,13 @@ std::string ParseArguments(int argc, char** argv, TRideOptions& o) {
     for (int i = 0; i < argc; ++i) {
         const std::string_view a = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (a == "--track") {
+        if (a == "-o" || a == "--output") {
+            if (!hasValue) return "-o needs a folder";
+            o.Output = argv[++i];
+        } else if (a == "--size") {
+            if (!hasValue || !ParseImageSize(argv[++i], o.Width, o.Height, kMaxRideSide, int64_t(kMaxRideSide) * kMaxRideSide))
+                return "--size needs WxH, each side 1 to 4096";
+        } else if (a == "--track") {
             if (!hasValue || !ParseNumber(std::string_view(argv[++i]), o.Track)) return "--track needs an object number";
             track = true;
         } else if (a == "--speed") {
@@ -52,7 +60,8 @@ std::string ParseArguments(int argc, char** argv, TRideOptions& o) {
             if (!hasValue || !ParseInRange(argv[++i], o.Seconds, 0, kMaxRideSeconds))
                 return "--seconds needs 0 to 3600 seconds";
         } else if (a == "--scale") {
-            if (!hasValue || !ParseInRange(argv[++i], o.Scale, 1, kMaxZoom)) return "--scale needs N from 1 to 10000 (1:N)";
+            if (!hasValue || !(o.Scale = ParseScale(argv[++i])))
+                return "--scale needs Z, N, TT, H0, S, O, G or 1:N (N from 1 to 1000)";
         } else if (a == "--reverse") {
             o.Reverse = true;
         } else if (a == "--path") {
@@ -63,7 +72,7 @@ std::string ParseArguments(int argc, char** argv, TRideOptions& o) {
     }
     if (o.Input.empty()) return "no layout file";
     if (!track) return "no track (--track N)";
-    if (!o.PathOnly) return "no output (--path)";
+    if (o.Output.empty() && !o.PathOnly) return "no output folder (-o DIR) or --path";
     if (int64_t(o.Fps * o.Seconds) + 1 > kMaxRideFrames) return "at most 100000 frames (--fps times --seconds)";
     return {};
 }
@@ -106,21 +115,28 @@ void ForEachRideFrame(const TRideOptions& o, TCabRide& cab, const std::function<
     }
 }
 
-const TSchiene& RideStart(const TRailList& document, int32_t track) {
-    const auto* piece = dynamic_cast<const TSchiene*>(document.FindByNumber(track));
-    if (!piece) throw ETk3dError("ride: no track piece has the object number " + std::to_string(track));
+TCabRide RideOf(const TRailList& document, const TRideOptions& o) {
+    const auto* piece = dynamic_cast<const TSchiene*>(document.FindByNumber(o.Track));
+    if (!piece) throw ETk3dError("ride: no track piece has the object number " + std::to_string(o.Track));
     if (!piece->fStates || piece->fStates->Count() == 0)
-        throw ETk3dError("ride: track piece " + std::to_string(track) + " has no route to ride");
-    return *piece;
+        throw ETk3dError("ride: track piece " + std::to_string(o.Track) + " has no route to ride");
+    const double ratio = o.Scale.value_or(ScaleForGauge(LayoutGauge(document).value_or(0)).value_or(87));
+    TCabRide cab(*piece, ratio, o.Reverse);
+    cab.SetSpeed(o.Speed);
+    return cab;
 }
 
 int RunRide(int argc, char** argv) {
     TRideOptions o;
     if (const std::string problem = ParseArguments(argc, argv, o); !problem.empty()) return Usage(problem);
+#ifdef TK3D_CLI_RENDER
+    if (!o.PathOnly) return RunRideFrames(o);
+#else
+    if (!o.PathOnly) return Usage("this build draws no frames: use --path");
+#endif
     return RunGuarded([&] {
         const std::unique_ptr<TRailList> doc = LoadLayout(o.Input);
-        TCabRide cab(RideStart(*doc, o.Track), o.Scale, o.Reverse);
-        cab.SetSpeed(o.Speed);
+        TCabRide cab = RideOf(*doc, o);
         // Built completely before printing, so a failure leaves stdout empty.
         std::ostringstream out;
         WritePathJson(out, o, cab);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "walk/ModelScale.h"
+
 namespace tk3d {
 
 namespace {
@@ -14,8 +16,6 @@ constexpr double kBuildMargin = 2;
 bool Positive(double x) { return std::isfinite(x) && x > 0; }
 
 }  // namespace
-
-double ModelSpeed(double kmh, double scale) { return kmh / 3.6 * 1000 / scale; }
 
 TCabRide::TCabRide(const TSchiene& start, double scale, bool reversed)
     : fRoute(start, reversed), fScale(Positive(scale) ? scale : 1) {
@@ -34,8 +34,8 @@ double TCabRide::LookAhead() const { return (kLookAheadDistance + fSpeed / 3.6 *
 
 void TCabRide::Advance(double seconds) {
     if (!Positive(seconds)) return;
-    fRoute.ExtendTo(fPosition + ModelSpeed(fSpeed, fScale) * seconds);
-    fPosition = std::min(fPosition + ModelSpeed(fSpeed, fScale) * seconds, fRoute.Length());
+    fRoute.ExtendTo(fPosition + ModelMmPerSecond(fSpeed, fScale) * seconds);
+    fPosition = std::min(fPosition + ModelMmPerSecond(fSpeed, fScale) * seconds, fRoute.Length());
     Prepare();
 }
 

@@ -16,9 +16,6 @@ constexpr double kLookAheadTime = 0.5;
 constexpr double kMaxRideSpeed = 400;
 constexpr double kDefaultRideSpeed = 40;
 
-// Model millimetres per second of a scale speed at 1:scale.
-double ModelSpeed(double kmh, double scale);
-
 // Where the eye is and the point it looks at, layout millimetres.
 struct TCabView {
     TDPoint Eye;
