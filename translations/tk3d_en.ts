@@ -389,6 +389,26 @@
         <translation>Walk through the layout (Esc: back)</translation>
     </message>
     <message>
+        <source>Mitfahren: ein Gleis anklicken (Esc: zurück)</source>
+        <translation>Ride along the track: click a track (Esc: back)</translation>
+    </message>
+    <message>
+        <source>Gleis mit Objektnummer…</source>
+        <translation>Track by object number…</translation>
+    </message>
+    <message>
+        <source>Mitfahren</source>
+        <translation>Ride along</translation>
+    </message>
+    <message>
+        <source>Objektnummer des Gleises:</source>
+        <translation>Object number of the track:</translation>
+    </message>
+    <message>
+        <source>Kein Gleis mit der Objektnummer %1</source>
+        <translation>No track has the object number %1</translation>
+    </message>
+    <message>
         <source>Aus der Spurweite (%1)</source>
         <translation>From the gauge (%1)</translation>
     </message>
@@ -528,6 +548,26 @@
     <message>
         <source>Augenhöhe %1 mm   %2 km/h (%3 mm/s)</source>
         <translation>Eye height %1 mm   %2 km/h (%3 mm/s)</translation>
+    </message>
+    <message>
+        <source>Mitfahren im Maßstab %1</source>
+        <translation>Riding at scale %1</translation>
+    </message>
+    <message>
+        <source>%1 km/h (%2 mm/s)</source>
+        <translation>%1 km/h (%2 mm/s)</translation>
+    </message>
+    <message>
+        <source>angehalten</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>Gleisende</source>
+        <translation>end of track</translation>
+    </message>
+    <message>
+        <source>Gleis anklicken, um mitzufahren</source>
+        <translation>Click a track to ride along</translation>
     </message>
 </context>
 <context>

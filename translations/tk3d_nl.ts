@@ -389,6 +389,26 @@
         <translation>Door de baan lopen (Esc: terug)</translation>
     </message>
     <message>
+        <source>Mitfahren: ein Gleis anklicken (Esc: zurück)</source>
+        <translation>Meerijden: klik op een spoorstuk (Esc: terug)</translation>
+    </message>
+    <message>
+        <source>Gleis mit Objektnummer…</source>
+        <translation>Spoorstuk met objectnummer…</translation>
+    </message>
+    <message>
+        <source>Mitfahren</source>
+        <translation>Meerijden</translation>
+    </message>
+    <message>
+        <source>Objektnummer des Gleises:</source>
+        <translation>Objectnummer van het spoorstuk:</translation>
+    </message>
+    <message>
+        <source>Kein Gleis mit der Objektnummer %1</source>
+        <translation>Geen spoorstuk heeft het objectnummer %1</translation>
+    </message>
+    <message>
         <source>Aus der Spurweite (%1)</source>
         <translation>Uit de spoorwijdte (%1)</translation>
     </message>
@@ -528,6 +548,26 @@
     <message>
         <source>Augenhöhe %1 mm   %2 km/h (%3 mm/s)</source>
         <translation>Ooghoogte %1 mm   %2 km/h (%3 mm/s)</translation>
+    </message>
+    <message>
+        <source>Mitfahren im Maßstab %1</source>
+        <translation>Meerijden op schaal %1</translation>
+    </message>
+    <message>
+        <source>%1 km/h (%2 mm/s)</source>
+        <translation>%1 km/h (%2 mm/s)</translation>
+    </message>
+    <message>
+        <source>angehalten</source>
+        <translation>gestopt</translation>
+    </message>
+    <message>
+        <source>Gleisende</source>
+        <translation>einde van het spoor</translation>
+    </message>
+    <message>
+        <source>Gleis anklicken, um mitzufahren</source>
+        <translation>Klik op een spoorstuk om mee te rijden</translation>
     </message>
 </context>
 <context>

@@ -34,9 +34,9 @@ void InstallPrintCommands(TTKL3DForm& form) {
         }
     });
     QObject::connect(form.sbSavePng, &QToolButton::clicked, f, [f] { SaveViewAsPng(*f); });
-    // A walk has no page borders: its perspective is no printed page.
+    // A walk or ride has no page borders: its perspective is no printed page.
     new TPageBorderOverlay(form.View(),
-                           [f] { return f->sbPageNums->isChecked() && f->Document() && !f->View()->Walking(); });
+                           [f] { return f->sbPageNums->isChecked() && f->Document() && !f->View()->EyeActive(); });
 }
 
 }  // namespace tk3d

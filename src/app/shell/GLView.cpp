@@ -21,7 +21,7 @@
 #include "shell/Language.h"
 #include "shell/LoadProgress.h"
 #include "shell/Messages.h"
-#include "shell/WalkMode.h"
+#include "shell/EyeMode.h"
 
 namespace tk3d {
 
@@ -30,6 +30,8 @@ namespace {
 // Degrees the model turns per pixel dragged, and per arrow key.
 constexpr double kDegreesPerPixel = 0.5;
 constexpr int kDegreesPerKey = 5;
+// A press that moves no further than this many pixels is a click.
+constexpr double kClickSlop = 3;
 
 // A full frame slower than this makes frames during motion coarse.
 constexpr double kFrameBudgetSeconds = 0.05;
@@ -254,11 +256,11 @@ void TGLView::PaintFrame() {
     DrawFrame(ViewParams());
 }
 
-bool TGLView::Walking() const { return fWalk && fWalk->Active(); }
+bool TGLView::EyeActive() const { return fEye && fEye->Active(); }
 
 TViewMatrices TGLView::FrameView() const {
     const TViewParams params = ViewParams();
-    return Walking() ? PerspectiveView(fWalk->Camera(), params.ViewWidth, params.ViewHeight, fSceneBox)
+    return EyeActive() ? PerspectiveView(fEye->Camera(), params.ViewWidth, params.ViewHeight, fSceneBox)
                      : SetupView(params, fExtent);
 }
 
@@ -267,7 +269,7 @@ void TGLView::DrawFrame(const TViewParams& params) {
     // are slow; paints of the same view (and the one after the settle
     // time) draw in full. Paints only follow update(), which Qt merges, so
     // frames never queue behind the mouse.
-    const bool moved = !SameView(params, fLastParams) || (Walking() && fWalk->Moving());
+    const bool moved = !SameView(params, fLastParams) || (EyeActive() && fEye->Moving());
     fLastParams = params;
     TFrameSetup frame;
     if (moved && fLastFullFrameSeconds > fFrameBudget && fRenderer->HasCoarseDetail()) {
@@ -276,9 +278,9 @@ void TGLView::DrawFrame(const TViewParams& params) {
         fSettle.start();
     }
     frame.View = FrameView();
-    // With no document the view stays white, without the cross; a walk
+    // With no document the view stays white, without the cross; an eye
     // shows no cross.
-    frame.Cross = fHasScene && fState.ShowCross && !Walking();
+    frame.Cross = fHasScene && fState.ShowCross && !EyeActive();
     frame.ShowZLabels = ShowZLabels(fState.RotX, fState.RotY, fState.RotZ);
     frame.Shaded = fState.Shaded;
     frame.Width = params.ViewWidth;
@@ -321,17 +323,20 @@ void TGLView::ReportTruncation() {
 }
 
 void TGLView::mousePressEvent(QMouseEvent* event) {
-    if (fWalk && fWalk->MousePress(event)) return;
+    if (fEye && fEye->MousePress(event)) return;
     if (event->button() != Qt::LeftButton) return QOpenGLWidget::mousePressEvent(event);
     fDragging = true;
     fDragStart = event->position().toPoint();
     fDragRest = QPoint();
+    fClick = true;
+    fPressAt = event->position();
 }
 
 void TGLView::mouseMoveEvent(QMouseEvent* event) {
-    if (fWalk && fWalk->MouseMove(event)) return;
+    if (fEye && fEye->MouseMove(event)) return;
     if (!fDragging) return QOpenGLWidget::mouseMoveEvent(event);
     const QPoint pos = event->position().toPoint();
+    if ((event->position() - fPressAt).manhattanLength() > kClickSlop) fClick = false;
     const QPoint moved = pos - fDragStart + fDragRest;
     fDragStart = pos;
     const int right = int(moved.x() * kDegreesPerPixel);
@@ -342,13 +347,17 @@ void TGLView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TGLView::mouseReleaseEvent(QMouseEvent* event) {
-    if (fWalk && fWalk->MouseRelease(event)) return;
-    if (event->button() == Qt::LeftButton) fDragging = false;
+    if (fEye && fEye->MouseRelease(event)) return;
+    if (event->button() == Qt::LeftButton) {
+        fDragging = false;
+        if (fClick) emit Clicked(event->position() * devicePixelRatioF());
+        fClick = false;
+    }
     QOpenGLWidget::mouseReleaseEvent(event);
 }
 
 void TGLView::wheelEvent(QWheelEvent* event) {
-    if (fWalk && fWalk->Wheel(event)) return event->accept();
+    if (fEye && fEye->Wheel(event)) return event->accept();
     // Shift turns some wheels' motion sideways.
     const QPoint delta = event->angleDelta();
     fWheelRest += delta.y() != 0 ? delta.y() : delta.x();
@@ -362,7 +371,7 @@ void TGLView::wheelEvent(QWheelEvent* event) {
 }
 
 void TGLView::keyPressEvent(QKeyEvent* event) {
-    if (fWalk && fWalk->KeyPress(event)) return event->accept();
+    if (fEye && fEye->KeyPress(event)) return event->accept();
     const QPointF centre(ViewWidth() / 2.0, ViewHeight() / 2.0);
     switch (event->key()) {
     case Qt::Key_Left: emit Dragged(0, -kDegreesPerKey); break;
@@ -380,13 +389,13 @@ void TGLView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TGLView::keyReleaseEvent(QKeyEvent* event) {
-    if (fWalk && fWalk->KeyRelease(event)) return event->accept();
+    if (fEye && fEye->KeyRelease(event)) return event->accept();
     QOpenGLWidget::keyReleaseEvent(event);
 }
 
 void TGLView::focusOutEvent(QFocusEvent* event) {
-    // Keys released elsewhere never reach the view: stop walking.
-    if (fWalk) fWalk->ReleaseKeys();
+    // Keys released elsewhere never reach the view: stop moving.
+    if (fEye) fEye->ReleaseKeys();
     QOpenGLWidget::focusOutEvent(event);
 }
 

@@ -18,7 +18,7 @@ namespace tk3d {
 class TRailList;
 struct TCompiledScene;
 class TSceneRenderer;
-class TWalkMode;
+class TEyeMode;
 
 class TGLView : public QOpenGLWidget {
     Q_OBJECT
@@ -83,10 +83,11 @@ public:
     TViewParams ViewParams() const;
     const TSceneExtent& Extent() const { return fExtent; }
 
-    // While the walk is active, frames show its camera in perspective and
-    // the view's mouse, wheel and keys go to it first.
-    void SetWalkMode(TWalkMode* walk) { fWalk = walk; }
-    bool Walking() const;
+    // While the eye mode (walking or riding) is active, frames show its
+    // camera in perspective and the view's mouse, wheel and keys go to it
+    // first.
+    void SetEyeMode(TEyeMode* eye) { fEye = eye; }
+    bool EyeActive() const;
     // The matrices of the next frame.
     TViewMatrices FrameView() const;
 
@@ -107,6 +108,9 @@ signals:
     void HomePressed();
     // A frame was drawn (what lies over the view draws itself again).
     void FramePainted();
+    // The left button was pressed and released without a drag, at this
+    // device pixel.
+    void Clicked(QPointF devicePixel);
 
 protected:
     void initializeGL() override;
@@ -135,7 +139,7 @@ private:
     TSceneExtent fExtent;
     // Bounds of the scene, for the depth range of perspective frames.
     TBox3 fSceneBox;
-    TWalkMode* fWalk = nullptr;
+    TEyeMode* fEye = nullptr;
     bool fHasScene = false;
     // The ViewScale the scene was compiled with.
     double fSceneScale = 0;
@@ -170,6 +174,9 @@ private:
     QPoint fDragStart;
     QPoint fDragRest;
     bool fDragging = false;
+    // The press has not moved far enough to be a drag.
+    bool fClick = false;
+    QPointF fPressAt;
     int fWheelRest = 0;
 };
 

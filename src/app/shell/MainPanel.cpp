@@ -101,6 +101,16 @@ void TTKL3DForm::BuildPanel() {
     sbWalk->setMenu(WalkScaleMenu);
     sbWalk->setPopupMode(QToolButton::MenuButtonPopup);
     sbWalk->setFixedWidth(kButtonSize + 12);
+    sbRide = MakeButton(Panel1, "sbRide", "ride", true, false);
+    sbRide->setEnabled(false);
+    // A track can also be named by its object number, from the arrow.
+    RideMenu = new QMenu(sbRide);
+    RideMenu->setObjectName("RideMenu");
+    miRideNumber = RideMenu->addAction(QString());
+    miRideNumber->setObjectName("miRideNumber");
+    sbRide->setMenu(RideMenu);
+    sbRide->setPopupMode(QToolButton::MenuButtonPopup);
+    sbRide->setFixedWidth(kButtonSize + 12);
     sbCoord = MakeButton(Panel1, "sbCoord", "coord", true, true);
     sbPageNums = MakeButton(Panel1, "sbPageNums", "pageborders", true, false);
     sbLayer = MakeButton(Panel1, "sbLayer", "layers", false, false);
@@ -139,7 +149,7 @@ void TTKL3DForm::BuildPanel() {
     buttons->setSpacing(1);
     for (QWidget* w : std::initializer_list<QWidget*>{sbFile, SpeedButton2, Separator(Panel1), sbLandschaft,
                                                       sbArtNr, sbBez, sbHoehe, sbSchwellen, sbShaded, sbCoord,
-                                                      sbPageNums, sbLayer, Separator(Panel1), sbWalk, sbPreview})
+                                                      sbPageNums, sbLayer, Separator(Panel1), sbWalk, sbRide, sbPreview})
         buttons->addWidget(w);
     buttons->addSpacing(4);
     buttons->addWidget(lblZoom);
@@ -220,6 +230,8 @@ void TTKL3DForm::RetranslateUi() {
     sbSchwellen->setToolTip(tr("Schwellen anzeigen/verbergen"));
     sbShaded->setToolTip(tr("Schattierung ein/aus"));
     sbWalk->setToolTip(tr("Durch die Anlage gehen (Esc: zurück)"));
+    sbRide->setToolTip(tr("Mitfahren: ein Gleis anklicken (Esc: zurück)"));
+    miRideNumber->setText(tr("Gleis mit Objektnummer…"));
     sbCoord->setToolTip(tr("Koordinatenkreuz anzeigen/verbergen"));
     sbPageNums->setToolTip(tr("Seitenränder anzeigen/verbergen"));
     sbLayer->setToolTip(tr("Layer wählen"));

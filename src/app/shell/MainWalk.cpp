@@ -26,6 +26,8 @@ void TTKL3DForm::WalkClick() {
         sbWalk->setChecked(false);
         return;
     }
+    LeaveRide();
+    fView->SetEyeMode(fWalk);
     // The view's sliders, scroll bars and zoom stay as they are: leaving
     // shows exactly the view before.
     fWalk->Enter(*fDocument, WalkStartOf(fView->FrameView()), WalkRatio());

@@ -33,6 +33,8 @@
 #include "shell/Messages.h"
 #include "shell/RecentFiles.h"
 #include "shell/RotationSlider.h"
+#include "ride/CabRide.h"
+#include "shell/RideMode.h"
 #include "shell/StatusLine.h"
 #include "shell/ViewNavigation.h"
 #include "shell/ViewerSettings.h"
@@ -59,7 +61,7 @@ void ShowBusyCursor(bool busy) {
 }  // namespace
 
 TTKL3DForm::TTKL3DForm(const QStringList& arguments)
-    : fArguments(arguments), fView(new TGLView(this)), fStatusLine(new TStatusLine(this)), fWalk(new TWalkMode(this)) {
+    : fArguments(arguments), fView(new TGLView(this)), fStatusLine(new TStatusLine(this)), fWalk(new TWalkMode(this)), fRide(new TRideMode(this)) {
     setObjectName("TKL3DForm");
     setProperty("HelpContext", kHelpContextMain);
     fView->setObjectName("View");
@@ -78,7 +80,7 @@ TTKL3DForm::TTKL3DForm(const QStringList& arguments)
     sbShaded->setChecked(settings.Shaded);
     fView->State().Shaded = settings.Shaded;
     if (const std::optional<double> scale = ParseScale(settings.WalkScale.toStdString())) fWalkScale = scale;
-    fView->SetWalkMode(fWalk);
+    fView->SetEyeMode(fWalk);
     if (const std::optional<TWindowPlacement> placement = TWindowPlacement::Decode(settings.Placement))
         placement->ApplyTo(*this);
     ExtEdit1->SetMaxValue(100);
@@ -137,6 +139,14 @@ void TTKL3DForm::ConnectCommands() {
         UpdateStatus();
     });
     connect(fWalk, &TWalkMode::LeaveRequested, this, &TTKL3DForm::LeaveWalk);
+    connect(sbRide, &QToolButton::clicked, this, &TTKL3DForm::RideClick);
+    connect(miRideNumber, &QAction::triggered, this, &TTKL3DForm::RideTrackNumber);
+    connect(fView, &TGLView::Clicked, this, &TTKL3DForm::PickTrack);
+    connect(fRide, &TRideMode::Moved, this, [this] {
+        Repaint();
+        UpdateStatus();
+    });
+    connect(fRide, &TRideMode::LeaveRequested, this, &TTKL3DForm::LeaveRide);
 
     auto* open = new QAction(this);
     open->setShortcut(QKeySequence::Open);
@@ -199,6 +209,7 @@ void TTKL3DForm::OpenFile(const QString& name) {
 void TTKL3DForm::CloseDocument() {
     // The walk stands on the document's ground.
     LeaveWalk();
+    LeaveRide();
     fView->SetDocument(nullptr);
     fDocument.reset();
     fFileName.clear();
@@ -308,7 +319,7 @@ void TTKL3DForm::UpdateButtons() {
         sbHoehe->setChecked(GlobalSettings.ShowHeights());
         sbSchwellen->setChecked(GlobalSettings.ShowTies());
     }
-    for (QToolButton* b : {sbLayer, sbPrint, sbPageSetup, sbCopy, sbSavePng, sbWalk}) b->setEnabled(open);
+    for (QToolButton* b : {sbLayer, sbPrint, sbPageSetup, sbCopy, sbSavePng, sbWalk, sbRide}) b->setEnabled(open);
 }
 
 void TTKL3DForm::OpenCommand() {
@@ -430,6 +441,15 @@ void TTKL3DForm::UpdateStatus() {
         shown.Ratio = w->Ratio();
         shown.EyeMm = w->EyeAboveGround();
         shown.Kmh = w->SpeedKmh();
+    }
+    if (fPickingTrack) shown.Ride = TStatusLine::TShown::PickingTrack;
+    if (const TCabRide* ride = fRide->Ride()) {
+        shown.Ride = ride->AtEnd()         ? TStatusLine::TShown::AtEnd
+                     : !fRide->Running()   ? TStatusLine::TShown::Stopped
+                                           : TStatusLine::TShown::Riding;
+        shown.WalkScale = QString::fromStdString(ScaleName(ride->Scale()));
+        shown.Ratio = ride->Scale();
+        shown.Kmh = ride->Speed();
     }
     fStatusLine->Show(shown);
 }

@@ -4,6 +4,7 @@
 // record and the view.
 #pragma once
 #include <QMainWindow>
+#include <QPointF>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -24,6 +25,8 @@ class TLoadJob;
 class TRailList;
 class TRotationSlider;
 class TStatusLine;
+class TRideMode;
+class TSchiene;
 class TWalkMode;
 struct TViewScene;
 
@@ -74,6 +77,9 @@ public:
     QToolButton* sbShaded;
     QToolButton* sbWalk;
     QMenu* WalkScaleMenu;
+    QToolButton* sbRide;
+    QMenu* RideMenu;
+    QAction* miRideNumber;
     QToolButton* sbCoord;
     QToolButton* sbPageNums;
     QToolButton* sbLayer;
@@ -146,6 +152,13 @@ private:
     // tells, else H0.
     double WalkRatio() const;
     void FillWalkScaleMenu();
+    // MainRide.cpp: riding along the track.
+    void RideClick();
+    // While the ride waits for its track, a click on the view picks it.
+    void PickTrack(QPointF devicePixel);
+    void RideTrackNumber();
+    void StartRide(const TSchiene& piece);
+    void LeaveRide();
     void FillRecentFilesMenu();
     void SaveSettings();
 
@@ -157,6 +170,8 @@ private:
     TGLView* fView;
     TStatusLine* fStatusLine;
     TWalkMode* fWalk;
+    TRideMode* fRide;
+    bool fPickingTrack = false;
     // The walk's scale as chosen; none: from the gauge.
     std::optional<double> fWalkScale;
     bool fSettingsSaved = false;

@@ -36,16 +36,27 @@ void TStatusLine::Retranslate() {
     fFile->setText(fShown.FileName.isEmpty() ? tr("Keine Datei geöffnet")
                                              : QFileInfo(fShown.FileName).fileName());
     fFile->setToolTip(fShown.FileName);
+    const double mmPerSecond = ModelMmPerSecond(fShown.Kmh, fShown.Ratio);
     if (fShown.Walking) {
         fScale->setText(tr("Gehen im Maßstab %1").arg(fShown.WalkScale));
-        const double mmPerSecond = ModelMmPerSecond(fShown.Kmh, fShown.Ratio);
         fAngles->setText(tr("Augenhöhe %1 mm   %2 km/h (%3 mm/s)")
                              .arg(fShown.EyeMm, 0, 'f', 1)
                              .arg(fShown.Kmh, 0, 'f', fShown.Kmh < 10 ? 1 : 0)
                              .arg(mmPerSecond, 0, 'f', mmPerSecond < 10 ? 1 : 0));
         return;
     }
-    fScale->setText(fShown.Overview ? tr("Gesamtansicht") : tr("Maßstab 1:%1").arg(fShown.Zoom));
+    if (fShown.Ride >= TShown::Riding) {
+        fScale->setText(tr("Mitfahren im Maßstab %1").arg(fShown.WalkScale));
+        const QString speed =
+            tr("%1 km/h (%2 mm/s)").arg(fShown.Kmh, 0, 'f', 0).arg(mmPerSecond, 0, 'f', mmPerSecond < 10 ? 1 : 0);
+        fAngles->setText(fShown.Ride == TShown::Stopped ? speed + "   " + tr("angehalten")
+                         : fShown.Ride == TShown::AtEnd ? speed + "   " + tr("Gleisende")
+                                                        : speed);
+        return;
+    }
+    fScale->setText(fShown.Ride == TShown::PickingTrack ? tr("Gleis anklicken, um mitzufahren")
+                    : fShown.Overview                 ? tr("Gesamtansicht")
+                                                      : tr("Maßstab 1:%1").arg(fShown.Zoom));
     // Degree texts are the same in every language.
     fAngles->setText(QString("X: %1°   Y: %2°   Z: %3°").arg(fShown.RotX).arg(fShown.RotY).arg(fShown.RotZ));
 }

@@ -17,7 +17,10 @@ public:
         int Zoom = 10;
         int RotX = 0, RotY = 0, RotZ = 0;
         bool Walking = false;
-        QString WalkScale;  // "H0", "1:100"
+        // Riding: the ride waits for a click on a track, or is on its way
+        // (stopped, or at the end of the track).
+        enum TRide { NoRide, PickingTrack, Riding, Stopped, AtEnd } Ride = NoRide;
+        QString WalkScale;  // "H0", "1:100", of the walk or the ride
         double Ratio = 87;
         double EyeMm = 0;  // above the ground
         double Kmh = 0;    // at scale

@@ -33,7 +33,7 @@ const TKeyMove* MoveOf(int key) {
 
 }  // namespace
 
-TWalkMode::TWalkMode(QObject* parent) : QObject(parent) {
+TWalkMode::TWalkMode(QObject* parent) : TEyeMode(parent) {
     fTimer.setInterval(kFrameMs);
     connect(&fTimer, &QTimer::timeout, this, &TWalkMode::Tick);
 }

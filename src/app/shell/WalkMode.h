@@ -3,24 +3,20 @@
 // key of motion is held, so that a still walk costs no processor.
 #pragma once
 #include <QElapsedTimer>
-#include <QObject>
 #include <QPointF>
 #include <QTimer>
 #include <memory>
 #include <set>
 
+#include "shell/EyeMode.h"
 #include "walk/Ground.h"
 #include "walk/Walker.h"
-
-class QKeyEvent;
-class QMouseEvent;
-class QWheelEvent;
 
 namespace tk3d {
 
 class TRailList;
 
-class TWalkMode : public QObject {
+class TWalkMode : public TEyeMode {
     Q_OBJECT
 public:
     explicit TWalkMode(QObject* parent = nullptr);
@@ -29,28 +25,20 @@ public:
     // Stands at the start on the document's ground in the scale 1:ratio.
     void Enter(TRailList& document, const TWalkStart& start, double ratio);
     void Leave();
-    bool Active() const { return fWalker != nullptr; }
+    bool Active() const override { return fWalker != nullptr; }
     void SetRatio(double ratio);
     const TWalker* Walker() const { return fWalker.get(); }
-    TPerspectiveCamera Camera() const;
-    // Moving (a key held or a drag): frames may draw coarse meanwhile.
-    bool Moving() const { return fTimer.isActive() || fDragging; }
+    TPerspectiveCamera Camera() const override;
+    // Moving: a key held or a drag.
+    bool Moving() const override { return fTimer.isActive() || fDragging; }
 
-    // The view's events; true when the walk took them.
-    bool KeyPress(QKeyEvent* event);
-    bool KeyRelease(QKeyEvent* event);
-    bool MousePress(QMouseEvent* event);
-    bool MouseMove(QMouseEvent* event);
-    bool MouseRelease(QMouseEvent* event);
-    bool Wheel(QWheelEvent* event);
-    // The view lost the keyboard: no key is held any more.
-    void ReleaseKeys();
-
-signals:
-    // Where the walker stands or looks, or its speed, changed.
-    void Moved();
-    // Escape: back to the view before.
-    void LeaveRequested();
+    bool KeyPress(QKeyEvent* event) override;
+    bool KeyRelease(QKeyEvent* event) override;
+    bool MousePress(QMouseEvent* event) override;
+    bool MouseMove(QMouseEvent* event) override;
+    bool MouseRelease(QMouseEvent* event) override;
+    bool Wheel(QWheelEvent* event) override;
+    void ReleaseKeys() override;
 
 private:
     void Tick();
