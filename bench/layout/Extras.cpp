@@ -11,6 +11,7 @@
 #include "EglContext.h"
 #include "Framebuffer.h"
 #include "Measure.h"
+#include "RideFrame.h"
 #include "SceneRenderer.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
@@ -101,6 +102,7 @@ void PrintExtras(std::ostream& out, const fs::path& cache, int frames) {
     out << std::fixed << std::setprecision(2);
     if (fs::exists(l)) {
         PrintShadedFrames(out, l, frames);
+        PrintRideFrame(out, l, frames);
         const fs::path glb = fs::temp_directory_path() / "tk3d-bench-L.glb";
         const double seconds = RunCli("export '" + l.string() + "' -o '" + glb.string() + "'");
         if (seconds >= 0)
