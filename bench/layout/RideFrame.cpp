@@ -20,18 +20,6 @@
 
 namespace tk3d::bench {
 
-namespace {
-
-TPerspectiveCamera CameraOf(const TCabRide& cab) {
-    const TCabView view = cab.View();
-    TPerspectiveCamera camera;
-    camera.Eye = view.Eye;
-    camera.Look = view.Look;
-    return camera;
-}
-
-}  // namespace
-
 void PrintRideFrame(std::ostream& out, const std::filesystem::path& file, int frames) {
     const std::unique_ptr<TRailList> doc = LoadLayout(file.string());
     const auto* start = dynamic_cast<const TSchiene*>(doc->FirstTrackPiece());
@@ -41,7 +29,7 @@ void PrintRideFrame(std::ostream& out, const std::filesystem::path& file, int fr
     TFrameSetup frame;
     frame.Width = 1600;
     frame.Height = 1200;
-    ViewScale = PerspectiveView(CameraOf(cab), frame.Width, frame.Height, TBox3{}).ViewScale;
+    ViewScale = PerspectiveView(cab.Camera(), frame.Width, frame.Height, TBox3{}).ViewScale;
     TEglContext context;
     TSceneRenderer renderer;
     TCompiledScene scene = CompileDocument(*doc, true);
@@ -52,7 +40,7 @@ void PrintRideFrame(std::ostream& out, const std::filesystem::path& file, int fr
     std::vector<double> times;
     // The first two frames warm the driver up.
     for (int i = 0; i < frames + 2; ++i) {
-        frame.View = PerspectiveView(CameraOf(cab), frame.Width, frame.Height, box);
+        frame.View = PerspectiveView(cab.Camera(), frame.Width, frame.Height, box);
         const auto begin = std::chrono::steady_clock::now();
         renderer.DrawFrame(frame);
         glFinish();

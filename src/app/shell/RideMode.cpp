@@ -43,14 +43,7 @@ void TRideMode::SetRatio(double ratio) {
     emit Moved();
 }
 
-TPerspectiveCamera TRideMode::Camera() const {
-    TPerspectiveCamera camera;
-    if (!fRide) return camera;
-    const TCabView view = fRide->View();
-    camera.Eye = view.Eye;
-    camera.Look = view.Look;
-    return camera;
-}
+TPerspectiveCamera TRideMode::Camera() const { return fRide ? fRide->Camera() : TPerspectiveCamera{}; }
 
 void TRideMode::UpdateTimer() {
     const bool move = fRide && fRunning && fRide->Speed() > 0 && !fRide->AtEnd();

@@ -28,14 +28,6 @@ std::string FrameName(const std::filesystem::path& folder, int64_t frame) {
     return (folder / name).string();
 }
 
-TPerspectiveCamera CameraOf(const TCabRide& cab) {
-    const TCabView view = cab.View();
-    TPerspectiveCamera camera;
-    camera.Eye = view.Eye;
-    camera.Look = view.Look;
-    return camera;
-}
-
 }  // namespace
 
 int RunRideFrames(const TRideOptions& o) {
@@ -54,7 +46,7 @@ int RunRideFrames(const TRideOptions& o) {
         frame.Width = o.Width;
         frame.Height = o.Height;
         // Line widths and text sizes as the first frame sees them.
-        ViewScale = PerspectiveView(CameraOf(cab), frame.Width, frame.Height, TBox3{}).ViewScale;
+        ViewScale = PerspectiveView(cab.Camera(), frame.Width, frame.Height, TBox3{}).ViewScale;
         GLint maxTexture = 2048;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
         TCompiledScene scene = CompileDocument(*loaded.Document, true, maxTexture);
@@ -66,7 +58,7 @@ int RunRideFrames(const TRideOptions& o) {
         int result = 0;
         ForEachRideFrame(o, cab, [&](int64_t i) {
             if (result) return;
-            frame.View = PerspectiveView(CameraOf(cab), frame.Width, frame.Height, box);
+            frame.View = PerspectiveView(cab.Camera(), frame.Width, frame.Height, box);
             const QImage image = ToOpaqueQImage(RenderToImage(renderer, frame));
             const std::string name = FrameName(o.Output, i);
             if (!image.save(QString::fromStdString(name), "PNG")) {

@@ -60,6 +60,14 @@ TCabView TCabRide::View() const {
     return {{at.X, at.Y, at.Z + lift}, {look.X, look.Y, look.Z + lift}};
 }
 
+TPerspectiveCamera TCabRide::Camera() const {
+    const TCabView view = View();
+    TPerspectiveCamera camera;
+    camera.Eye = view.Eye;
+    camera.Look = view.Look;
+    return camera;
+}
+
 bool TCabRide::SwitchNextTurnout() {
     const bool switched = fRoute.SwitchNextTurnout(fPosition);
     Prepare();

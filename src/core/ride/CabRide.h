@@ -4,6 +4,7 @@
 // turns smoothly into curves. Measures are the prototype's, brought to the
 // model by its scale.
 #pragma once
+#include "obj3d/PerspectiveCamera.h"
 #include "ride/RideRoute.h"
 
 namespace tk3d {
@@ -44,6 +45,8 @@ public:
     bool Empty() const { return fRoute.Empty(); }
 
     TCabView View() const;
+    // The same as a camera of the perspective views.
+    TPerspectiveCamera Camera() const;
     // The look-ahead at the current speed, model millimetres.
     double LookAhead() const;
     // The next facing turnout ahead of the cab takes its other route.
