@@ -9,7 +9,7 @@
 #include "shell/GLView.h"
 #include "shell/MainWindow.h"
 #include "shell/RotationSlider.h"
-#include "shell/ViewNavigation.h"
+#include "obj3d/ViewNavigation.h"
 #include "support/AppFixtures.h"
 
 using namespace tk3d;

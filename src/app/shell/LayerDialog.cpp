@@ -10,21 +10,12 @@
 
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/RailList.h"
+#include "layoutfile/UsedLayers.h"
 #include "shell/Help.h"
 
 namespace tk3d {
 
-QString LayerDisplayName(int layer) {
-    if (layer >= 0 && size_t(layer) < LayerNames.size() && !LayerNames[size_t(layer)].empty())
-        return QString::fromStdString(LayerNames[size_t(layer)]);
-    return QString::asprintf("%.3d", layer);
-}
-
-TLayerSet UsedLayers(const TRailList& document) {
-    TLayerSet used;
-    document.ForEach([&](const TBasicRailObject& object) { used.Add(object.Layer); });
-    return used;
-}
+QString LayerDisplayName(int layer) { return QString::fromStdString(LayerShownName(layer)); }
 
 bool LayerInUse(const TRailList& document, int layer) { return UsedLayers(document).Contains(layer); }
 

@@ -6,6 +6,7 @@
 
 #include "controls/DialogBases.h"
 #include "layoutfile/LayerSet.h"
+#include "layoutfile/UsedLayers.h"
 
 class QFrame;
 class QListWidget;
@@ -16,11 +17,8 @@ namespace tk3d {
 
 class TRailList;
 
-// The layer's name from LayerNames, or its number with three digits ("007").
+// The layer's name as the dialog shows it.
 QString LayerDisplayName(int layer);
-// The layers 0..255 some object of the main list is on (the catenary list is
-// not searched).
-TLayerSet UsedLayers(const TRailList& document);
 bool LayerInUse(const TRailList& document, int layer);
 
 class TLayerForm : public TPopUpParentForm {

@@ -36,7 +36,7 @@
 #include "ride/CabRide.h"
 #include "shell/RideMode.h"
 #include "shell/StatusLine.h"
-#include "shell/ViewNavigation.h"
+#include "obj3d/ViewNavigation.h"
 #include "shell/ViewerSettings.h"
 #include "shell/WalkMode.h"
 #include "shell/WindowPlacement.h"

@@ -7,13 +7,12 @@
 #include <string_view>
 
 #include "Commands.h"
-#include "GltfBuilder.h"
 #include "Guarded.h"
 #include "LayoutArgument.h"
+#include "LayoutGltf.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
-#include "obj3d/Tessellation.h"
 
 namespace tk3d::cli {
 namespace {
@@ -66,20 +65,10 @@ int RunExport(int argc, char** argv) {
     return RunGuarded([&] {
         const std::unique_ptr<TRailList> doc = LoadLayout(o.Input);
         if (o.Ties) GlobalSettings.SetShowTies(true);
-        // Line widths and text sizes follow the view's scale and have no
-        // glTF form: the export draws at one pixel per millimetre.
-        ViewScale = 1;
-        TGltfBuilder builder(std::filesystem::path(o.Input).stem().string());
-        bool truncated = false;
-        ForEachObjectScene(*doc, o.Landscape, 4096, [&](TObjectScene& object) {
-            builder.Add(object);
-            truncated = truncated || object.Scene.Truncated;
-        });
-        if (truncated)
-            std::cerr << "export: the scene reached its memory limit; only the objects drawn before it are "
-                         "written\n";
-        for (const std::string& e : TakeTessellationErrors()) std::cerr << "export: " << e << '\n';
-        const tinygltf::Model model = builder.Finish();
+        const TLayoutGltf gltf =
+            BuildLayoutGltf(*doc, std::filesystem::path(o.Input).stem().string(), o.Landscape);
+        for (const std::string& w : gltf.Warnings) std::cerr << "export: " << w << '\n';
+        const tinygltf::Model& model = gltf.Model;
         tinygltf::TinyGLTF writer;
         const bool binary = EndsWith(o.Output, ".glb");
         if (!writer.WriteGltfSceneToFile(&model, o.Output, true, binary, !binary, binary)) {

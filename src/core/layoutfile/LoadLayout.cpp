@@ -42,8 +42,10 @@ std::unique_ptr<TRailList> LoadLayout(const std::string& fileName, TLayoutFormat
 }
 
 std::unique_ptr<TRailList> LoadLayoutFromMemory(std::vector<uint8_t> bytes, const std::string& displayName,
-                                                TLayoutFormat* format) {
+                                                TLayoutFormat* format, TWorkProgress* progress) {
     TMemoryStream stream(std::move(bytes));
+    if (progress) progress->Begin(TWorkPhase::Reading, stream.Size());
+    stream.Progress = progress;
     return ReadLayout(stream, displayName, format);
 }
 

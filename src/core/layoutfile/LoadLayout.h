@@ -27,8 +27,10 @@ struct TLayoutFormat {
 std::unique_ptr<TRailList> LoadLayout(const std::string& fileName, TLayoutFormat* format = nullptr,
                                       TWorkProgress* progress = nullptr);
 
-// The same from bytes in memory; displayName stands in the messages.
+// The same from bytes in memory; displayName stands in the messages. A
+// progress counts the bytes parsed.
 std::unique_ptr<TRailList> LoadLayoutFromMemory(std::vector<uint8_t> bytes, const std::string& displayName,
-                                                TLayoutFormat* format = nullptr);
+                                                TLayoutFormat* format = nullptr,
+                                                TWorkProgress* progress = nullptr);
 
 }  // namespace tk3d

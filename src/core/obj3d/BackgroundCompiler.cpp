@@ -1,6 +1,9 @@
 #include "obj3d/BackgroundCompiler.h"
 
+#include <system_error>
 #include <utility>
+
+#include "platform/Parallel.h"
 
 namespace tk3d {
 
@@ -12,12 +15,25 @@ constexpr size_t kMaxQueuedParts = 4;
 }  // namespace
 
 TBackgroundCompiler::TBackgroundCompiler(size_t maxSceneBytes, TInstancing instancing)
-    : fCompiler(maxSceneBytes, instancing), fThread([this] { Work(); }) {}
+    : fCompiler(maxSceneBytes, instancing) {
+    // With one part to run (or no threads at all, as in the browser) each
+    // part is compiled as it comes.
+    if (ParallelParts() < 2) return;
+    try {
+        fThread = std::thread([this] { Work(); });
+    } catch (const std::system_error&) {
+    }
+}
 
 TBackgroundCompiler::~TBackgroundCompiler() { Close(); }
 
 void TBackgroundCompiler::Add(TGLList& part) {
     if (fStopped) return;
+    if (!fThread.joinable()) {
+        Compile(part);
+        part.Clear();
+        return;
+    }
     std::unique_lock lock(fMutex);
     const auto room = [this] { return fParts.size() < kMaxQueuedParts; };
     // The compiler is behind: the time it would take to catch up goes to
@@ -69,16 +85,20 @@ void TBackgroundCompiler::Work() {
         // Once stopped, parts are taken and dropped, so that the recording
         // never waits for room that would not come.
         if (fStopped) continue;
-        try {
-            fCompiler.Add(part);
-            if (fCompiler.Full()) fStopped = true;
-        } catch (...) {
-            fError = std::current_exception();
-            fStopped = true;
-        }
+        Compile(part);
         part.Clear();
         std::lock_guard lock(fMutex);
         if (fSpares.size() < kMaxQueuedParts) fSpares.push_back(std::move(part));
+    }
+}
+
+void TBackgroundCompiler::Compile(TGLList& part) {
+    try {
+        fCompiler.Add(part);
+        if (fCompiler.Full()) fStopped = true;
+    } catch (...) {
+        fError = std::current_exception();
+        fStopped = true;
     }
 }
 

@@ -1,6 +1,7 @@
 // Compiles a streamed recording on a thread of its own while the drawing
 // goes on, so that recording and compiling a large scene share the time of
-// two processors instead of adding up on one.
+// two processors instead of adding up on one. With a single part to run
+// (ParallelParts) it compiles each part on the recording thread.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -38,6 +39,7 @@ public:
 
 private:
     void Work();
+    void Compile(TGLList& part);
     void Close();
 
     TSceneCompiler fCompiler;

@@ -1,7 +1,7 @@
 #include "obj3d/CompiledScene.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <cmath>
 
 namespace tk3d {
@@ -22,7 +22,9 @@ TSizeClass SizeClassOf(float extent) {
     // The binary exponent plus 128, clamped to 1..255, read from the bits
     // (every face is classed): a biased exponent e > 0 is 2^(e - 127), and
     // subnormals (e = 0) lie below 2^-126, all in class 1.
-    const uint32_t e = (std::bit_cast<uint32_t>(extent) >> 23) & 0xFF;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &extent, sizeof bits);  // std::bit_cast is missing from older libc++
+    const uint32_t e = (bits >> 23) & 0xFF;
     return TSizeClass(e == 0 ? 1 : e + 1);
 }
 

@@ -11,6 +11,7 @@ void TWorkProgress::Begin(TWorkPhase phase, int64_t total) {
         fTotal = std::max<int64_t>(total, 0);
         fPhase = phase;
     }
+    if (OnAdvance) OnAdvance();
     CheckCancelled();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace tk3d {
@@ -22,8 +23,13 @@ public:
     // Counts done steps (from any thread) and stops the work once cancelled.
     void Advance(int64_t steps) {
         fDone.fetch_add(steps, std::memory_order_relaxed);
+        if (OnAdvance) OnAdvance();
         CheckCancelled();
     }
+    // Called on the counting thread after each count and each new phase:
+    // a host without a second thread (the browser's worker) reports from
+    // here. Set before the work starts.
+    std::function<void()> OnAdvance;
     void CheckCancelled() const {
         if (fCancelled.load(std::memory_order_relaxed)) throw TWorkCancelled();
     }

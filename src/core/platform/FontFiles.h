@@ -1,6 +1,8 @@
-// Resolution of Windows logical fonts to installed font files: face name,
-// weight and italic flag are matched by fontconfig, whose aliases put the
-// metric-compatible faces in place of the Windows ones.
+// Resolution of Windows logical fonts to font files: face name, weight and
+// italic flag. On the desktop fontconfig matches them, whose aliases put
+// the metric-compatible faces in place of the Windows ones; where there is
+// no fontconfig (the browser) the same aliases pick among the bundled
+// Liberation faces.
 #pragma once
 #include <string>
 
@@ -14,6 +16,14 @@ struct TFontFile {
     bool operator<(const TFontFile& o) const { return Path != o.Path ? Path < o.Path : Index < o.Index; }
 };
 
+// With the host's resolver: fontconfig, or the bundled faces.
 TFontFile ResolveFontFile(const TLogFontW& font);
+
+// The Liberation face in `folder` (holding the files as fonts-liberation
+// names them) that fontconfig's metric aliases would choose: Arial and
+// Helvetica become Sans, their narrow forms Sans Narrow, Times New Roman
+// and serif faces Serif, Courier New and fixed-pitch faces Mono, all others
+// Sans.
+TFontFile ResolveBundledFont(const TLogFontW& font, const std::string& folder);
 
 }  // namespace tk3d

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-namespace tk3d::cli {
+namespace tk3d {
 
 std::vector<uint8_t> EncodePng(const TGLImage& image) {
     if (image.Width <= 0 || image.Height <= 0 ||
@@ -23,4 +23,4 @@ std::vector<uint8_t> EncodePng(const TGLImage& image) {
     return out;
 }
 
-}  // namespace tk3d::cli
+}  // namespace tk3d

@@ -1,4 +1,4 @@
-#include "shell/ViewNavigation.h"
+#include "obj3d/ViewNavigation.h"
 
 #include <algorithm>
 #include <array>

@@ -15,7 +15,7 @@
 
 #include "export/ObjectScenes.h"
 
-namespace tk3d::cli {
+namespace tk3d {
 
 class TGltfBuilder {
 public:
@@ -45,4 +45,4 @@ private:
     std::map<const TGLImage*, int> fImages;
 };
 
-}  // namespace tk3d::cli
+}  // namespace tk3d

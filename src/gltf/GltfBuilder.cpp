@@ -8,7 +8,7 @@
 #include "layoutfile/GlobalState.h"
 #include "objects/BasicRailObject.h"
 
-namespace tk3d::cli {
+namespace tk3d {
 
 namespace {
 
@@ -248,4 +248,4 @@ tinygltf::Model TGltfBuilder::Finish() {
     return std::move(fModel);
 }
 
-}  // namespace tk3d::cli
+}  // namespace tk3d
