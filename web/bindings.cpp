@@ -207,6 +207,7 @@ std::pair<double, double> UpdateScene(TSession& s, TWorkProgress* progress) {
 // Draws one frame; coarse while the view moves and full frames are slow,
 // stepping the coarse level as the desktop's view does.
 json Draw(TSession& s, bool forceFull) {
+    if (!s.Renderer) return {{"ms", 0}, {"coarse", false}};
     UpdateScene(s, nullptr);
     const TViewParams params = ViewParams(s.View);
     TFrameSetup frame;
@@ -287,9 +288,13 @@ EMSCRIPTEN_KEEPALIVE const char* tk3d_start() {
 EMSCRIPTEN_KEEPALIVE const char* tk3d_open(uint8_t* bytes, int size, const char* name, const char* viewJson) {
     TSession& s = Session();
     s.Document.reset();
-    s.Renderer->ClearScene();
     s.SceneStale = true;
     return Guarded([&] {
+        if (!s.Renderer) {
+            free(bytes);
+            return Reply({{"error", "OpenGL: kein aktueller Kontext"}});
+        }
+        s.Renderer->ClearScene();
         const double t0 = NowMs();
         std::vector<uint8_t> data(bytes, bytes + std::max(size, 0));
         free(bytes);
