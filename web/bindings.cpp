@@ -414,7 +414,9 @@ EMSCRIPTEN_KEEPALIVE const char* tk3d_glb() {
         ViewScale = viewScale;
         std::ostringstream out;
         tinygltf::TinyGLTF writer;
-        if (!writer.WriteGltfSceneToStream(&gltf.Model, out, false, true)) return Reply({{"error", "glTF"}});
+        // A stream that ran out of memory stops writing quietly: without
+        // checking it a cut-off file would go out as if it were whole.
+        if (!writer.WriteGltfSceneToStream(&gltf.Model, out, false, true) || !out) return Reply({{"error", "glTF"}});
         const std::string bytes = out.str();
         auto* copy = static_cast<uint8_t*>(malloc(bytes.size()));
         if (!copy) throw std::bad_alloc();
