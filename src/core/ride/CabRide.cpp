@@ -34,8 +34,9 @@ double TCabRide::LookAhead() const { return (kLookAheadDistance + fSpeed / 3.6 *
 
 void TCabRide::Advance(double seconds) {
     if (!Positive(seconds)) return;
-    fRoute.ExtendTo(fPosition + ModelMmPerSecond(fSpeed, fScale) * seconds);
-    fPosition = std::min(fPosition + ModelMmPerSecond(fSpeed, fScale) * seconds, fRoute.Length());
+    const double target = fPosition + ModelMmPerSecond(fSpeed, fScale) * seconds;
+    fRoute.ExtendTo(target);
+    fPosition = std::min(target, fRoute.Length());
     Prepare();
 }
 
