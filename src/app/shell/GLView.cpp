@@ -162,6 +162,7 @@ void TGLView::AdoptScene(TViewScene scene) {
     ++fSceneBuilds;
     fPendingScene = std::move(scene.Scene);
     if (fPendingScene && fPendingScene->Truncated) ReportTruncation();
+    emit SceneArrived();
     if (scene.Error) {
         try {
             std::rethrow_exception(scene.Error);
@@ -291,6 +292,7 @@ void TGLView::DrawFrame(const TViewParams& params) {
     // Software GL draws when asked to finish: the time is the frame's.
     glFinish();
     const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    fFullPicture = fHasScene && frame.Detail == TSceneDetail::Full;
     if (frame.Detail == TSceneDetail::Full) {
         fLastFullFrameSeconds = seconds;
     } else if (seconds > fFrameBudget && fCoarseDetail != TSceneDetail::Coarsest) {

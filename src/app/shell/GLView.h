@@ -71,6 +71,8 @@ public:
     // still for the settle time.
     void SetMotionBudget(double frameSeconds, int64_t coarseVertices);
     int CoarsePaints() const { return fCoarsePaints; }
+    // The last frame drawn showed the whole scene in full detail.
+    bool ShowsFullPicture() const { return fFullPicture; }
     // The level the next moving frame is drawn with.
     TSceneDetail CoarseDetail() const { return fCoarseDetail; }
 
@@ -108,6 +110,8 @@ signals:
     void HomePressed();
     // A frame was drawn (what lies over the view draws itself again).
     void FramePainted();
+    // A compiled scene arrived and waits to be uploaded and shown.
+    void SceneArrived();
     // The left button was pressed and released without a drag, at this
     // device pixel.
     void Clicked(QPointF devicePixel);
@@ -158,6 +162,7 @@ private:
     int fSceneBuilds = 0;
     int fPaints = 0;
     int fCoarsePaints = 0;
+    bool fFullPicture = false;
     // The view of the last frame, to tell motion from a repaint.
     TViewParams fLastParams;
     double fFrameBudget;
