@@ -1,6 +1,7 @@
 // Prints a hash of every array of a layout's compiled scene (as `info`
-// compiles it, with landscape), so that a change meant to make compiling
-// faster can show that the scene stayed the same bit for bit. The compile
+// compiles it, with landscape; triangles and shape instances as drawn), so
+// that a change meant to make compiling faster can show that the scene
+// stayed the same bit for bit. The compile
 // times (wall clock and processor) go to stderr.
 //
 //   tk3d-scene-hash FILE.tkl...
@@ -47,13 +48,34 @@ struct TSceneHashes {
     uint64_t Triangles, Lines, Points, Texts, Textures, Box;
 };
 
+// Triangles as drawn: each corner with all it is drawn with, and each
+// triangle's size class, in their order. How the corners are stored (which
+// vertices they share, where a state's batches split) does not count, and
+// a state is hashed where it changes.
+void HashTriangles(THash& t, const std::vector<TTriangleBatch>& batches) {
+    const TTriangleState* last = nullptr;
+    for (const TTriangleBatch& b : batches) {
+        const TTriangleState& s = b.State;
+        if (!last || !(*last == s))
+            t.Value(s.CullEnabled), t.Value(s.CullFace), t.Value(s.Texture), t.Value(s.TexEnv);
+        last = &s;
+        for (size_t i = 0; i + 2 < b.CornerCount(); i += 3) {
+            for (size_t k = i; k < i + 3; ++k) {
+                const TTriangleVertex c = b.Corner(k);
+                t.Value(c.Pos), t.Value(c.Tex), t.Value(c.Color);
+            }
+            t.Value(b.Sizes[i / 3]);
+        }
+    }
+}
+
 TSceneHashes HashScene(const TCompiledScene& scene) {
     TSceneHashes h{};
     THash t;
-    for (const TTriangleBatch& b : scene.Triangles) {
-        const TTriangleState& s = b.State;
-        t.Value(s.CullEnabled), t.Value(s.CullFace), t.Value(s.Texture), t.Value(s.TexEnv);
-        t.Array(b.Vertices), t.Array(b.Indices), t.Array(b.Tex), t.Array(b.Sizes);
+    HashTriangles(t, scene.Triangles);
+    for (const TSceneShape& shape : scene.Shapes) {
+        HashTriangles(t, shape.Triangles);
+        t.Array(shape.Instances);
     }
     h.Triangles = t.Get();
     THash l;
