@@ -75,8 +75,9 @@ TEST(LargeScene, BigBatchesContinueInBatchesOfTheSameStateRightAfterThem) {
 }
 
 TEST(LargeScene, FaceBatchesFitSixteenBitIndicesAndKnowTheirBoxes) {
-    // One primitive of 30,000 triangles and one of 20,000 quads, along X:
-    // each goes on in a further batch, element by element.
+    // One primitive of 30,000 triangles and one of 20,000 quads, along X
+    // (their heights keep neighbours from sharing corners): each goes on
+    // in a further batch, element by element.
     GL gl;
     gl.Begin(GL::TRIANGLES);
     for (int i = 0; i < 30000; ++i)
@@ -84,7 +85,7 @@ TEST(LargeScene, FaceBatchesFitSixteenBitIndicesAndKnowTheirBoxes) {
     gl.End();
     gl.Begin(GL::QUADS);
     for (int i = 0; i < 20000; ++i)
-        for (auto [x, y] : {std::pair{i, 2}, {i + 1, 2}, {i + 1, 3}, {i, 3}}) gl.Vertex(x, y, 0);
+        for (auto [x, y] : {std::pair{i, 2}, {i + 1, 2}, {i + 1, 3}, {i, 3}}) gl.Vertex(x, y, i % 5);
     gl.End();
     const TCompiledScene s = CompileScene(gl.List());
     EXPECT_EQ(s.TriangleCount(), 30000 + 2 * 20000);

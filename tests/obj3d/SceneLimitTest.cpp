@@ -11,20 +11,20 @@
 namespace tk3d {
 namespace {
 
-// Quads side by side along X (four vertices, six indices and two size
-// classes: 90 bytes a quad), a line under each (32 bytes), then one point
-// far away.
+// Quads apart along X, sharing no corner (four vertices, six indices and
+// two size classes: 90 bytes a quad), a line under each (32 bytes), then
+// one point far away.
 void Record(GL& gl, int quads) {
     for (int i = 0; i < quads; ++i) {
         gl.Begin(GL::QUADS);
-        gl.Vertex(i, 0, 0);
-        gl.Vertex(i + 1, 0, 0);
-        gl.Vertex(i + 1, 1, 0);
-        gl.Vertex(i, 1, 0);
+        gl.Vertex(2 * i, 0, 0);
+        gl.Vertex(2 * i + 1, 0, 0);
+        gl.Vertex(2 * i + 1, 1, 0);
+        gl.Vertex(2 * i, 1, 0);
         gl.End();
         gl.Begin(GL::LINES);
-        gl.Vertex(i, -1, 0);
-        gl.Vertex(i + 1, -1, 0);
+        gl.Vertex(2 * i, -1, 0);
+        gl.Vertex(2 * i + 1, -1, 0);
         gl.End();
     }
     gl.Begin(GL::POINTS);
@@ -49,8 +49,8 @@ TEST(SceneLimit, LaterPrimitivesAreLeftOutOnceTheLimitIsReached) {
     EXPECT_EQ(s.PointCount(), 0);
     // What is drawn is the beginning of the recording, bounded as drawn.
     EXPECT_EQ(s.Box.Min.X, 0);
-    EXPECT_EQ(s.Box.Max.X, 10);
-    EXPECT_EQ(s.Triangles[0].Corner(s.Triangles[0].CornerCount() - 1).Pos[0], 9);
+    EXPECT_EQ(s.Box.Max.X, 19);
+    EXPECT_EQ(s.Triangles[0].Corner(s.Triangles[0].CornerCount() - 1).Pos[0], 18);
 }
 
 TEST(SceneLimit, ScenesWithinTheLimitAreWhole) {

@@ -7,13 +7,15 @@ namespace tk3d::compile {
 namespace {
 
 // The vertices [first, first + count) of the primitive, whole elements, as
-// triangles that share them (a quad keeps four).
+// triangles that share them (a quad keeps four) and the equal vertices
+// recently stored in the batch.
 void AddFaceRange(TSceneBatches& batches, const TTriangleState& state, uint32_t mode, const TPrimVertices& prim,
                   size_t first, size_t count) {
     const size_t triangles = FaceTriangles(mode, count);
     if (triangles == 0) return;
     const size_t indices = 3 * triangles;
-    TTriangleBatch& out = batches.Triangles(state, count, indices);
+    const TFaceTarget target = batches.Triangles(state, count, indices);
+    TTriangleBatch& out = target.Batch;
     const bool textured = out.State.Texture >= 0;
     MakeRoom(out.Vertices, count, kFaceBatchVertices);
     MakeRoom(out.Indices, indices, kFaceBatchIndices);
@@ -22,19 +24,18 @@ void AddFaceRange(TSceneBatches& batches, const TTriangleState& state, uint32_t 
     out.Sizes.resize(out.Sizes.size() + triangles);
     const TSceneVertex* v = prim.Out.data() + first;
     TElementSizer sizes(v, out.Sizes.data() + out.Sizes.size() - triangles);
-    const uint32_t base = uint32_t(out.Vertices.size());
-    out.Vertices.insert(out.Vertices.end(), v, v + count);
+    const size_t stored = out.Vertices.size();
+    const uint32_t* where = target.Recent.Store(out, v, textured ? prim.Tex.data() + first : nullptr, count);
     GrowBox(out.Box, v, count);
-    const auto from = std::ptrdiff_t(first), to = std::ptrdiff_t(first + count);
-    if (textured) out.Tex.insert(out.Tex.end(), prim.Tex.begin() + from, prim.Tex.begin() + to);
     out.Indices.resize(out.Indices.size() + indices);
     uint32_t* w = out.Indices.data() + out.Indices.size() - indices;
     SplitFaces(mode, uint32_t(count), [&](uint32_t element, auto... corners) {
         AddToSizes(sizes, element, corners...);
-        ((*w++ = base + corners.V), ...);
+        ((*w++ = where[corners.V]), ...);
     });
-    batches.Spend(count * (sizeof(TSceneVertex) + (textured ? sizeof(TTexCoord) : 0)) +
-                  indices * sizeof(uint32_t) + triangles);
+    const size_t added = out.Vertices.size() - stored;
+    batches.Spend(added * (sizeof(TSceneVertex) + (textured ? sizeof(TTexCoord) : 0)) + indices * sizeof(uint32_t) +
+                  triangles);
 }
 
 }  // namespace

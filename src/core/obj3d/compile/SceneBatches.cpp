@@ -1,6 +1,7 @@
 #include "obj3d/compile/SceneBatches.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "obj3d/compile/GrowingArrays.h"
 
@@ -24,21 +25,43 @@ void GrowBox(TBox3& box, const TSceneVertex* v, size_t n) {
     box.Add(hi[0], hi[1], hi[2]);
 }
 
-TTriangleBatch& TSceneBatches::Triangles(const TTriangleState& s, size_t vertices, size_t indices) {
-    auto it = std::find_if(fLastTriangles.begin(), fLastTriangles.end(), [&s](const auto& e) { return e.first == s; });
+const uint32_t* TRecentVertices::Store(TTriangleBatch& b, const TSceneVertex* v, const TTexCoord* tex,
+                                       size_t count) {
+    if (fWhere.size() < count) fWhere.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        uint64_t word[2], texWord = 0;
+        std::memcpy(word, &v[i], sizeof word);
+        if (tex) std::memcpy(&texWord, &tex[i], sizeof texWord);
+        const uint64_t key =
+            word[0] * 0x9e3779b97f4a7c15ULL ^ word[1] * 0xc2b2ae3d27d4eb4fULL ^ texWord * 0x165667b19e3779f9ULL;
+        uint32_t& slot = fSlots[key >> (64 - kBits)];
+        const bool equal = slot < b.Vertices.size() && std::memcmp(&b.Vertices[slot], &v[i], sizeof *v) == 0 &&
+                           (!tex || std::memcmp(&b.Tex[slot], &tex[i], sizeof *tex) == 0);
+        if (!equal) {
+            slot = uint32_t(b.Vertices.size());
+            b.Vertices.push_back(v[i]);
+            if (tex) b.Tex.push_back(tex[i]);
+        }
+        fWhere[i] = slot;
+    }
+    return fWhere.data();
+}
+
+TFaceTarget TSceneBatches::Triangles(const TTriangleState& s, size_t vertices, size_t indices) {
+    auto it = std::find_if(fLastTriangles.begin(), fLastTriangles.end(), [&s](const auto& e) { return e.State == s; });
     if (it == fLastTriangles.end()) {
-        fLastTriangles.emplace_back(s, fScene.Triangles.size());
+        fLastTriangles.push_back({s, fScene.Triangles.size()});
         fScene.Triangles.emplace_back().State = s;
-        return fScene.Triangles.back();
+        return {fScene.Triangles.back(), *fLastTriangles.back().Recent};
     }
     // The last batch of this state, or a new one after it.
-    const size_t at = it->second;
-    if (BatchHasRoom(fScene.Triangles[at], vertices, indices)) return fScene.Triangles[at];
-    for (auto& [state, last] : fLastTriangles) last += last > at ? 1 : 0;
-    it->second = at + 1;
+    const size_t at = it->At;
+    if (BatchHasRoom(fScene.Triangles[at], vertices, indices)) return {fScene.Triangles[at], *it->Recent};
+    for (auto& last : fLastTriangles) last.At += last.At > at ? 1 : 0;
+    it->At = at + 1;
     TTriangleBatch& b = *fScene.Triangles.emplace(fScene.Triangles.begin() + std::ptrdiff_t(at + 1));
     b.State = s;
-    return b;
+    return {b, *it->Recent};
 }
 
 template <class TBatch>

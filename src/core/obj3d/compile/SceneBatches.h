@@ -3,15 +3,41 @@
 // still take.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "obj3d/CompiledScene.h"
 
 namespace tk3d::compile {
+
+// The vertices lately added to a state's triangle batches, found by a hash
+// of their bits, so that a vertex equal to one of them is stored once:
+// track strips share their arcs, terrain triangles their corners. A slot
+// only names a candidate, taken when its vertex is equal bit for bit, so
+// slots left from an earlier batch of the state do no harm.
+class TRecentVertices {
+public:
+    // Adds `count` vertices (with their texture coordinates where `tex` is
+    // not null) to `b`, each unless an equal recent one is there, and gives
+    // the index in `b` of each.
+    const uint32_t* Store(TTriangleBatch& b, const TSceneVertex* v, const TTexCoord* tex, size_t count);
+
+private:
+    static constexpr int kBits = 10;
+    std::array<uint32_t, size_t(1) << kBits> fSlots{};
+    std::vector<uint32_t> fWhere;
+};
+
+// The batch a primitive's triangles go to, and its recent vertices.
+struct TFaceTarget {
+    TTriangleBatch& Batch;
+    TRecentVertices& Recent;
+};
 
 class TSceneBatches {
 public:
@@ -26,7 +52,7 @@ public:
 
     // The batch of a state with room for `vertices` more vertices and
     // `indices` more indices.
-    TTriangleBatch& Triangles(const TTriangleState& state, size_t vertices, size_t indices);
+    TFaceTarget Triangles(const TTriangleState& state, size_t vertices, size_t indices);
     // The batch of a line width (point size) and sides with room for
     // `count` more vertices.
     TLineBatch& Lines(float width, uint32_t sides, size_t count);
@@ -47,7 +73,12 @@ private:
     size_t fBytesLeft;
     TSizedIndex fLineBatch, fPointBatch;
     // Each state's last triangle batch (states are few).
-    std::vector<std::pair<TTriangleState, size_t>> fLastTriangles;
+    struct TLastTriangles {
+        TTriangleState State;
+        size_t At;
+        std::unique_ptr<TRecentVertices> Recent = std::make_unique<TRecentVertices>();
+    };
+    std::vector<TLastTriangles> fLastTriangles;
 };
 
 // A batch's box grown by vertices.
