@@ -80,12 +80,15 @@ TMatrix4 TMatrix4::Ortho(double left, double right, double bottom, double top, d
 }
 
 TMatrix4 TMatrix4::operator*(const TMatrix4& o) const {
+    // Column by column, each a sum of this matrix's columns: the rows of a
+    // column are added side by side (every element still sums its terms
+    // from k = 0 up, from zero).
     TMatrix4 r;
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) {
-            double s = 0;
-            for (int k = 0; k < 4; ++k) s += (*this)(row, k) * o(k, col);
-            r(row, col) = s;
+    r.m.fill(0);
+    for (size_t col = 0; col < 4; ++col)
+        for (size_t k = 0; k < 4; ++k) {
+            const double f = o.m[col * 4 + k];
+            for (size_t row = 0; row < 4; ++row) r.m[col * 4 + row] += m[k * 4 + row] * f;
         }
     return r;
 }

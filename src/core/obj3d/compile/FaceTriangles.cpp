@@ -26,14 +26,15 @@ void AddFaceRange(TSceneBatches& batches, const TTriangleState& state, uint32_t 
     TElementSizer sizes(v, out.Sizes.data() + out.Sizes.size() - triangles);
     const size_t stored = out.Vertices.size();
     const uint32_t* where = target.Recent.Store(out, v, textured ? prim.Tex.data() + first : nullptr, count);
-    GrowBox(out.Box, v, count);
+    // A vertex shared with an earlier one is in the box already.
+    const size_t added = out.Vertices.size() - stored;
+    GrowBox(out.Box, out.Vertices.data() + stored, added);
     out.Indices.resize(out.Indices.size() + indices);
     uint32_t* w = out.Indices.data() + out.Indices.size() - indices;
     SplitFaces(mode, uint32_t(count), [&](uint32_t element, auto... corners) {
         AddToSizes(sizes, element, corners...);
         ((*w++ = where[corners.V]), ...);
     });
-    const size_t added = out.Vertices.size() - stored;
     batches.Spend(added * (sizeof(TSceneVertex) + (textured ? sizeof(TTexCoord) : 0)) + indices * sizeof(uint32_t) +
                   triangles);
 }

@@ -14,6 +14,7 @@
 #include "obj3d/Matrices.h"
 #include "obj3d/compile/AttribState.h"
 #include "obj3d/compile/FaceSplit.h"
+#include "obj3d/compile/GrowingArrays.h"
 #include "obj3d/compile/PrimVertices.h"
 #include "obj3d/compile/PrimitiveOutput.h"
 #include "obj3d/compile/SceneBatches.h"
@@ -227,16 +228,18 @@ private:
     bool CallAsInstance(const TGLList& list, int depth) {
         if (fInstancing == TInstancing::Off || fInBegin || depth >= kMaxListNesting || fState.BoundTexture != 0)
             return false;
-        const TListFacts& facts = fListFacts.Of(list);
+        // A shape recurs mostly in runs (a track's ties): the use of the
+        // last call is checked before the key is built and looked up.
+        const bool again = fLastUse && fLastUse->List == &list && SameState(fLastUse->State, fState);
+        const TListFacts& facts = again ? *fLastUse->Facts : fListFacts.Of(list);
         if (!facts.Instanceable || fMatrices.size() + facts.MatrixDepth > kMaxMatrixDepth ||
             fAttribStack.size() + facts.AttribDepth > kMaxAttribDepth || !IsFiniteAffine(Top()))
             return false;
-        // A shape recurs mostly in runs (a track's ties): the use of the
-        // last call is checked before the key is built and looked up.
-        if (!fLastUse || fLastUse->List != &list || !SameState(fLastUse->State, fState)) {
+        if (!again) {
             TShapeUse& found = fShapeUses[ShapeKey(list, fState)];
             found.List = &list;
             found.State = fState;
+            found.Facts = &facts;
             fLastUse = &found;
         }
         TShapeUse& use = *fLastUse;
@@ -245,16 +248,18 @@ private:
         if (Full()) return true;
         if (use.Shape >= 0) {
             TSceneShape& shape = Scene.Shapes[size_t(use.Shape)];
+            // A tie's shape has hundreds of thousands of instances.
+            MakeRoom(shape.Instances, 1, kSegmentVertices);
             shape.Instances.push_back(InstanceOf(Top()));
             fBatches.Spend(sizeof(TShapeInstance));
             for (const TDPoint& e : shape.Extremes) {
-                const TDPoint p = Top().TransformPoint(e);
+                const TDPoint p = PlacedPoint(Top(), e);
                 Scene.Box.Add(p.X, p.Y, p.Z);
             }
         }
         fState = use.Exit;
         fVertexStateStale = true;
-        if (!(use.ExitMatrix == TMatrix4::Identity())) fMatrices.back() = Top() * use.ExitMatrix;
+        if (use.ExitMoves) fMatrices.back() = Top() * use.ExitMatrix;
         return true;
     }
 
@@ -268,6 +273,7 @@ private:
         use.Compiled = true;
         use.Exit = shape.fState;
         use.ExitMatrix = shape.Top();
+        use.ExitMoves = !(use.ExitMatrix == TMatrix4::Identity());
         TCompiledScene& s = shape.Scene;
         if (s.Triangles.empty() && s.Lines.empty() && s.Points.empty()) return;
         use.Shape = int32_t(Scene.Shapes.size());

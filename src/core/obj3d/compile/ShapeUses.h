@@ -1,11 +1,14 @@
 // Lists called more than once with one state become shapes drawn as
 // instances: what the compiler keeps of each such call.
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "obj3d/CompiledScene.h"
+#include "obj3d/ListFacts.h"
 #include "obj3d/Matrices.h"
 #include "obj3d/compile/AttribState.h"
 
@@ -16,11 +19,13 @@ namespace tk3d::compile {
 struct TShapeUse {
     const TGLList* List = nullptr;
     TAttribState State;  // the list is called with
+    const TListFacts* Facts = nullptr;
     uint32_t Calls = 0;
     bool Compiled = false;
     int32_t Shape = -1;  // index into TCompiledScene::Shapes, -1 when it draws nothing
     TAttribState Exit;
     TMatrix4 ExitMatrix;
+    bool ExitMoves = false;  // ExitMatrix is not the identity
 };
 
 // The state a list is called with, as a key: the list's drawing and the
@@ -36,5 +41,17 @@ std::vector<TDPoint> ExtremesOf(const TSceneShape& shape);
 // Whether an instance can stand for the matrix: finite and affine.
 bool IsFiniteAffine(const TMatrix4& m);
 TShapeInstance InstanceOf(const TMatrix4& m);
+
+// m.TransformPoint(p) for a finite affine m, whose fourth row gives 1
+// for a finite point and makes any other point not a number: every tie
+// places its shape's corners.
+inline TDPoint PlacedPoint(const TMatrix4& m, const TDPoint& p) {
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z)) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        return {nan, nan, nan};
+    }
+    const auto row = [&m, &p](int r) { return m(r, 0) * p.X + m(r, 1) * p.Y + m(r, 2) * p.Z + m(r, 3); };
+    return {row(0), row(1), row(2)};
+}
 
 }  // namespace tk3d::compile
