@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include "EglContext.h"
 #include "Framebuffer.h"
@@ -151,13 +152,14 @@ int main(int argc, char** argv) {
         renderer.OnGLError = [&](const std::string& m) { errors += m + "\n"; };
         TCompiledScene scene;
         const double flattenTime = Seconds([&] { scene = CompileScene(list); });
-        const double uploadTime = Seconds([&] {
-            renderer.SetScene(scene);
-            glFinish();
-        });
         std::printf("scene: %lld line segments, %lld triangles, %zu calls recorded in %.3f s\n",
                     (long long)scene.LineCount(), (long long)scene.TriangleCount(), list.Calls().size(),
                     recordTime);
+        // As the viewer uploads: each batch freed once uploaded (the box stays).
+        const double uploadTime = Seconds([&] {
+            renderer.SetScene(std::move(scene));
+            glFinish();
+        });
 
         TViewParams view;
         view.ViewWidth = width;

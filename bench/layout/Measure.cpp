@@ -15,6 +15,7 @@
 
 #include "EglContext.h"
 #include "Framebuffer.h"
+#include "MemoryPhases.h"
 #include "OffscreenRender.h"
 #include "QtImage.h"
 #include "SceneRenderer.h"
@@ -53,20 +54,16 @@ struct TTimes {
     double Wall = 0, Cpu = 0;
 };
 
-// Median wall-clock and processor times of a few runs; `clear` runs
-// untimed before each, so that freeing the previous run's result is not
-// counted.
-TTimes MedianOf(
-    int runs, const std::function<void()>& f, const std::function<void()>& clear = [] {}) {
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
-        clear();
+// Wall-clock and processor times of the runs of one step.
+struct TSamples {
+    std::vector<double> Wall, Cpu;
+    void Time(const std::function<void()>& f) {
         const double cpu0 = CpuSeconds();
-        wall.push_back(Seconds(f));
-        cpu.push_back(CpuSeconds() - cpu0);
+        Wall.push_back(Seconds(f));
+        Cpu.push_back(CpuSeconds() - cpu0);
     }
-    return {Median(wall), Median(cpu)};
-}
+    TTimes Medians() const { return {Median(Wall), Median(Cpu)}; }
+};
 
 int64_t PeakRss() {
     rusage usage{};
@@ -157,34 +154,32 @@ TFrameSetup Frame(const TSceneExtent& extent, double rotX, double rotZ) {
 
 TMeasures MeasureLayout(const std::string& path, int frames) {
     TMeasures m;
+    TMemoryPhases phases(std::cerr);
     m.FileBytes = int64_t(ReadBytes(path).size());
-    m.ReadSeconds = MedianOf(5, [&] { ReadBytes(path); }).Wall;
-    std::unique_ptr<TRailList> doc;
-    // Each load as the first of the process: no terrain triangles reused
-    // from the load before.
-    const TTimes load = MedianOf(
-        5, [&] { doc = LoadLayout(path); },
-        [&] {
-            doc.reset();
-            ForgetTriangulations();
-        });
-    m.LoadSeconds = load.Wall;
-    m.LoadCpuSeconds = load.Cpu;
-    m.Pieces = doc->Count();
+    TSamples read;
+    for (int i = 0; i < 5; ++i) read.Time([&] { ReadBytes(path); });
+    m.ReadSeconds = read.Medians().Wall;
+    phases.End("read");
 
+    // First one pass as the viewer opens a layout: one load, one compile,
+    // upload and frames. The memory figures are this pass's: loads and
+    // compiles repeated before it left the heap scattered with memory the
+    // viewer never holds (40 MB more resident for L).
+    TSamples load, compile;
+    std::unique_ptr<TRailList> doc;
+    load.Time([&] { doc = LoadLayout(path); });
+    m.Pieces = doc->Count();
+    phases.End("load");
     // As the 3D view does: the scene is compiled for the overview's scale.
     TSceneExtent extent;
     TCompiledScene scene;
-    const TTimes compile = MedianOf(
-        3,
-        [&] {
-            extent = DocumentExtent(*doc);
-            ViewScale = Frame(extent, 0, 0).View.ViewScale;
-            scene = CompileDocument(*doc, true);
-        },
-        [&] { scene = {}; });
-    m.CompileSeconds = compile.Wall;
-    m.CompileCpuSeconds = compile.Cpu;
+    const auto compileScene = [&] {
+        extent = DocumentExtent(*doc);
+        ViewScale = Frame(extent, 0, 0).View.ViewScale;
+        scene = CompileDocument(*doc, true);
+    };
+    compile.Time(compileScene);
+    phases.End("compile");
     for (const TTriangleBatch& b : scene.Triangles) m.Vertices += int64_t(b.Vertices.size());
     for (const TLineBatch& b : scene.Lines) m.Vertices += int64_t(b.Vertices.size());
     for (const TPointBatch& b : scene.Points) m.Vertices += int64_t(b.Vertices.size());
@@ -201,30 +196,52 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
     m.Truncated = scene.Truncated;
     m.OpenPeakRssBytes = PeakRss();
     const TFrameSetup walk = WalkFrame(*doc, extent, scene.Box);
-
-    TEglContext context;
-    TSceneRenderer renderer;
-    std::string errors;
-    renderer.OnGLError = [&](const std::string& message) { errors += message + '\n'; };
-    TFramebuffer target(kWidth, kHeight);
-    m.UploadSeconds = Seconds([&] {
-        renderer.SetScene(std::move(scene));
-        glFinish();
-    });
-    m.FrameOverviewSeconds = FrameSeconds(renderer, Frame(extent, 0, 0), frames);
-    TFrameSetup rotated = Frame(extent, 300, 20);
-    m.FrameRotatedSeconds = FrameSeconds(renderer, rotated, frames);
-    m.FrameWalkSeconds = FrameSeconds(renderer, walk, frames);
-    // As the view does: coarser while the moving frame is over its budget.
-    constexpr double kMotionBudgetSeconds = 0.05;
-    for (int level = 1; level <= kCoarseLevels; ++level) {
-        rotated.Detail = TSceneDetail(level);
-        m.FrameCoarseSeconds = FrameSeconds(renderer, rotated, frames);
-        m.CoarseLevel = level;
-        if (m.FrameCoarseSeconds <= kMotionBudgetSeconds) break;
+    {
+        TEglContext context;
+        TSceneRenderer renderer;
+        std::string errors;
+        renderer.OnGLError = [&](const std::string& message) { errors += message + '\n'; };
+        TFramebuffer target(kWidth, kHeight);
+        phases.End("GL context");
+        m.UploadSeconds = Seconds([&] {
+            renderer.SetScene(std::move(scene));
+            glFinish();
+        });
+        phases.End("upload");
+        m.FrameOverviewSeconds = FrameSeconds(renderer, Frame(extent, 0, 0), frames);
+        TFrameSetup rotated = Frame(extent, 300, 20);
+        m.FrameRotatedSeconds = FrameSeconds(renderer, rotated, frames);
+        m.FrameWalkSeconds = FrameSeconds(renderer, walk, frames);
+        phases.End("full frames");
+        // As the view does: coarser while the moving frame is over its budget.
+        constexpr double kMotionBudgetSeconds = 0.05;
+        for (int level = 1; level <= kCoarseLevels; ++level) {
+            rotated.Detail = TSceneDetail(level);
+            m.FrameCoarseSeconds = FrameSeconds(renderer, rotated, frames);
+            m.CoarseLevel = level;
+            if (m.FrameCoarseSeconds <= kMotionBudgetSeconds) break;
+        }
+        phases.End("coarse frames");
+        if (!errors.empty()) throw ETk3dError(errors);
+        m.PeakRssBytes = PeakRss();
     }
-    if (!errors.empty()) throw ETk3dError(errors);
-    m.PeakRssBytes = PeakRss();
+
+    // Further runs for the medians, each load as the first of the process:
+    // no terrain triangles reused from the load before.
+    for (int i = 1; i < 5; ++i) {
+        doc.reset();
+        ForgetTriangulations();
+        load.Time([&] { doc = LoadLayout(path); });
+    }
+    for (int i = 1; i < 3; ++i) {
+        scene = {};
+        compile.Time(compileScene);
+    }
+    const TTimes loadTimes = load.Medians(), compileTimes = compile.Medians();
+    m.LoadSeconds = loadTimes.Wall;
+    m.LoadCpuSeconds = loadTimes.Cpu;
+    m.CompileSeconds = compileTimes.Wall;
+    m.CompileCpuSeconds = compileTimes.Cpu;
     return m;
 }
 

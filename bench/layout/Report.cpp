@@ -40,7 +40,7 @@ void PrintTable(std::ostream& out, const std::vector<TLayoutResult>& results) {
     }
     out << "(times in ms, medians; open = load + compile, open cpu = its processor time; frames 1600x1200 "
            "off-screen, overview and rotated 300,0,20, walk = standing at eye height at the layout's centre looking along its longer side, coarse = rotated as drawn while moving, at the first level of coarseness (1-3) within 50 ms; vert MB = vertex and "
-           "index memory of the scene; RSS open = peak before GL exists)\n";
+           "index memory of the scene; RSS of one load, compile, upload and the frames as the viewer opens a file: open = peak before GL exists)\n";
 }
 
 void PrintJson(std::ostream& out, const std::vector<TLayoutResult>& results) {
@@ -54,11 +54,13 @@ void PrintJson(std::ostream& out, const std::vector<TLayoutResult>& results) {
                    results[i].Name.c_str(), m.Pieces, (long long)m.FileBytes, m.ReadSeconds, m.LoadSeconds,
                    m.CompileSeconds, std::max(m.FrameOverviewSeconds, m.FrameRotatedSeconds))
             << Line(
-                   "\"vertices\": %lld, \"batches\": %lld, \"peakRssBytes\": %lld, \"uploadSeconds\": %.6f, "
+                   "\"vertices\": %lld, \"batches\": %lld, \"openPeakRssBytes\": %lld, \"peakRssBytes\": %lld, "
+                   "\"uploadSeconds\": %.6f, "
                    "\"frameOverviewSeconds\": %.6f, \"frameRotatedSeconds\": %.6f, \"loadCpuSeconds\": %.6f, "
                    "\"compileCpuSeconds\": %.6f, \"truncated\": %s, \"vertexBytes\": %lld, "
                    "\"frameCoarseSeconds\": %.6f, \"coarseLevel\": %d, \"frameWalkSeconds\": %.6f}",
-                   (long long)m.Vertices, (long long)m.Batches, (long long)m.PeakRssBytes, m.UploadSeconds,
+                   (long long)m.Vertices, (long long)m.Batches, (long long)m.OpenPeakRssBytes, (long long)m.PeakRssBytes,
+                   m.UploadSeconds,
                    m.FrameOverviewSeconds, m.FrameRotatedSeconds, m.LoadCpuSeconds, m.CompileCpuSeconds,
                    m.Truncated ? "true" : "false", (long long)m.VertexBytes, m.FrameCoarseSeconds, m.CoarseLevel,
                    m.FrameWalkSeconds);

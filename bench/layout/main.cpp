@@ -18,7 +18,8 @@
 // of once per scene, to measure what sharing them saves.
 //
 // Every layout is measured in a fresh process of this program, so that its
-// peak memory is its own. The files are written into the cache folder
+// peak memory is its own; that process tells on stderr where the memory
+// goes, phase by phase, and what the scene's arrays take. The files are written into the cache folder
 // (default bench/cache of the source tree); --reuse takes them from there
 // when they exist.
 #include <algorithm>

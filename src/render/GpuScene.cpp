@@ -59,6 +59,11 @@ TGpuScene::TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, bool i
                      int64_t coarseLineVertices) {
     Upload(scene, &scene, instancing, coarseVertices, coarseLineVertices);
     fTexts = std::make_unique<TTextLayer>(scene.Texts, rasterizer);
+    // Texts and pictures live on in the atlas and the textures: the scene
+    // keeps nothing that was uploaded, however long its owner holds it.
+    // (Assigning {} would keep their capacity.)
+    std::vector<TSceneText>().swap(scene.Texts);
+    std::vector<TSceneTexture>().swap(scene.Textures);
 }
 
 void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, bool instancing,

@@ -204,15 +204,24 @@ TEST_F(RenderTest, CoarseFramesDrawCurvesBeyondTheLineBudgetInLongerChords) {
 }
 
 TEST_F(RenderTest, AScenePassedWholeIsFreedAsItIsUploaded) {
-    fRenderer->SetScene(Scene());
+    // With a label, whose text goes into the atlas.
+    const auto labelled = [] {
+        TCompiledScene scene = Scene();
+        TSceneText label{{500, -100, 0}, {0, 1, 0}, {0, 0, 0, 255}, {}, "Bf"};
+        label.Font.lfHeight = 14;
+        scene.Texts.push_back(label);
+        return scene;
+    };
+    fRenderer->SetScene(labelled());
     const QImage kept = RenderQImage(*fRenderer, Overview(TSceneDetail::Full));
-    TCompiledScene scene = Scene();
+    TCompiledScene scene = labelled();
     fRenderer->SetScene(std::move(scene));
     for (const TTriangleBatch& b : scene.Triangles) {
         EXPECT_EQ(b.Vertices.capacity(), 0u);
         EXPECT_EQ(b.Indices.capacity(), 0u);
     }
     for (const TLineBatch& b : scene.Lines) EXPECT_EQ(b.Vertices.capacity(), 0u);
+    EXPECT_EQ(scene.Texts.capacity(), 0u);
     EXPECT_EQ(RenderQImage(*fRenderer, Overview(TSceneDetail::Full)), kept);
     EXPECT_EQ(fErrors, "");
 }
