@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     });
     // A picture counts once it was handed to the screen.
     QObject::connect(&view, &QOpenGLWidget::frameSwapped, [&] {
-        if (arrived < 0 || !view.HasScene()) return;
+        if (arrived < 0 || !view.ShowsScene()) return;
         const double now = Ms(clock);
         if (firstPicture < 0) firstPicture = now;
         if (view.ShowsFullPicture() && fullPicture < 0) {

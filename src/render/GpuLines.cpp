@@ -104,13 +104,11 @@ uint32_t TGpuSegments::SeenSides(const TNormalCone& cone, const std::array<doubl
     return kBoth;
 }
 
-TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse) {
+TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse, bool full) {
     fLook = {LinePixels(batch.Width), batch.Sides == GL::FRONT_AND_BACK ? 0 : batch.Sides, false};
     fLook.Thin = fLook.Pixels == 1;
     fPlain = fLook.Thin && fLook.Sides == 0;
-    fFull = {PaddedSegments(batch.Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, batch.Faces) : 0};
-    fFullRange = {0, int64_t(batch.Vertices.size() / 2)};
-    if (fLook.Sides) fFullRuns = RunsOf(batch.Vertices, batch.Faces, fFullRange);
+    if (full) UploadFull(batch);
     if (coarse) {
         fHasCoarse = true;
         fCoarse = {PaddedSegments(coarse->Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, coarse->Faces) : 0};
@@ -120,6 +118,12 @@ TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse) {
             if (fLook.Sides) fLevelRuns[size_t(level)] = RunsOf(coarse->Vertices, coarse->Faces, r);
         }
     }
+}
+
+void TGpuSegments::UploadFull(const TLineBatch& batch) {
+    fFull = {PaddedSegments(batch.Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, batch.Faces) : 0};
+    fFullRange = {0, int64_t(batch.Vertices.size() / 2)};
+    if (fLook.Sides) fFullRuns = RunsOf(batch.Vertices, batch.Faces, fFullRange);
 }
 
 TGpuSegments::TGpuSegments(const TPointBatch& batch) {

@@ -15,8 +15,10 @@ namespace tk3d {
 class TGpuSegments {
 public:
     // Needs the context current that draws and destroys it. A line batch
-    // may have a coarse copy (each level a run of whole segments).
-    TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse);
+    // may have a coarse copy (each level a run of whole segments). Without
+    // `full`, only the copy goes up now and UploadFull adds the rest.
+    TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse, bool full = true);
+    void UploadFull(const TLineBatch& batch);
     explicit TGpuSegments(const TPointBatch& batch);
     ~TGpuSegments();
     TGpuSegments(const TGpuSegments&) = delete;

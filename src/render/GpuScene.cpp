@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 #include "CoarseCopy.h"
@@ -49,25 +51,45 @@ GLint Wrap(uint32_t wrap) { return wrap == GL::CLAMP ? GL_CLAMP_TO_EDGE : GLint(
 
 }  // namespace
 
+struct TGpuScene::TUploadState {
+    TFaceCuts FaceCuts{};
+    std::array<uint32_t, kCoarseLevels> ChordStep{};
+    std::array<TSizeHistogram, kCoarseLevels> ChordSizes{};
+    std::array<TLineLevel, kCoarseLevels> LineLevels{};
+    TCutCounters Counters{};
+    std::unique_ptr<TTextBitmaps> Texts;
+};
+
+namespace {
+
+// Texts rendered in one step of an upload: a large layout's labels take a
+// good part of a second.
+constexpr size_t kTextsPerStep = 256;
+
+}  // namespace
+
 TGpuScene::TGpuScene(const TCompiledScene& scene, TTextRasterizer& rasterizer, bool instancing,
                      int64_t coarseVertices, int64_t coarseLineVertices) {
-    Upload(scene, nullptr, instancing, coarseVertices, coarseLineVertices);
-    fTexts = std::make_unique<TTextLayer>(scene.Texts, rasterizer);
+    PlanUpload(scene, nullptr, rasterizer, instancing, coarseVertices, coarseLineVertices);
+    UploadFor(std::numeric_limits<double>::infinity());
 }
 
 TGpuScene::TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, bool instancing, int64_t coarseVertices,
                      int64_t coarseLineVertices) {
-    Upload(scene, &scene, instancing, coarseVertices, coarseLineVertices);
-    fTexts = std::make_unique<TTextLayer>(scene.Texts, rasterizer);
-    // Texts and pictures live on in the atlas and the textures: the scene
-    // keeps nothing that was uploaded, however long its owner holds it.
-    // (Assigning {} would keep their capacity.)
-    std::vector<TSceneText>().swap(scene.Texts);
-    std::vector<TSceneTexture>().swap(scene.Textures);
+    PlanUpload(scene, &scene, rasterizer, instancing, coarseVertices, coarseLineVertices);
+    UploadFor(std::numeric_limits<double>::infinity());
 }
 
-void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, bool instancing,
-                       int64_t coarseVertices, int64_t coarseLineVertices) {
+TGpuScene::TGpuScene(std::unique_ptr<TCompiledScene> scene, TTextRasterizer& rasterizer, bool instancing,
+                     int64_t coarseVertices, int64_t coarseLineVertices)
+    : fOwned(std::move(scene)) {
+    PlanUpload(*fOwned, fOwned.get(), rasterizer, instancing, coarseVertices, coarseLineVertices);
+}
+
+void TGpuScene::PlanUpload(const TCompiledScene& scene, TCompiledScene* release, TTextRasterizer& rasterizer,
+                           bool instancing, int64_t coarseVertices, int64_t coarseLineVertices) {
+    fPlan = std::make_unique<TUploadState>();
+    TUploadState& plan = *fPlan;
     // Faces and lines have budgets of their own: the rails are lines made
     // of short segments that by size would rank below every baseboard and
     // tie. Lines beyond their budget keep every element, their curves drawn
@@ -79,89 +101,158 @@ void TGpuScene::Upload(const TCompiledScene& scene, TCompiledScene* release, boo
     int64_t lineVertices = 0;
     for (const TLineBatch& b : scene.Lines) lineVertices += int64_t(b.Vertices.size());
     // Each level keeps about half the vertices of the one before.
-    TFaceCuts faceCuts{};
-    std::array<uint32_t, kCoarseLevels> chordStep{};
     for (int level = 0; level < kCoarseLevels; ++level) {
         const int64_t faces = coarseVertices >> level, lines = std::max<int64_t>(coarseLineVertices >> level, 1);
-        faceCuts[size_t(level)] = CoarseCut(faceSizes, faces);
+        plan.FaceCuts[size_t(level)] = CoarseCut(faceSizes, faces);
         // Powers of two, so that coarser chords end where finer ones do.
-        chordStep[level] =
+        plan.ChordStep[size_t(level)] =
             lineVertices > lines ? std::bit_ceil(uint32_t(std::min<int64_t>((lineVertices - 1) / lines + 1, 1 << 30))) : 1;
-        fCoarse[int(TKind::Triangles)][level] = faceCuts[size_t(level)].MinSize > 0;
-        fCoarse[int(TKind::Lines)][level] = chordStep[level] > 1;
+        fCoarse[int(TKind::Triangles)][level] = plan.FaceCuts[size_t(level)].MinSize > 0;
+        fCoarse[int(TKind::Lines)][level] = plan.ChordStep[size_t(level)] > 1;
     }
     // Copies are made only of the kinds some level leaves something of out.
-    const auto leavesOut = [this](TKind kind) {
-        return std::any_of(std::begin(fCoarse[int(kind)]), std::end(fCoarse[int(kind)]), [](bool b) { return b; });
-    };
-    const bool coarseFaces = leavesOut(TKind::Triangles), coarseLines = leavesOut(TKind::Lines);
-    TCutCounters counters{};
-    // Where even the chords are over the budget of lines, the longest stay.
-    std::array<TSizeHistogram, kCoarseLevels> chordSizes{};
-    if (coarseLines)
-        for (const TLineBatch& b : scene.Lines) CountChordSizes(b, chordStep, chordSizes);
-    std::array<TLineLevel, kCoarseLevels> lineLevels{};
-    for (int level = 0; level < kCoarseLevels; ++level) {
-        const int64_t lines = std::max<int64_t>(coarseLineVertices >> level, 1);
-        lineLevels[size_t(level)] = {chordStep[size_t(level)],
-                                     TSizeClass(CoarseCut(chordSizes[size_t(level)], lines).MinSize)};
-    }
-    // Every batch has buffers of its own, made as it is uploaded: storage
-    // made for the whole scene at once would be taken (and on software GL
-    // filled) before the first batch could be freed. The coarse copies take
-    // a few megabytes at most (the levels' budgets).
-    fArray.Bind();
+    for (TKind kind : {TKind::Triangles, TKind::Lines})
+        fCopies[int(kind)] =
+            std::any_of(std::begin(fCoarse[int(kind)]), std::end(fCoarse[int(kind)]), [](bool b) { return b; });
+    const bool coarseFaces = fCopies[int(TKind::Triangles)], coarseLines = fCopies[int(TKind::Lines)];
+
+    // First what a coarse frame draws: the coarse copies of the kinds that
+    // have them, everything else in full. Every batch has buffers of its
+    // own, made as it is uploaded: storage made for the whole scene at once
+    // would be taken (and on software GL filled) before the first batch
+    // could be freed. The coarse copies take a few megabytes at most (the
+    // levels' budgets).
+    std::vector<size_t> faceBatches, lineBatches;
     for (size_t i = 0; i < scene.Triangles.size(); ++i) {
         const TTriangleBatch& b = scene.Triangles[i];
         if (b.Indices.empty()) continue;
         TFaceDraw d;
         d.State = b.State;
         d.Box = b.Box;
-        d.Vertices = MakeBuffer(GL_ARRAY_BUFFER, b.Vertices);
-        if (b.Vertices.size() <= kFaceBatchVertices) {
-            const std::vector<uint16_t> narrow(b.Indices.begin(), b.Indices.end());
-            d.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, narrow);
-            d.IndexType = GL_UNSIGNED_SHORT;
-        } else {
-            d.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, b.Indices);
-            d.IndexType = GL_UNSIGNED_INT;
-        }
-        d.Tex = MakeBuffer(GL_ARRAY_BUFFER, b.Tex);
         d.Full = {0, int64_t(b.Indices.size())};
-        if (coarseFaces) {
-            const TCoarseCopy copy = CoarseTriangles(b, faceCuts, counters);
+        fFaces.push_back(d);
+        faceBatches.push_back(i);
+        const size_t face = fFaces.size() - 1;
+        if (!coarseFaces) {
+            fSteps.push_back([this, &scene, release, i, face] {
+                UploadFaces(face, scene.Triangles[i]);
+                if (release) Release(release->Triangles[i]);
+            });
+            continue;
+        }
+        fSteps.push_back([this, &scene, i, face] {
+            const TCoarseCopy copy = CoarseTriangles(scene.Triangles[i], fPlan->FaceCuts, fPlan->Counters);
+            TFaceDraw& d = fFaces[face];
             d.CoarseVertices = MakeBuffer(GL_ARRAY_BUFFER, copy.Vertices);
             d.CoarseIndices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, copy.Indices);
             d.CoarseTex = MakeBuffer(GL_ARRAY_BUFFER, copy.Tex);
             for (int level = 0; level < kCoarseLevels; ++level)
                 d.Coarse[level] = {copy.Levels[size_t(level)].First, copy.Levels[size_t(level)].Count};
-        }
-        fFaces.push_back(d);
-        if (release) Release(release->Triangles[i]);
+        });
+    }
+    // The shapes' coarse instances take their cut after the batches' faces.
+    if (!scene.Shapes.empty())
+        fSteps.push_back([this, &scene, release, instancing] {
+            fShapes = std::make_unique<TGpuShapes>(scene.Shapes, release ? &release->Shapes : nullptr,
+                                                   fPlan->FaceCuts, fPlan->Counters, instancing);
+        });
+    // Where even the chords are over the budget of lines, the longest stay.
+    if (coarseLines) {
+        for (const TLineBatch& b : scene.Lines)
+            fSteps.push_back([this, &b] { CountChordSizes(b, fPlan->ChordStep, fPlan->ChordSizes); });
+        fSteps.push_back([this, coarseLineVertices] {
+            for (int level = 0; level < kCoarseLevels; ++level) {
+                const int64_t lines = std::max<int64_t>(coarseLineVertices >> level, 1);
+                fPlan->LineLevels[size_t(level)] = {
+                    fPlan->ChordStep[size_t(level)],
+                    TSizeClass(CoarseCut(fPlan->ChordSizes[size_t(level)], lines).MinSize)};
+            }
+        });
     }
     for (size_t i = 0; i < scene.Lines.size(); ++i) {
-        const TLineBatch& b = scene.Lines[i];
-        if (b.Vertices.size() < 2) continue;
-        if (coarseLines) {
-            const TCoarseCopy copy = CoarseLines(b, lineLevels);
-            fLines.push_back(std::make_unique<TGpuSegments>(b, &copy));
-        } else {
-            fLines.push_back(std::make_unique<TGpuSegments>(b, nullptr));
-        }
-        if (release) Release(release->Lines[i]);
+        if (scene.Lines[i].Vertices.size() < 2) continue;
+        lineBatches.push_back(i);
+        fSteps.push_back([this, &scene, release, i, coarseLines] {
+            const TLineBatch& b = scene.Lines[i];
+            if (!coarseLines) {
+                fLines.push_back(std::make_unique<TGpuSegments>(b, nullptr));
+                if (release) Release(release->Lines[i]);
+                return;
+            }
+            const TCoarseCopy copy = CoarseLines(b, fPlan->LineLevels);
+            fLines.push_back(std::make_unique<TGpuSegments>(b, &copy, false));
+        });
     }
     for (size_t i = 0; i < scene.Points.size(); ++i) {
-        const TPointBatch& b = scene.Points[i];
-        if (b.Vertices.empty()) continue;
-        fPoints.push_back(std::make_unique<TGpuSegments>(b));
-        if (release) Release(release->Points[i]);
+        if (scene.Points[i].Vertices.empty()) continue;
+        fSteps.push_back([this, &scene, release, i] {
+            fPoints.push_back(std::make_unique<TGpuSegments>(scene.Points[i]));
+            if (release) Release(release->Points[i]);
+        });
     }
-    if (!scene.Shapes.empty())
-        fShapes = std::make_unique<TGpuShapes>(scene.Shapes, release ? &release->Shapes : nullptr, faceCuts, counters,
-                                               instancing);
+    fSteps.push_back([this, &scene, release] {
+        UploadTextures(scene);
+        // Pictures live on in the textures. (Assigning {} would keep their
+        // capacity.)
+        if (release) std::vector<TSceneTexture>().swap(release->Textures);
+    });
+    fCoarseSteps = fSteps.size();
+
+    // Then the texts and the full batches of the kinds that have copies.
+    plan.Texts = std::make_unique<TTextBitmaps>(scene.Texts);
+    for (size_t i = 0; i < scene.Texts.size(); i += kTextsPerStep)
+        fSteps.push_back([this, &rasterizer] { fPlan->Texts->Render(rasterizer, kTextsPerStep); });
+    fSteps.push_back([this, release] {
+        fTexts = std::make_unique<TTextLayer>(*fPlan->Texts);
+        fPlan->Texts.reset();
+        // Texts live on in the atlas.
+        if (release) std::vector<TSceneText>().swap(release->Texts);
+    });
+    if (coarseFaces)
+        for (size_t face = 0; face < faceBatches.size(); ++face)
+            fSteps.push_back([this, &scene, release, i = faceBatches[face], face] {
+                UploadFaces(face, scene.Triangles[i]);
+                if (release) Release(release->Triangles[i]);
+            });
+    if (coarseLines)
+        for (size_t line = 0; line < lineBatches.size(); ++line)
+            fSteps.push_back([this, &scene, release, i = lineBatches[line], line] {
+                fLines[line]->UploadFull(scene.Lines[i]);
+                if (release) Release(release->Lines[i]);
+            });
+}
+
+bool TGpuScene::UploadFor(double seconds) {
+    using TClock = std::chrono::steady_clock;
+    const TClock::time_point start = TClock::now();
+    fArray.Bind();
+    while (fNextStep < fSteps.size()) {
+        fSteps[fNextStep++]();
+        if (std::chrono::duration<double>(TClock::now() - start).count() >= seconds) break;
+    }
     TVertexArrayObject::Unbind();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!Complete()) return false;
+    fPlan.reset();
+    fOwned.reset();
+    return true;
+}
 
+void TGpuScene::UploadFaces(size_t face, const TTriangleBatch& b) {
+    TFaceDraw& d = fFaces[face];
+    d.Vertices = MakeBuffer(GL_ARRAY_BUFFER, b.Vertices);
+    if (b.Vertices.size() <= kFaceBatchVertices) {
+        const std::vector<uint16_t> narrow(b.Indices.begin(), b.Indices.end());
+        d.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, narrow);
+        d.IndexType = GL_UNSIGNED_SHORT;
+    } else {
+        d.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, b.Indices);
+        d.IndexType = GL_UNSIGNED_INT;
+    }
+    d.Tex = MakeBuffer(GL_ARRAY_BUFFER, b.Tex);
+}
+
+void TGpuScene::UploadTextures(const TCompiledScene& scene) {
     GLint oldAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -193,7 +284,8 @@ void TGpuScene::DrawFaces(const TSceneFrame& frame, int level) const {
     const bool coarse = level >= 0 && fCoarse[int(TKind::Triangles)][level];
     for (const TFaceDraw& d : fFaces) {
         const TRange& r = coarse ? d.Coarse[level] : d.Full;
-        if (r.Count == 0 || !BoxMayShow(d.Box, frame.View.TileMVP)) continue;
+        const uint32_t vertices = coarse ? d.CoarseVertices : d.Vertices;
+        if (r.Count == 0 || !vertices || !BoxMayShow(d.Box, frame.View.TileMVP)) continue;
         const TTriangleState& s = d.State;
         if (s.CullEnabled) {
             glEnable(GL_CULL_FACE);
@@ -206,7 +298,7 @@ void TGpuScene::DrawFaces(const TSceneFrame& frame, int level) const {
         frame.Faces->Use(textured ? TFaceLook::Textured : frame.Shaded ? TFaceLook::Shaded : TFaceLook::Flat,
                          frame.View.TileMVP, frame.ModelView, s.TexEnv);
         IdentityRows();
-        glBindBuffer(GL_ARRAY_BUFFER, coarse ? d.CoarseVertices : d.Vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices);
         PointSceneVertices(0);
         if (textured) {
             glActiveTexture(GL_TEXTURE0);
@@ -226,8 +318,21 @@ void TGpuScene::DrawFaces(const TSceneFrame& frame, int level) const {
     glDisable(GL_CULL_FACE);
 }
 
+int TGpuScene::DrawableLevel(TSceneDetail detail) const {
+    const int wanted = int(detail) - 1;
+    if (Complete()) return wanted;
+    // Until the full batches are up, a level must draw every kind that has
+    // copies from its copy; the coarsest leaves something of each out.
+    for (int level = std::max(wanted, 0); level < kCoarseLevels; ++level)
+        if ((!fCopies[int(TKind::Triangles)] || fCoarse[int(TKind::Triangles)][level]) &&
+            (!fCopies[int(TKind::Lines)] || fCoarse[int(TKind::Lines)][level]))
+            return level;
+    return kCoarseLevels - 1;
+}
+
 void TGpuScene::Draw(const TSceneFrame& frame, TSceneDetail detail) const {
-    const int level = int(detail) - 1;
+    if (!CanDraw()) return;
+    const int level = DrawableLevel(detail);
     // Instances come after the batches of their kind; a coarse frame keeps
     // the large ones when the faces are over their budget.
     const int shapeLevel = level >= 0 && fCoarse[int(TKind::Triangles)][level] ? level : -1;
@@ -246,7 +351,7 @@ void TGpuScene::Draw(const TSceneFrame& frame, TSceneDetail detail) const {
     TVertexArrayObject::Unbind();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
-    fTexts->Draw(frame.View);
+    if (fTexts) fTexts->Draw(frame.View);
 }
 
 }  // namespace tk3d

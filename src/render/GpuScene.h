@@ -2,6 +2,7 @@
 // it binds the buffers and issues one call per batch.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,10 +48,27 @@ public:
     TGpuScene(TCompiledScene&& scene, TTextRasterizer& rasterizer, bool instancing,
               int64_t coarseVertices = kCoarseSceneVertices,
               int64_t coarseLineVertices = kCoarseLineVertices);
+    // Uploads nothing yet: UploadFor does it in steps, keeping the scene
+    // (and the rasterizer) until it is all up and freeing each batch's
+    // arrays as they go. What coarse frames draw goes up first; the texts
+    // come with the rest.
+    TGpuScene(std::unique_ptr<TCompiledScene> scene, TTextRasterizer& rasterizer, bool instancing,
+              int64_t coarseVertices = kCoarseSceneVertices,
+              int64_t coarseLineVertices = kCoarseLineVertices);
     ~TGpuScene();
     TGpuScene(const TGpuScene&) = delete;
     TGpuScene& operator=(const TGpuScene&) = delete;
 
+    // Uploads steps (at least one) until `seconds` have passed; true once
+    // the whole scene is up.
+    bool UploadFor(double seconds);
+    // A frame can be drawn: at a coarse level once that is up, in full
+    // once the whole scene is.
+    bool CanDraw() const { return fNextStep >= fCoarseSteps; }
+    bool Complete() const { return fNextStep == fSteps.size(); }
+
+    // Draws at the detail asked for, or while the scene is not all up at
+    // the finest level that is.
     void Draw(const TSceneFrame& frame, TSceneDetail detail = TSceneDetail::Full) const;
 
     // The coarse draws leave elements out (otherwise they are the full one).
@@ -81,18 +99,37 @@ private:
         TRange Coarse[kCoarseLevels];
     };
     using TKind = TBatchKind;
+    // What the upload works with between its steps: how the coarse copies
+    // are cut, and the texts' bitmaps as they are rendered.
+    struct TUploadState;
 
-    void Upload(const TCompiledScene& scene, TCompiledScene* release, bool instancing, int64_t coarseVertices,
-                int64_t coarseLineVertices);
+    // Lays out the steps of the upload; `release` (the scene itself or
+    // null) has its arrays freed once they are up.
+    void PlanUpload(const TCompiledScene& scene, TCompiledScene* release, TTextRasterizer& rasterizer,
+                    bool instancing, int64_t coarseVertices, int64_t coarseLineVertices);
+    void UploadFaces(size_t face, const TTriangleBatch& batch);
+    void UploadTextures(const TCompiledScene& scene);
+    // The finest level a frame of this detail can draw with what is up.
+    int DrawableLevel(TSceneDetail detail) const;
     void DrawFaces(const TSceneFrame& frame, int level) const;
 
     bool fCoarse[3][kCoarseLevels] = {};  // per kind and level: the coarse draw leaves some of it out
+    // Per kind: the coarse draw has copies of its own, uploaded before the
+    // full batches.
+    bool fCopies[3] = {};
     TVertexArrayObject fArray;
     std::vector<TFaceDraw> fFaces;
     std::vector<std::unique_ptr<TGpuSegments>> fLines, fPoints;
     std::vector<uint32_t> fTextures;
     std::unique_ptr<TGpuShapes> fShapes;
     std::unique_ptr<TTextLayer> fTexts;
+    // The upload: its steps in order, the first fCoarseSteps of them all
+    // that coarse frames draw. The scene uploaded in steps is kept here.
+    std::unique_ptr<TCompiledScene> fOwned;
+    std::unique_ptr<TUploadState> fPlan;
+    std::vector<std::function<void()>> fSteps;
+    size_t fCoarseSteps = 0;
+    size_t fNextStep = 0;
 };
 
 }  // namespace tk3d

@@ -39,6 +39,13 @@ void TSceneRenderer::SetScene(TCompiledScene&& scene, int64_t coarseVertices, in
                                          coarseLineVertices);
 }
 
+void TSceneRenderer::BeginScene(std::unique_ptr<TCompiledScene> scene, int64_t coarseVertices,
+                                int64_t coarseLineVertices) {
+    fScene.reset();
+    fScene = std::make_unique<TGpuScene>(std::move(scene), fRasterizer, fInstancing, coarseVertices,
+                                         coarseLineVertices);
+}
+
 void TSceneRenderer::ClearScene() { fScene.reset(); }
 
 void TSceneRenderer::UpdateCross(double viewScale, bool showZ) {

@@ -48,6 +48,16 @@ public:
               int64_t coarseLineVertices = kCoarseLineVertices);
     void SetScene(TCompiledScene&& scene, int64_t coarseVertices = kCoarseSceneVertices,
               int64_t coarseLineVertices = kCoarseLineVertices);
+    // Takes the scene to upload it in steps (UploadScene) between other
+    // work: frames show nothing of it until what coarse frames draw is up,
+    // then the finest level that is up until all of it is.
+    void BeginScene(std::unique_ptr<TCompiledScene> scene, int64_t coarseVertices = kCoarseSceneVertices,
+                    int64_t coarseLineVertices = kCoarseLineVertices);
+    // Uploads for about `seconds` (at least one step); true once the whole
+    // scene is up, or when there is none.
+    bool UploadScene(double seconds) { return !fScene || fScene->UploadFor(seconds); }
+    bool SceneDrawable() const { return fScene && fScene->CanDraw(); }
+    bool SceneComplete() const { return fScene && fScene->Complete(); }
     void ClearScene();
     bool HasScene() const { return fScene != nullptr; }
     // Whether a coarse frame draws less than a full one.

@@ -101,23 +101,44 @@ private:
 
 }  // namespace
 
-TTextLayer::TTextLayer(const std::vector<TSceneText>& texts, TTextRasterizer& rasterizer) {
-    if (texts.empty()) return;
-    // Identical labels share one bitmap.
-    std::map<std::pair<std::string, std::string>, size_t> known;
-    std::vector<TTextBitmap> bitmaps;
-    std::vector<size_t> bitmapOf(texts.size());
-    int32_t widest = 1;
-    for (size_t i = 0; i < texts.size(); ++i) {
+TTextBitmaps::TTextBitmaps(const std::vector<TSceneText>& texts) : fTexts(texts) {
+    fBitmapOf.reserve(texts.size());
+}
+
+bool TTextBitmaps::Render(TTextRasterizer& rasterizer, size_t count) {
+    for (; count > 0 && fBitmapOf.size() < fTexts.size(); --count) {
+        const TSceneText& t = fTexts[fBitmapOf.size()];
         std::string fontKey(sizeof(TLogFontW), '\0');
-        std::memcpy(fontKey.data(), &texts[i].Font, sizeof(TLogFontW));
-        auto [it, fresh] = known.emplace(std::make_pair(fontKey, texts[i].Text), bitmaps.size());
+        std::memcpy(fontKey.data(), &t.Font, sizeof(TLogFontW));
+        auto [it, fresh] = fKnown.emplace(std::make_pair(fontKey, t.Text), fBitmaps.size());
         if (fresh) {
-            bitmaps.push_back(rasterizer.Render(texts[i].Font, texts[i].Text));
-            widest = std::max(widest, bitmaps.back().Width);
+            fBitmaps.push_back(rasterizer.Render(t.Font, t.Text));
+            fWidest = std::max(fWidest, fBitmaps.back().Width);
         }
-        bitmapOf[i] = it->second;
+        fBitmapOf.push_back(it->second);
     }
+    return fBitmapOf.size() == fTexts.size();
+}
+
+namespace {
+
+TTextBitmaps Rendered(const std::vector<TSceneText>& texts, TTextRasterizer& rasterizer) {
+    TTextBitmaps bitmaps(texts);
+    bitmaps.Render(rasterizer, texts.size());
+    return bitmaps;
+}
+
+}  // namespace
+
+TTextLayer::TTextLayer(const std::vector<TSceneText>& texts, TTextRasterizer& rasterizer)
+    : TTextLayer(Rendered(texts, rasterizer)) {}
+
+TTextLayer::TTextLayer(const TTextBitmaps& rendered) {
+    const std::vector<TSceneText>& texts = rendered.fTexts;
+    if (texts.empty() || rendered.fBitmapOf.size() != texts.size()) return;
+    const std::vector<TTextBitmap>& bitmaps = rendered.fBitmaps;
+    const std::vector<size_t>& bitmapOf = rendered.fBitmapOf;
+    const int32_t widest = rendered.fWidest;
 
     GLint maxTexture = 1024;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);

@@ -3,11 +3,14 @@
 // raster position, so a frame does no work per text on the CPU.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "obj3d/CompiledScene.h"
 #include "obj3d/Matrices.h"
+#include "obj3d/TextBitmap.h"
 
 namespace tk3d {
 
@@ -24,10 +27,30 @@ struct TTextViewport {
     int32_t Height = 1;
 };
 
+// The bitmaps of a scene's texts, rendered some at a time (a large layout
+// has thousands of labels); identical labels share one bitmap. The texts
+// must outlive it.
+class TTextBitmaps {
+public:
+    explicit TTextBitmaps(const std::vector<TSceneText>& texts);
+    // Renders the bitmaps of up to `count` more texts; true once all are.
+    bool Render(TTextRasterizer& rasterizer, size_t count);
+
+private:
+    friend class TTextLayer;
+    const std::vector<TSceneText>& fTexts;
+    std::map<std::pair<std::string, std::string>, size_t> fKnown;
+    std::vector<TTextBitmap> fBitmaps;
+    std::vector<size_t> fBitmapOf;  // per text
+    int32_t fWidest = 1;
+};
+
 class TTextLayer {
 public:
     // Needs a current GL context; texts with an empty bitmap are dropped.
     TTextLayer(const std::vector<TSceneText>& texts, TTextRasterizer& rasterizer);
+    // The same with every bitmap rendered.
+    explicit TTextLayer(const TTextBitmaps& bitmaps);
     ~TTextLayer();
     TTextLayer(const TTextLayer&) = delete;
     TTextLayer& operator=(const TTextLayer&) = delete;

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <limits>
 
 #include "SceneRenderer.h"
 #include "layoutfile/GlobalState.h"
@@ -37,6 +38,10 @@ constexpr double kClickSlop = 3;
 constexpr double kFrameBudgetSeconds = 0.05;
 // The full frame comes once the view has not moved for this long.
 constexpr int kSettleMs = 200;
+// Scenes from this size on go up in slices of about this long, so that the
+// window keeps answering; smaller ones at once.
+constexpr int64_t kSlicedUploadBytes = int64_t(16) << 20;
+constexpr double kUploadSliceSeconds = 0.04;
 
 bool SameView(const TViewParams& a, const TViewParams& b) {
     return a.ViewWidth == b.ViewWidth && a.ViewHeight == b.ViewHeight && a.Overview == b.Overview &&
@@ -58,6 +63,7 @@ TGLView::TGLView(QWidget* parent)
     fSettle.setSingleShot(true);
     fSettle.setInterval(kSettleMs);
     connect(&fSettle, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&fUpload, &QTimer::timeout, this, &TGLView::UploadSlice);
 }
 
 void TGLView::SetMotionBudget(double frameSeconds, int64_t coarseVertices) {
@@ -124,6 +130,7 @@ void TGLView::ReleaseScene() {
 void TGLView::ReleaseRenderer() {
     fPendingScene.reset();
     fHasScene = false;
+    fUpload.stop();
     if (!fRenderer) return;
     makeCurrent();
     fRenderer.reset();
@@ -244,17 +251,40 @@ void TGLView::PaintFrame() {
     if (fRebuildOnPaint && !fCompiling) RebuildScene();
     if (fClearGpuScene) {
         fRenderer->ClearScene();
+        fUpload.stop();
         fClearGpuScene = false;
     }
     if (fPendingScene) {
         // Uploaded once; frames only set matrices. The arrays go as they
         // are uploaded, so the scene is not held twice.
-        const std::unique_ptr<TCompiledScene> scene = std::move(fPendingScene);
-        fRenderer->SetScene(std::move(*scene), fCoarseVertices, fCoarseLineVertices);
+        const bool sliced = fPendingScene->VertexBytes() >= kSlicedUploadBytes;
+        fRenderer->BeginScene(std::move(fPendingScene), fCoarseVertices, fCoarseLineVertices);
         fLastFullFrameSeconds = 0;
-        fCoarseDetail = TSceneDetail::Coarse;
+        // A large scene shows its coarsest level first: the quickest.
+        fCoarseDetail = sliced ? TSceneDetail::Coarsest : TSceneDetail::Coarse;
+        if (!fRenderer->UploadScene(sliced ? kUploadSliceSeconds : std::numeric_limits<double>::infinity()))
+            fUpload.start(0);
     }
     DrawFrame(ViewParams());
+}
+
+void TGLView::UploadSlice() {
+    if (!fRenderer) return fUpload.stop();
+    // A paint's error box runs events: the upload waits for the paint.
+    if (fPainting) return;
+    makeCurrent();
+    const bool drawable = fRenderer->SceneDrawable();
+    bool done = true;
+    try {
+        done = fRenderer->UploadScene(kUploadSliceSeconds);
+    } catch (const std::exception& e) {
+        fRenderer->ClearScene();
+        ReportError(ErrorText(e));
+    }
+    // Shown as soon as its coarse levels are up, and again once it is all up.
+    if (done || fRenderer->SceneDrawable() != drawable) update();
+    doneCurrent();
+    if (done) fUpload.stop();
 }
 
 bool TGLView::EyeActive() const { return fEye && fEye->Active(); }
@@ -273,7 +303,11 @@ void TGLView::DrawFrame(const TViewParams& params) {
     const bool moved = !SameView(params, fLastParams) || (EyeActive() && fEye->Moving());
     fLastParams = params;
     TFrameSetup frame;
-    if (moved && fLastFullFrameSeconds > fFrameBudget && fRenderer->HasCoarseDetail()) {
+    // A scene still going up draws the coarse levels that are up.
+    const bool complete = !fRenderer->HasScene() || fRenderer->SceneComplete();
+    if (!complete) {
+        frame.Detail = fCoarseDetail;
+    } else if (moved && fLastFullFrameSeconds > fFrameBudget && fRenderer->HasCoarseDetail()) {
         frame.Detail = fCoarseDetail;
         ++fCoarsePaints;
         fSettle.start();
@@ -292,7 +326,8 @@ void TGLView::DrawFrame(const TViewParams& params) {
     // Software GL draws when asked to finish: the time is the frame's.
     glFinish();
     const double seconds = double(clock.nsecsElapsed()) * 1e-9;
-    fFullPicture = fHasScene && frame.Detail == TSceneDetail::Full;
+    fScenePicture = fHasScene && fRenderer->SceneDrawable();
+    fFullPicture = fScenePicture && complete && frame.Detail == TSceneDetail::Full;
     if (frame.Detail == TSceneDetail::Full) {
         fLastFullFrameSeconds = seconds;
     } else if (seconds > fFrameBudget && fCoarseDetail != TSceneDetail::Coarsest) {

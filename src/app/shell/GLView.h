@@ -71,7 +71,9 @@ public:
     // still for the settle time.
     void SetMotionBudget(double frameSeconds, int64_t coarseVertices);
     int CoarsePaints() const { return fCoarsePaints; }
-    // The last frame drawn showed the whole scene in full detail.
+    // The last frame drawn showed the scene (at least its coarse levels
+    // while it goes up), and the whole scene in full detail.
+    bool ShowsScene() const { return fScenePicture; }
     bool ShowsFullPicture() const { return fFullPicture; }
     // The level the next moving frame is drawn with.
     TSceneDetail CoarseDetail() const { return fCoarseDetail; }
@@ -130,6 +132,8 @@ protected:
 
 private:
     void PaintFrame();
+    // One slice of a large scene's upload, between events.
+    void UploadSlice();
     void DrawFrame(const TViewParams& params);
     void ReleaseScene();
     void AdoptScene(TViewScene scene);
@@ -162,6 +166,7 @@ private:
     int fSceneBuilds = 0;
     int fPaints = 0;
     int fCoarsePaints = 0;
+    bool fScenePicture = false;
     bool fFullPicture = false;
     // The view of the last frame, to tell motion from a repaint.
     TViewParams fLastParams;
@@ -174,6 +179,9 @@ private:
     // take less than a quarter of it.
     TSceneDetail fCoarseDetail = TSceneDetail::Coarse;
     QTimer fSettle;
+    // Uploads a large scene in slices while events go on; frames show its
+    // coarse levels once they are up.
+    QTimer fUpload;
     QString fGLVersion;
     QSize fMaxViewport;
     QPoint fDragStart;
