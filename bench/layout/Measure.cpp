@@ -102,8 +102,7 @@ void PrintSceneBytes(const TCompiledScene& scene, std::ostream& out) {
         faceIndices += b.Indices.size() * sizeof(uint32_t);
     }
     for (const TLineBatch& b : scene.Lines)
-        (b.Sides == GL::FRONT_AND_BACK ? lines : sidedLines) +=
-            b.Vertices.size() * sizeof(TSceneVertex) + b.Faces.size() * sizeof(TFaceCorner);
+        (b.Sides == GL::FRONT_AND_BACK ? lines : sidedLines) += size_t(b.UploadedBytes());
     for (const TPointBatch& b : scene.Points)
         points += b.Vertices.size() * sizeof(TSceneVertex) + b.Faces.size() * sizeof(TFaceCorner);
     for (const TSceneShape& s : scene.Shapes) {

@@ -17,6 +17,7 @@
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
 #include "obj3d/DocumentScene.h"
+#include "obj3d/LineStrips.h"
 
 namespace {
 
@@ -79,7 +80,11 @@ TSceneHashes HashScene(const TCompiledScene& scene) {
     }
     h.Triangles = t.Get();
     THash l;
-    for (const TLineBatch& b : scene.Lines) l.Value(b.Width), l.Value(b.Sides), l.Array(b.Vertices), l.Array(b.Faces);
+    // Lines as they are drawn, whatever strips hold them.
+    for (const TLineBatch& b : scene.Lines) {
+        const TLineSegments segments = SegmentsOf(b);
+        l.Value(b.Width), l.Value(b.Sides), l.Array(segments.Vertices), l.Array(segments.Faces);
+    }
     h.Lines = l.Get();
     THash p;
     for (const TPointBatch& b : scene.Points) p.Value(b.Size), p.Value(b.Sides), p.Array(b.Vertices), p.Array(b.Faces);

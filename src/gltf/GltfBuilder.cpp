@@ -6,6 +6,7 @@
 
 #include "PngEncode.h"
 #include "layoutfile/GlobalState.h"
+#include "obj3d/LineStrips.h"
 #include "objects/BasicRailObject.h"
 
 namespace tk3d {
@@ -218,8 +219,8 @@ void TGltfBuilder::Add(const TObjectScene& object) {
     TPrimitiveData lines, points;
     for (const TTriangleBatch& batch : scene.Triangles) AddFilled(batch, scene, filled);
     for (const TLineBatch& batch : scene.Lines)
-        if (batch.Sides == GL::FRONT_AND_BACK)
-            for (const TSceneVertex& v : batch.Vertices) lines.Add(v.Pos, v.Color);
+        if (!batch.OneSided())
+            for (const TSceneVertex& v : SegmentsOf(batch).Vertices) lines.Add(v.Pos, v.Color);
     for (const TPointBatch& batch : scene.Points)
         if (batch.Sides == GL::FRONT_AND_BACK)
             for (const TSceneVertex& v : batch.Vertices) points.Add(v.Pos, v.Color);

@@ -34,58 +34,61 @@ TCoarseCopy Compact(const std::vector<TSceneVertex>& vertices, const std::vector
     return copy;
 }
 
-// Calls visit(first, last) with the vertices that end each chord of up to
-// `step` segments that continue one another (a curve drawn as a strip).
-template <class FVisit>
-void ForEachChord(const TLineBatch& b, uint32_t step, FVisit visit) {
-    const uint32_t n = uint32_t(b.Vertices.size() / 2);
-    const auto continues = [&](uint32_t seg) {
-        const float* end = b.Vertices[2 * size_t(seg) + 1].Pos;
-        const float* next = b.Vertices[2 * size_t(seg) + 2].Pos;
-        return end[0] == next[0] && end[1] == next[1] && end[2] == next[2];
-    };
-    for (uint32_t first = 0; first < n;) {
-        uint32_t last = first;
-        while (last + 1 < n && last + 1 - first < step && continues(last)) ++last;
-        visit(2 * first, 2 * last + 1);
-        first = last + 1;
-    }
+bool SamePosition(const TSceneVertex& a, const TSceneVertex& b) {
+    return a.Pos[0] == b.Pos[0] && a.Pos[1] == b.Pos[1] && a.Pos[2] == b.Pos[2];
 }
 
-// A corner for the chord from segment `first` to segment `last` (their
-// face corners when the chord is one segment): the chord's start moved
-// across it by the sum of the segments' face normals, so that the chord
-// winds as their faces together.
-TFaceCorner ChordCorner(const TLineBatch& b, uint32_t first, uint32_t last) {
-    if (first == last) return b.Faces[first];
+// Calls visit(segments) with each chord: the drawn segments (by their
+// first vertex) of a run of up to `step` that continue one another (a curve
+// drawn as a strip).
+template <class FVisit>
+void ForEachChord(const TLineBatch& b, uint32_t step, FVisit visit) {
+    std::vector<size_t> chord;
+    ForEachSegment(b, [&](size_t i) {
+        if (!chord.empty() && (chord.size() >= step || !SamePosition(b.Vertices[chord.back() + 1], b.Vertices[i]))) {
+            visit(chord);
+            chord.clear();
+        }
+        chord.push_back(i);
+    });
+    if (!chord.empty()) visit(chord);
+}
+
+// A corner for the chord of segments (their face corner when the chord is
+// one segment): the chord's start moved across it by the sum of the
+// segments' face normals, so that the chord winds as their faces together.
+TSceneVertex ChordCorner(const TLineBatch& b, const std::vector<size_t>& chord) {
+    const auto& v = b.Vertices;
+    const TSceneVertex& own = v[chord.front() + 2];
+    if (chord.size() == 1) return own;
     const auto at = [](const float* p) { return std::array<double, 3>{p[0], p[1], p[2]}; };
     const auto minus = [](const std::array<double, 3>& p, const std::array<double, 3>& q) {
         return std::array<double, 3>{p[0] - q[0], p[1] - q[1], p[2] - q[2]};
     };
-    const auto cross = [](const std::array<double, 3>& u, const std::array<double, 3>& v) {
-        return std::array<double, 3>{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const auto cross = [](const std::array<double, 3>& u, const std::array<double, 3>& w) {
+        return std::array<double, 3>{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
     };
     std::array<double, 3> normal{};
-    for (uint32_t seg = first; seg <= last; ++seg) {
-        const auto a = at(b.Vertices[2 * size_t(seg)].Pos);
-        const auto n = cross(minus(at(b.Vertices[2 * size_t(seg) + 1].Pos), a), minus(at(b.Faces[seg].Pos), a));
+    for (size_t seg : chord) {
+        const auto a = at(v[seg].Pos);
+        const auto n = cross(minus(at(v[seg + 1].Pos), a), minus(at(v[seg + 2].Pos), a));
         for (int k = 0; k < 3; ++k) normal[size_t(k)] += n[size_t(k)];
     }
-    const auto start = at(b.Vertices[2 * size_t(first)].Pos);
-    const auto across = cross(normal, minus(at(b.Vertices[2 * size_t(last) + 1].Pos), start));
+    const auto start = at(v[chord.front()].Pos);
+    const auto across = cross(normal, minus(at(v[chord.back() + 1].Pos), start));
     const double length = std::sqrt(across[0] * across[0] + across[1] * across[1] + across[2] * across[2]);
     const double normalLength = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
     // Faces that turn opposite ways, or a chord along their normal: the
     // first face decides.
-    if (!(length > 0) || !std::isfinite(length)) return b.Faces[first];
-    TFaceCorner c;
+    if (!(length > 0) || !std::isfinite(length)) return own;
+    TSceneVertex c{};
     for (int k = 0; k < 3; ++k) c.Pos[k] = float(start[size_t(k)] + across[size_t(k)] / normalLength);
-    return c;
+    return DrawableLineVertex(c) ? c : own;
 }
 
-TSizeClass ChordSize(const TLineBatch& b, uint32_t first, uint32_t last) {
-    const float* p = b.Vertices[first].Pos;
-    const float* q = b.Vertices[last].Pos;
+TSizeClass ChordSize(const TLineBatch& b, const std::vector<size_t>& chord) {
+    const float* p = b.Vertices[chord.front()].Pos;
+    const float* q = b.Vertices[chord.back() + 1].Pos;
     return SizeClassOf(std::max({std::fabs(p[0] - q[0]), std::fabs(p[1] - q[1]), std::fabs(p[2] - q[2])}));
 }
 
@@ -103,20 +106,29 @@ TCoarseCopy CoarseTriangles(const TTriangleBatch& b, const TFaceCuts& cuts, TCut
     });
 }
 
-TCoarseCopy CoarseLines(const TLineBatch& b, const std::array<TLineLevel, kCoarseLevels>& levels) {
-    TCoarseCopy copy;
-    const bool sided = b.Faces.size() * 2 == b.Vertices.size() && !b.Faces.empty();
+TCoarseLines CoarseLines(const TLineBatch& b, const std::array<TLineLevel, kCoarseLevels>& levels) {
+    TCoarseLines copy;
+    copy.Lines.Width = b.Width;
+    copy.Lines.Sides = b.Sides;
     for (int level = kCoarseLevels - 1; level >= 0; --level) {
         const TLineLevel& l = levels[size_t(level)];
-        const int64_t first = int64_t(copy.Vertices.size());
+        const int64_t first = int64_t(copy.Lines.Vertices.size());
+        // A level's strips are its own: it is drawn alone.
+        bool mayContinue = false;
         if (l.Step > 1)
-            ForEachChord(b, l.Step, [&](uint32_t from, uint32_t to) {
-                if (l.MinSize != 0 && ChordSize(b, from, to) < l.MinSize) return;
-                copy.Vertices.push_back(b.Vertices[from]);
-                copy.Vertices.push_back(b.Vertices[to]);
-                if (sided) copy.Faces.push_back(ChordCorner(b, from / 2, to / 2));
+            ForEachChord(b, l.Step, [&](const std::vector<size_t>& chord) {
+                if (l.MinSize != 0 && ChordSize(b, chord) < l.MinSize) return;
+                const TSceneVertex& start = b.Vertices[chord.front()];
+                const TSceneVertex& end = b.Vertices[chord.back() + 1];
+                if (b.OneSided()) {
+                    AppendOutlineSegment(copy.Lines, start, end, ChordCorner(b, chord), mayContinue);
+                } else {
+                    const TSceneVertex ends[2] = {start, end};
+                    AppendPolyline(copy.Lines, ends, 2, mayContinue);
+                }
+                mayContinue = true;
             });
-        copy.Levels[size_t(level)] = {first, int64_t(copy.Vertices.size()) - first};
+        copy.Levels[size_t(level)] = {first, int64_t(copy.Lines.Vertices.size()) - first};
     }
     return copy;
 }
@@ -126,7 +138,7 @@ void CountChordSizes(const TLineBatch& b, const std::array<uint32_t, kCoarseLeve
     for (int level = 0; level < kCoarseLevels; ++level)
         if (steps[size_t(level)] > 1)
             ForEachChord(b, steps[size_t(level)],
-                         [&](uint32_t first, uint32_t last) { sizes[size_t(level)][ChordSize(b, first, last)] += 2; });
+                         [&](const std::vector<size_t>& chord) { sizes[size_t(level)][ChordSize(b, chord)] += 2; });
 }
 
 }  // namespace tk3d

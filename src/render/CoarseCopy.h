@@ -3,8 +3,8 @@
 // uses, so drawing a few elements out of a batch's full arrays would cost
 // nearly as much as drawing all of it. Triangles: the vertices the levels
 // use, those of the coarsest level first, and each level's indices into
-// them. Lines: each level's segments, two vertices each, one level after
-// the other, with their face corners where the batch has them.
+// them. Lines: each level's chords as strips of a batch of their own, one
+// level after the other.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -12,19 +12,24 @@
 
 #include "GpuShapes.h"
 #include "obj3d/CompiledScene.h"
+#include "obj3d/LineStrips.h"
 
 namespace tk3d {
 
 struct TCoarseCopy {
     struct TLevel {
-        int64_t First = 0;  // triangles: into Indices; lines: into Vertices
+        int64_t First = 0;  // triangles: into Indices; lines: into the vertices of their batch
         int64_t Count = 0;
     };
     std::vector<TSceneVertex> Vertices;
     std::vector<TTexCoord> Tex;       // where the batch has them
-    std::vector<TFaceCorner> Faces;   // lines: one per segment where the batch has them
     std::vector<uint32_t> Indices;    // triangles: every level's, one after the other
     std::array<TLevel, kCoarseLevels> Levels;
+};
+
+struct TCoarseLines {
+    TLineBatch Lines;  // of the batch's width and sides
+    std::array<TCoarseCopy::TLevel, kCoarseLevels> Levels;
 };
 
 // The triangles of each level are those its cut keeps; a level that keeps
@@ -43,7 +48,7 @@ struct TLineLevel {
     uint32_t Step = 1;
     TSizeClass MinSize = 0;
 };
-TCoarseCopy CoarseLines(const TLineBatch& batch, const std::array<TLineLevel, kCoarseLevels>& levels);
+TCoarseLines CoarseLines(const TLineBatch& batch, const std::array<TLineLevel, kCoarseLevels>& levels);
 
 // Adds the vertices of each level's chords at their size classes: enough
 // chords to stay within a budget of lines are the longest.

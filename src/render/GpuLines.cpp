@@ -12,28 +12,36 @@
 
 #include "VertexLayout.h"
 #include "obj3d/GL.h"
+#include "obj3d/LineStrips.h"
 
 namespace tk3d {
 
 namespace {
 
-// The segments with a pair of vertices before and after them whose
-// positions equal nothing (not even themselves), so that the first and the
-// last segment join no neighbour.
-GLuint PaddedSegments(const std::vector<TSceneVertex>& v) {
+// The vertices with `before` and `after` more around them whose positions
+// equal nothing (not even themselves), so that the first and the last
+// segment of wide lines join no neighbour, and the first vertex of strips
+// has one before it to read.
+GLuint PaddedVertices(const std::vector<TSceneVertex>& v, size_t before, size_t after) {
     if (v.empty()) return 0;
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-    const TSceneVertex pad[kSegmentPadding] = {{{kNaN, kNaN, kNaN}, {}}, {{kNaN, kNaN, kNaN}, {}}};
-    const GLsizeiptr bytes = GLsizeiptr(v.size() * sizeof(TSceneVertex)), padBytes = sizeof pad;
+    const std::vector<TSceneVertex> pad(std::max(before, after), TSceneVertex{{kNaN, kNaN, kNaN}, {}});
+    const GLsizeiptr bytes = GLsizeiptr(v.size() * sizeof(TSceneVertex));
+    const GLsizeiptr head = GLsizeiptr(before * sizeof(TSceneVertex)), tail = GLsizeiptr(after * sizeof(TSceneVertex));
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, bytes + 2 * padBytes, nullptr, GL_STATIC_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, padBytes, pad);
-    glBufferSubData(GL_ARRAY_BUFFER, padBytes, bytes, v.data());
-    glBufferSubData(GL_ARRAY_BUFFER, padBytes + bytes, padBytes, pad);
+    glBufferData(GL_ARRAY_BUFFER, head + bytes + tail, nullptr, GL_STATIC_DRAW);
+    if (head > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, head, pad.data());
+    glBufferSubData(GL_ARRAY_BUFFER, head, bytes, v.data());
+    if (tail > 0) glBufferSubData(GL_ARRAY_BUFFER, head + bytes, tail, pad.data());
     return buffer;
 }
+
+// Segments of one side's outlines a cone of their faces spans: short
+// enough that a run's faces turn alike, long enough that a frame weighs
+// few runs.
+constexpr int64_t kConeRun = 1024;
 
 // The unit normal of the face a segment outlines, or zero for a face of no
 // area.
@@ -49,44 +57,22 @@ std::array<double, 3> FaceNormal(const float* a, const float* b, const float* c)
 
 }  // namespace
 
-TGpuSegments::TNormalCone TGpuSegments::ConeOf(const TSceneVertex* vertices, const TFaceCorner* faces,
-                                               size_t segments) {
+TGpuSegments::TNormalCone TGpuSegments::ConeOf(const std::vector<std::array<double, 3>>& normals) {
     TNormalCone cone;
-    const auto normal = [&](size_t s) { return FaceNormal(vertices[2 * s].Pos, vertices[2 * s + 1].Pos, faces[s].Pos); };
     std::array<double, 3> sum{};
-    for (size_t s = 0; s < segments; ++s) {
-        const auto n = normal(s);
+    for (const auto& n : normals)
         for (int k = 0; k < 3; ++k) sum[size_t(k)] += n[size_t(k)];
-    }
     const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
     if (!(length > 0) || !std::isfinite(length)) return cone;
     for (int k = 0; k < 3; ++k) cone.Axis[size_t(k)] = sum[size_t(k)] / length;
     double minCos = 1;
-    for (size_t s = 0; s < segments; ++s) {
-        const auto n = normal(s);
+    for (const auto& n : normals) {
         if (n == std::array<double, 3>{}) continue;
         minCos = std::min(minCos, n[0] * cone.Axis[0] + n[1] * cone.Axis[1] + n[2] * cone.Axis[2]);
     }
     cone.HalfAngle = std::acos(std::clamp(minCos, -1.0, 1.0));
     cone.Valid = true;
     return cone;
-}
-
-std::vector<TGpuSegments::TConeRun> TGpuSegments::RunsOf(const std::vector<TSceneVertex>& vertices,
-                                                          const std::vector<TFaceCorner>& faces,
-                                                          const TRange& segments) {
-    // Short enough that a run's faces turn alike, long enough that a frame
-    // weighs few runs.
-    constexpr int64_t kRun = 1024;
-    std::vector<TConeRun> runs;
-    const int64_t end = std::min({segments.First + segments.Count, int64_t(vertices.size() / 2),
-                                  int64_t(faces.size())});
-    for (int64_t first = segments.First; first < end; first += kRun) {
-        const int64_t count = std::min(kRun, end - first);
-        runs.push_back({{first, count},
-                        ConeOf(vertices.data() + 2 * first, faces.data() + first, size_t(count))});
-    }
-    return runs;
 }
 
 uint32_t TGpuSegments::SeenSides(const TNormalCone& cone, const std::array<double, 4>& eye) {
@@ -104,108 +90,196 @@ uint32_t TGpuSegments::SeenSides(const TNormalCone& cone, const std::array<doubl
     return kBoth;
 }
 
-TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse, bool full) {
+std::vector<TGpuSegments::TRuns> TGpuSegments::UploadIndexed(const TLineBatch& batch, const std::vector<TRun>& parts,
+                                                              TBuffers& buffers) {
+    // The strips go up behind one more vertex, so that every vertex has one
+    // before it to read; vertex k of the batch is vertex k + 1 of the buffer.
+    const auto& v = batch.Vertices;
+    buffers.Vertices = PaddedVertices(v, 1, 0);
+    // A run's indices count from its first vertex and reach 2^16 at most.
+    constexpr int64_t kReach = int64_t(1) << 16;
+    std::vector<uint16_t> indices;
+    std::vector<TRuns> runs;
+    std::vector<std::array<double, 3>> normals;
+    const auto close = [&](TRuns& r) {
+        if (!r.empty() && fLook.Sides) r.back().Cone = ConeOf(normals);
+        normals.clear();
+    };
+    for (const TRun& part : parts) {
+        TRuns& r = runs.emplace_back();
+        const int64_t end = std::min(part.First + part.Count, int64_t(v.size()));
+        for (int64_t i = std::max<int64_t>(part.First, 0); i + 1 < end; ++i) {
+            if (!batch.Drawn(size_t(i))) continue;
+            const int64_t at = i + 1;
+            const bool reaches = !r.empty() && at + 1 - r.back().Base < kReach;
+            if (!reaches || (fLook.Sides && r.back().Count >= 2 * kConeRun)) {
+                close(r);
+                r.push_back({reaches ? r.back().Base : at, int64_t(indices.size()), 0, {}});
+            }
+            TRun& run = r.back();
+            indices.push_back(uint16_t(at - run.Base));
+            indices.push_back(uint16_t(at + 1 - run.Base));
+            run.Count += 2;
+            if (fLook.Sides) normals.push_back(FaceNormal(v[size_t(i)].Pos, v[size_t(i) + 1].Pos, v[size_t(i) + 2].Pos));
+        }
+        close(r);
+    }
+    buffers.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    return runs;
+}
+
+std::vector<TGpuSegments::TRuns> TGpuSegments::UploadPairs(const TLineBatch& batch, const std::vector<TRun>& parts,
+                                                            TBuffers& buffers) {
+    // Each part's segments after the last part's, so that a segment's
+    // neighbours are those it had in the batch.
+    const auto& v = batch.Vertices;
+    TLineSegments all;
+    std::vector<TRuns> runs;
+    for (const TRun& part : parts) {
+        const int64_t first = std::clamp<int64_t>(part.First, 0, int64_t(v.size()));
+        const int64_t end = std::clamp<int64_t>(part.First + part.Count, first, int64_t(v.size()));
+        const TLineBatch piece{batch.Width, batch.Sides, {v.begin() + first, v.begin() + end}, {}};
+        const TLineSegments s = SegmentsOf(piece);
+        const int64_t from = int64_t(all.Vertices.size() / 2), count = int64_t(s.Vertices.size() / 2);
+        all.Vertices.insert(all.Vertices.end(), s.Vertices.begin(), s.Vertices.end());
+        all.Faces.insert(all.Faces.end(), s.Faces.begin(), s.Faces.end());
+        TRuns& r = runs.emplace_back();
+        const int64_t step = fLook.Sides ? kConeRun : std::max<int64_t>(count, 1);
+        for (int64_t k = from; k < from + count; k += step) {
+            r.push_back({0, k, std::min(step, from + count - k), {}});
+            if (!fLook.Sides) continue;
+            std::vector<std::array<double, 3>> normals;
+            for (int64_t j = k; j < k + r.back().Count; ++j)
+                normals.push_back(FaceNormal(all.Vertices[size_t(2 * j)].Pos, all.Vertices[size_t(2 * j + 1)].Pos,
+                                             all.Faces[size_t(j)].Pos));
+            r.back().Cone = ConeOf(normals);
+        }
+    }
+    buffers.Vertices = PaddedVertices(all.Vertices, kSegmentPadding, kSegmentPadding);
+    buffers.Faces = MakeBuffer(GL_ARRAY_BUFFER, all.Faces);
+    return runs;
+}
+
+std::vector<TGpuSegments::TRuns> TGpuSegments::Upload(const TLineBatch& batch, const std::vector<TRun>& parts,
+                                                       TBuffers& buffers) {
+    return fForm == TForm::Pairs ? UploadPairs(batch, parts, buffers) : UploadIndexed(batch, parts, buffers);
+}
+
+TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseLines* coarse, bool full) {
     fLook = {LinePixels(batch.Width), batch.Sides == GL::FRONT_AND_BACK ? 0 : batch.Sides, false};
     fLook.Thin = fLook.Pixels == 1;
     fPlain = fLook.Thin && fLook.Sides == 0;
+    fForm = fLook.Thin ? TForm::Indexed : TForm::Pairs;
     if (full) UploadFull(batch);
-    if (coarse) {
-        fHasCoarse = true;
-        fCoarse = {PaddedSegments(coarse->Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, coarse->Faces) : 0};
-        for (int level = 0; level < kCoarseLevels; ++level) {
-            TRange& r = fLevels[size_t(level)];
-            r = {coarse->Levels[size_t(level)].First / 2, coarse->Levels[size_t(level)].Count / 2};
-            if (fLook.Sides) fLevelRuns[size_t(level)] = RunsOf(coarse->Vertices, coarse->Faces, r);
-        }
-    }
+    if (!coarse) return;
+    fHasCoarse = true;
+    std::vector<TRun> parts;
+    for (const TCoarseCopy::TLevel& l : coarse->Levels) parts.push_back({0, l.First, l.Count, {}});
+    std::vector<TRuns> levels = Upload(coarse->Lines, parts, fCoarse);
+    for (int level = 0; level < kCoarseLevels; ++level) fLevelRuns[size_t(level)] = std::move(levels[size_t(level)]);
 }
 
 void TGpuSegments::UploadFull(const TLineBatch& batch) {
-    fFull = {PaddedSegments(batch.Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, batch.Faces) : 0};
-    fFullRange = {0, int64_t(batch.Vertices.size() / 2)};
-    if (fLook.Sides) fFullRuns = RunsOf(batch.Vertices, batch.Faces, fFullRange);
+    fFullRuns = std::move(Upload(batch, {{0, 0, int64_t(batch.Vertices.size()), {}}}, fFull).front());
 }
 
 TGpuSegments::TGpuSegments(const TPointBatch& batch) {
     fLook = {PointPixels(batch.Size), batch.Sides == GL::FRONT_AND_BACK ? 0 : batch.Sides, true};
     fLook.Thin = fLook.Pixels == 1;
     fPlain = fLook.Thin && fLook.Sides == 0;
-    fFull = {MakeBuffer(GL_ARRAY_BUFFER, batch.Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, batch.Faces) : 0};
-    fFullRange = {0, int64_t(batch.Vertices.size())};
+    fFull = {MakeBuffer(GL_ARRAY_BUFFER, batch.Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, batch.Faces) : 0,
+             0};
     // Points keep no cone: each is asked.
-    if (fLook.Sides) fFullRuns = {{fFullRange, {}}};
+    fFullRuns = {{0, 0, int64_t(batch.Vertices.size()), {}}};
 }
 
 TGpuSegments::~TGpuSegments() {
-    for (GLuint b : {fFull.Vertices, fFull.Faces, fCoarse.Vertices, fCoarse.Faces})
-        if (b) glDeleteBuffers(1, &b);
+    for (const TBuffers* buffers : {&fFull, &fCoarse})
+        for (GLuint b : {buffers->Vertices, buffers->Faces, buffers->Indices})
+            if (b) glDeleteBuffers(1, &b);
 }
 
 void TGpuSegments::Draw(const TSceneFrame& frame, int level) const {
     const bool coarse = level >= 0 && fHasCoarse;
-    const TBuffers& buffers = coarse ? fCoarse : fFull;
-    if (fLook.Sides)
-        DrawRuns(frame, buffers, coarse ? fLevelRuns[size_t(level)] : fFullRuns);
-    else
-        DrawRange(frame, fLook, buffers, coarse ? fLevels[size_t(level)] : fFullRange);
+    DrawRuns(frame, coarse ? fCoarse : fFull, coarse ? fLevelRuns[size_t(level)] : fFullRuns);
 }
 
-void TGpuSegments::DrawRuns(const TSceneFrame& frame, const TBuffers& buffers,
-                            const std::vector<TConeRun>& runs) const {
+void TGpuSegments::DrawRuns(const TSceneFrame& frame, const TBuffers& buffers, const TRuns& runs) const {
     // Runs whose faces all turn the other way are not drawn; where all turn
     // this way, they are drawn without asking.
-    const std::array<double, 4> eye = EyeOf(frame.View.TileMVP);
-    TRange pending;
+    const std::array<double, 4> eye = fLook.Sides ? EyeOf(frame.View.TileMVP) : std::array<double, 4>{};
+    TRun pending;
     uint32_t pendingSides = 0;
-    for (const TConeRun& run : runs) {
-        const uint32_t seen = SeenSides(run.Cone, eye);
-        if (seen != GL::FRONT_AND_BACK && seen != fLook.Sides) continue;
-        const uint32_t sides = seen == GL::FRONT_AND_BACK ? fLook.Sides : 0;
-        if (pending.Count > 0 && (sides != pendingSides || pending.First + pending.Count != run.Segments.First)) {
-            DrawRange(frame, {fLook.Pixels, pendingSides, fLook.Points, fLook.Thin}, buffers, pending);
-            pending = {};
+    const auto flush = [&] {
+        TLineProgram::TLook look = fLook;
+        look.Sides = pendingSides;
+        DrawRun(frame, look, buffers, pending);
+        pending = {};
+    };
+    for (const TRun& run : runs) {
+        uint32_t sides = 0;
+        if (fLook.Sides) {
+            const uint32_t seen = SeenSides(run.Cone, eye);
+            if (seen != GL::FRONT_AND_BACK && seen != fLook.Sides) continue;
+            sides = seen == GL::FRONT_AND_BACK ? fLook.Sides : 0;
         }
-        if (pending.Count == 0) pending.First = run.Segments.First;
-        pending.Count += run.Segments.Count;
+        if (pending.Count > 0 &&
+            (sides != pendingSides || pending.Base != run.Base || pending.First + pending.Count != run.First))
+            flush();
+        if (pending.Count == 0) pending.Base = run.Base, pending.First = run.First;
+        pending.Count += run.Count;
         pendingSides = sides;
     }
-    if (pending.Count > 0) DrawRange(frame, {fLook.Pixels, pendingSides, fLook.Points, fLook.Thin}, buffers, pending);
+    if (pending.Count > 0) flush();
 }
 
-void TGpuSegments::DrawRange(const TSceneFrame& frame, const TLineProgram::TLook& look, const TBuffers& buffers,
-                             const TRange& range) const {
-    if (range.Count <= 0 || !buffers.Vertices) return;
+void TGpuSegments::DrawRun(const TSceneFrame& frame, const TLineProgram::TLook& look, const TBuffers& buffers,
+                           const TRun& run) const {
+    if (run.Count <= 0 || !buffers.Vertices) return;
     const TTextViewport& view = frame.View;
     glBindBuffer(GL_ARRAY_BUFFER, buffers.Vertices);
+    if (fForm == TForm::Indexed) {
+        if (fPlain) {
+            frame.Faces->Use(TFaceLook::Flat, view.TileMVP, frame.ModelView, 0, true);
+            IdentityRows();
+            PointSceneVertices(run.Base);
+        } else {
+            TLineProgram::TLook strips = look;
+            strips.Strips = true;
+            frame.Lines->Use(strips, view.TileMVP, view.Width, view.Height);
+            IdentityRows();
+            PointStripVertices(run.Base);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.Indices);
+        glDrawElements(GL_LINES, GLsizei(run.Count), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(run.First * int64_t(sizeof(uint16_t))));
+        if (!fPlain) TVertexArrayObject::DisableArrays();
+        return;
+    }
     if (fPlain) {
         frame.Faces->Use(TFaceLook::Flat, view.TileMVP, frame.ModelView, 0, true);
         IdentityRows();
-        if (fLook.Points) {
-            PointSceneVertices(range.First);
-            glDrawArrays(GL_POINTS, 0, GLsizei(range.Count));
-        } else {
-            PointSceneVertices(kSegmentPadding + 2 * range.First);
-            glDrawArrays(GL_LINES, 0, GLsizei(2 * range.Count));
-        }
+        PointSceneVertices(run.First);
+        glDrawArrays(GL_POINTS, 0, GLsizei(run.Count));
         return;
     }
     frame.Lines->Use(look, view.TileMVP, view.Width, view.Height);
     IdentityRows();
-    if (look.Points)
-        PointSceneVertices(range.First, 1);
+    if (fForm == TForm::Points)
+        PointSceneVertices(run.First, 1);
     else
-        PointSegments(range.First, !look.Thin);
+        PointSegments(run.First, !look.Thin);
     if (look.Sides) {
         glBindBuffer(GL_ARRAY_BUFFER, buffers.Faces);
-        if (look.Points)
-            PointPointFaces(range.First);
+        if (fForm == TForm::Points)
+            PointPointFaces(run.First);
         else
-            PointSegmentFaces(range.First);
+            PointSegmentFaces(run.First);
     }
     if (look.Thin)
-        glDrawArraysInstanced(look.Points ? GL_POINTS : GL_LINES, 0, look.Points ? 1 : 2, GLsizei(range.Count));
+        glDrawArraysInstanced(look.Points ? GL_POINTS : GL_LINES, 0, look.Points ? 1 : 2, GLsizei(run.Count));
     else
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(range.Count));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(run.Count));
     TVertexArrayObject::DisableArrays();
 }
 

@@ -1,7 +1,11 @@
-// The line and point batches of a compiled scene on the GPU. One pixel
-// lines and points are GL's own (outlines that show one side of their face
-// through the line program, one instance per segment or point); wider ones
-// take the line program's quads.
+// The line and point batches of a compiled scene on the GPU. Thin lines are
+// GL's own, drawn from their strips through 16-bit indices: those of both
+// sides by the flat face program, outlines of one side by the line program,
+// which reads at each vertex the segment that ends there and its face's
+// corner (the strip's next vertex), and hides the segment where the face
+// turns away. Wide lines take the line program's quads, one instance per
+// segment, two vertices each, so that each reads the segments before and
+// after it. Points are one instance each where they are not GL's own.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -15,9 +19,9 @@ namespace tk3d {
 class TGpuSegments {
 public:
     // Needs the context current that draws and destroys it. A line batch
-    // may have a coarse copy (each level a run of whole segments). Without
-    // `full`, only the copy goes up now and UploadFull adds the rest.
-    TGpuSegments(const TLineBatch& batch, const TCoarseCopy* coarse, bool full = true);
+    // may have a coarse copy. Without `full`, only the copy goes up now and
+    // UploadFull adds the rest.
+    TGpuSegments(const TLineBatch& batch, const TCoarseLines* coarse, bool full = true);
     void UploadFull(const TLineBatch& batch);
     explicit TGpuSegments(const TPointBatch& batch);
     ~TGpuSegments();
@@ -29,48 +33,57 @@ public:
     void Draw(const TSceneFrame& frame, int level) const;
 
 private:
-    struct TRange {
-        int64_t First = 0;  // segments or points
-        int64_t Count = 0;
+    enum class TForm {
+        Points,   // a vertex each, and two face corners where one-sided
+        Indexed,  // strips led by a break, and index pairs of their segments
+        Pairs,    // two vertices a segment, padded, and a face corner each where one-sided
     };
-    struct TBuffers {
-        uint32_t Vertices = 0;  // segments padded at both ends; points as they are
-        uint32_t Faces = 0;
-    };
-    // The directions of the faces that a run of one-sided outlines belongs
-    // to: every face normal lies within HalfAngle of Axis.
+    // The directions of the faces of a run of one-sided outlines: every
+    // face normal lies within HalfAngle of Axis.
     struct TNormalCone {
         bool Valid = false;
         std::array<double, 3> Axis{};
         double HalfAngle = 0;
     };
-    // A run of segments and the cone of their faces. A terrain's outlines
-    // are many, and its faces turn every way; runs of neighbouring faces
-    // turn much the same way, so that a view can leave most runs out.
-    struct TConeRun {
-        TRange Segments;
-        TNormalCone Cone;
+    // What one draw call takes: indices from First, counted from vertex
+    // Base (so that they fit 16 bits), or instances from First. A terrain's
+    // outlines are many, and its faces turn every way; runs of neighbouring
+    // faces turn much the same way, so that a view can leave most runs out.
+    struct TRun {
+        int64_t Base = 0;
+        int64_t First = 0;
+        int64_t Count = 0;
+        TNormalCone Cone;  // of one side's outlines
     };
-    static std::vector<TConeRun> RunsOf(const std::vector<TSceneVertex>& vertices,
-                                        const std::vector<TFaceCorner>& faces, const TRange& segments);
-    static TNormalCone ConeOf(const TSceneVertex* vertices, const TFaceCorner* faces, size_t segments);
+    using TRuns = std::vector<TRun>;
+    struct TBuffers {
+        uint32_t Vertices = 0;
+        uint32_t Faces = 0;
+        uint32_t Indices = 0;
+    };
+    // The cone of the unit normals of faces (zero for a face of no area).
+    static TNormalCone ConeOf(const std::vector<std::array<double, 3>>& normals);
     // The side every face of the cone turns to a view (GL::FRONT or
     // GL::BACK), or GL::FRONT_AND_BACK where they differ or it cannot tell.
     static uint32_t SeenSides(const TNormalCone& cone, const std::array<double, 4>& eye);
-    // The runs of one side's outlines that face the view, merged where
-    // neighbours are drawn alike.
-    void DrawRuns(const TSceneFrame& frame, const TBuffers& buffers, const std::vector<TConeRun>& runs) const;
-    void DrawRange(const TSceneFrame& frame, const TLineProgram::TLook& look, const TBuffers& buffers,
-                   const TRange& range) const;
 
+    // Uploads the lines of `parts` (ranges of the batch's vertices that end
+    // with a break) into buffers; returns the runs of each part.
+    std::vector<TRuns> Upload(const TLineBatch& batch, const std::vector<TRun>& parts, TBuffers& buffers);
+    std::vector<TRuns> UploadIndexed(const TLineBatch& batch, const std::vector<TRun>& parts, TBuffers& buffers);
+    std::vector<TRuns> UploadPairs(const TLineBatch& batch, const std::vector<TRun>& parts, TBuffers& buffers);
+    // The runs that face the view (all of them for lines of both sides),
+    // merged where neighbours are drawn alike.
+    void DrawRuns(const TSceneFrame& frame, const TBuffers& buffers, const TRuns& runs) const;
+    void DrawRun(const TSceneFrame& frame, const TLineProgram::TLook& look, const TBuffers& buffers,
+                 const TRun& run) const;
+
+    TForm fForm = TForm::Points;
     TLineProgram::TLook fLook;
     bool fPlain = false;  // GL's own lines or points of every side serve
     TBuffers fFull, fCoarse;
-    TRange fFullRange;
-    std::array<TRange, kCoarseLevels> fLevels{};
-    // One-sided outlines: the runs of the full draw and of each level.
-    std::vector<TConeRun> fFullRuns;
-    std::array<std::vector<TConeRun>, kCoarseLevels> fLevelRuns;
+    TRuns fFullRuns;
+    std::array<TRuns, kCoarseLevels> fLevelRuns;
     bool fHasCoarse = false;
 };
 

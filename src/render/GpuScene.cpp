@@ -99,7 +99,7 @@ void TGpuScene::PlanUpload(const TCompiledScene& scene, TCompiledScene* release,
         for (TSizeClass s : b.Sizes) faceSizes[s] += 3;
     TGpuShapes::CountSizes(scene.Shapes, faceSizes);
     int64_t lineVertices = 0;
-    for (const TLineBatch& b : scene.Lines) lineVertices += int64_t(b.Vertices.size());
+    for (const TLineBatch& b : scene.Lines) lineVertices += 2 * b.SegmentCount();
     // Each level keeps about half the vertices of the one before.
     for (int level = 0; level < kCoarseLevels; ++level) {
         const int64_t faces = coarseVertices >> level, lines = std::max<int64_t>(coarseLineVertices >> level, 1);
@@ -179,7 +179,7 @@ void TGpuScene::PlanUpload(const TCompiledScene& scene, TCompiledScene* release,
                 if (release) Release(release->Lines[i]);
                 return;
             }
-            const TCoarseCopy copy = CoarseLines(b, fPlan->LineLevels);
+            const TCoarseLines copy = CoarseLines(b, fPlan->LineLevels);
             fLines.push_back(std::make_unique<TGpuSegments>(b, &copy, false));
         });
     }

@@ -11,6 +11,7 @@
 
 #include "SceneFrame.h"
 #include "VertexLayout.h"
+#include "obj3d/LineStrips.h"
 #include "platform/AllocatorTuning.h"
 
 namespace tk3d {
@@ -124,10 +125,11 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
     };
     // Thin lines and points of every side are GL's own; one-sided outlines
     // and wide ones go through the line program.
-    auto addLines = [&](const auto& b, bool points, float pixels, uint32_t k) {
+    // Lines come as their segments, two vertices each.
+    auto addLines = [&](const auto& b, uint32_t sides, bool points, float pixels, uint32_t k) {
         if (b.Vertices.empty()) return;
         TShapeDraw d{points ? TBatchKind::Points : TBatchKind::Lines, {}, {}, false, {}, k};
-        d.Look = {pixels, b.Sides == GL::FRONT_AND_BACK ? 0 : b.Sides, points};
+        d.Look = {pixels, sides == GL::FRONT_AND_BACK ? 0 : sides, points};
         d.Look.Thin = d.Look.Pixels == 1;
         d.Quads = !d.Look.Thin || d.Look.Sides != 0;
         if (d.Quads) {
@@ -148,8 +150,11 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
             for (uint32_t i : b.Indices) indices.push_back(uint32_t(base) + i);
             fDraws.push_back(d);
         }
-        for (const TLineBatch& b : s.Lines) addLines(b, false, LinePixels(b.Width), k);
-        for (const TPointBatch& b : s.Points) addLines(b, true, PointPixels(b.Size), k);
+        for (const TLineBatch& b : s.Lines) {
+            TLineSegments segments = SegmentsOf(b);
+            addLines(segments, b.Sides, false, LinePixels(b.Width), k);
+        }
+        for (const TPointBatch& b : s.Points) addLines(b, b.Sides, true, PointPixels(b.Size), k);
         fFull.push_back({int64_t(instances.size()), int64_t(s.Instances.size())});
         instances.insert(instances.end(), s.Instances.begin(), s.Instances.end());
         for (int level = 0; level < kCoarseLevels; ++level) {

@@ -11,6 +11,7 @@
 #include "FacePrograms.h"
 #include "ShaderProgram.h"
 #include "VertexLayout.h"
+#include "obj3d/CompiledScene.h"
 #include "obj3d/GL.h"
 
 namespace tk3d {
@@ -21,7 +22,10 @@ namespace {
 // corners on the positive side. Instances of a strip of four take the
 // corner from gl_VertexID, and so do quads spelled out with indices 4s + k.
 // Thin segments are GL's own lines, two vertices a segment (instances of
-// two, or pairs spelled out), the even one at the start.
+// two, or pairs spelled out), the even one at the start. Lines drawn from
+// strips through indices are vertices of their own (see TLook::Strips): GL
+// takes a line's flat values from its last vertex, the one whose segment
+// ends there, and drops the line's fragments where its face turns away.
 const char* const kVertexShader = R"(
 in vec3 aPosition;
 in vec4 aColor;
@@ -43,8 +47,11 @@ uniform float uPixels;
 uniform int uSides;
 uniform bool uPoints;
 uniform bool uThin;
+uniform bool uStrips;
 uniform vec2 uDepthBias;
 out vec4 vColor;
+// Whether a line's face turns the side drawn, from its last vertex.
+flat out float vSeen;
 
 vec3 Place(vec3 p) {
     vec4 q = vec4(p, 1.0);
@@ -63,6 +70,17 @@ bool FacesFront(vec3 a, vec3 b, vec3 c) {
 }
 
 void main() {
+    vSeen = 1.0;
+    if (uStrips) {
+        vec3 p = Place(aPosition);
+        vColor = aColor;
+        if (uSides != 0 && FacesFront(Place(aPreviousStart), p, Place(aFaceCorner)) != (uSides == 1)) vSeen = 0.0;
+        vec4 c = uClip * vec4(p, 1.0);
+        c.z += uDepthBias.y * c.z - uDepthBias.x * c.w;
+        gl_PointSize = 1.0;
+        gl_Position = c;
+        return;
+    }
     int corner = uThin ? 2 * (gl_VertexID % 2) : gl_VertexID % 4;
     bool atEnd = corner >= 2;
     vec3 start = Place(aPosition);
@@ -111,8 +129,12 @@ void main() {
 
 const char* const kFragmentShader = R"(
 in vec4 vColor;
+flat in float vSeen;
 out vec4 fragColor;
-void main() { fragColor = vColor; }
+void main() {
+    if (vSeen == 0.0) discard;
+    fragColor = vColor;
+}
 )";
 
 // The aliased rasteriser's largest width and size.
@@ -144,7 +166,7 @@ std::array<double, 4> EyeOf(const TMatrix4& clip) {
 
 float LinePixels(float width) {
     // Halves round up for lines and down for points, as the rasteriser does.
-    if (!(width >= 1.5f)) return 1;
+    if (IsThinLine(width)) return 1;
     return std::min(std::floor(width + 0.5f), kMaxPixels);
 }
 
@@ -164,6 +186,7 @@ TLineProgram::TLineProgram() : fPull(LineDepthPull(TDepthMapping::Standard)) {
     fPoints = glGetUniformLocation(fProgram, "uPoints");
     fThin = glGetUniformLocation(fProgram, "uThin");
     fEye = glGetUniformLocation(fProgram, "uEye");
+    fStrips = glGetUniformLocation(fProgram, "uStrips");
     fDepthBias = glGetUniformLocation(fProgram, "uDepthBias");
 }
 
@@ -179,6 +202,7 @@ void TLineProgram::Use(const TLook& look, const TMatrix4& clip, int32_t width, i
     glUniform1i(fSides, look.Sides == GL::FRONT ? 1 : look.Sides == GL::BACK ? 2 : 0);
     glUniform1i(fPoints, look.Points ? 1 : 0);
     glUniform1i(fThin, look.Thin ? 1 : 0);
+    glUniform1i(fStrips, look.Strips ? 1 : 0);
     const std::array<double, 4> eye = EyeOf(clip);
     glUniform4f(fEye, float(eye[0]), float(eye[1]), float(eye[2]), float(eye[3]));
     glUniform2f(fDepthBias, fPull.Absolute, fPull.Relative);

@@ -45,6 +45,11 @@ public:
         // GL's own lines or points of one pixel, two vertices a segment
         // (for outlines that show one side of their face).
         bool Thin = false;
+        // GL's own lines of one side's outlines drawn from their strips
+        // through indices: each vertex reads the one before it, where the
+        // segment that ends at it starts, and the one after it, the corner
+        // of that segment's face.
+        bool Strips = false;
     };
     // Binds the program for a viewport of width x height pixels.
     void Use(const TLook& look, const TMatrix4& clip, int32_t width, int32_t height) const;
@@ -54,7 +59,8 @@ public:
 private:
     uint32_t fProgram = 0;
     TDepthPull fPull;
-    int32_t fClip = -1, fHalfViewport = -1, fPixels = -1, fSides = -1, fPoints = -1, fDepthBias = -1, fThin = -1, fEye = -1;
+    int32_t fClip = -1, fHalfViewport = -1, fPixels = -1, fSides = -1, fPoints = -1, fDepthBias = -1, fThin = -1, fEye = -1,
+            fStrips = -1;
 };
 
 }  // namespace tk3d

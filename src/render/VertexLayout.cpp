@@ -95,6 +95,14 @@ void PointSegments(int64_t first, bool neighbours) {
     PointAttribute(kNextEnd, 3, GL_FLOAT, false, kSegment, base + kSegment + kVertex + pos, 1);
 }
 
+void PointStripVertices(int64_t first) {
+    constexpr int32_t kVertex = sizeof(TSceneVertex);
+    const int64_t base = first * kVertex, pos = offsetof(TSceneVertex, Pos);
+    PointSceneVertices(first);
+    PointAttribute(kPreviousStart, 3, GL_FLOAT, false, kVertex, base - kVertex + pos);
+    PointAttribute(kFaceCorner, 3, GL_FLOAT, false, kVertex, base + kVertex + pos);
+}
+
 void PointSegmentFaces(int64_t first) {
     PointAttribute(kFaceCorner, 3, GL_FLOAT, false, sizeof(TFaceCorner), first * int64_t(sizeof(TFaceCorner)), 1);
 }

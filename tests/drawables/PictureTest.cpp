@@ -224,6 +224,9 @@ TEST_F(PictureTest, TexturesShrinkToWhatTheRecordingMayStillTake) {
     auto a = Read<TBitmapRailObject>(Picture(WPicture::Bitmap, PlainBitmap(300, 200)));
     auto b = Read<TBitmapRailObject>(Picture(WPicture::Bitmap, PlainBitmap(300, 200)));
     auto c = Read<TBitmapRailObject>(Picture(WPicture::Bitmap, PlainBitmap(300, 200)));
+    // Side by side, so that no frame repeats another.
+    b->Position.X += 1000;
+    c->Position.X += 2000;
     GL gl;
     gl.TextureBytesLeft = 3 * 256 * 128 + 3 * 64 * 32;
     for (TBitmapRailObject* o : {a.get(), b.get(), c.get()}) o->PaintGL(gl);

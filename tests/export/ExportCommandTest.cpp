@@ -16,6 +16,7 @@
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
 #include "obj3d/DocumentScene.h"
+#include "obj3d/LineStrips.h"
 
 namespace tk3d::test {
 namespace {
@@ -112,7 +113,7 @@ TGeometry Expected(const std::vector<uint8_t>& layout, bool landscape) {
         for (size_t i = 0; i < b.CornerCount(); ++i) add(b.Corner(i).Pos), ++g.Triangles;
     for (const TLineBatch& b : scene.Lines)
         if (b.Sides == GL::FRONT_AND_BACK)
-            for (const TSceneVertex& v : b.Vertices) add(v.Pos), ++g.Lines;
+            for (const TSceneVertex& v : SegmentsOf(b).Vertices) add(v.Pos), ++g.Lines;
     for (const TPointBatch& b : scene.Points)
         if (b.Sides == GL::FRONT_AND_BACK)
             for (const TSceneVertex& v : b.Vertices) add(v.Pos), ++g.Points;

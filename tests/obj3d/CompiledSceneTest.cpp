@@ -192,11 +192,12 @@ TEST(CompiledScene, SameStateMergesIntoOneBatchPerLineWidth) {
     for (double w : {1.0, 2.0, 1.0}) {
         gl.LineWidth(w);
         Square(gl, GL::LINES, 2);
+        gl.Translated(0, 0, 1);
     }
     const TCompiledScene s = CompileScene(gl.List());
     ASSERT_EQ(s.Lines.size(), 2u);
     EXPECT_EQ(s.Lines[0].Width, 1.0f);
-    EXPECT_EQ(s.Lines[0].Vertices.size(), 4u);
+    EXPECT_EQ(s.Lines[0].SegmentCount(), 2);
     EXPECT_EQ(s.Lines[1].Width, 2.0f);
 }
 
@@ -239,6 +240,7 @@ TEST(CompiledScene, NestedListsRunWithTheCallersMatrixUpToTheNestingLimit) {
     GL gl;
     gl.Translated(50, 0, 0);
     gl.CallList(inner);
+    gl.Translated(0, 0, 1);
     gl.CallList(inner);
     const TCompiledScene s = CompileScene(gl.List());
     EXPECT_EQ(s.LineCount(), 2);

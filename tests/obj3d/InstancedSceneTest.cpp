@@ -15,6 +15,7 @@
 
 #include "obj3d/CompiledScene.h"
 #include "obj3d/GLTools.h"
+#include "obj3d/LineStrips.h"
 #include "support/ExpandedScene.h"
 
 namespace tk3d {
@@ -64,10 +65,11 @@ TGeometry GeometryOf(const TCompiledScene& compiled) {
             }
             g.Triangles.push_back(t);
         }
-    for (const TLineBatch& b : scene.Lines)
-        for (size_t i = 0; i + 1 < b.Vertices.size(); i += 2)
-            g.Segments.push_back({corner(b.Vertices[i].Pos, b.Vertices[i].Color),
-                                  corner(b.Vertices[i + 1].Pos, b.Vertices[i + 1].Color)});
+    for (const TLineBatch& b : scene.Lines) {
+        const std::vector<TSceneVertex> v = SegmentsOf(b).Vertices;
+        for (size_t i = 0; i + 1 < v.size(); i += 2)
+            g.Segments.push_back({corner(v[i].Pos, v[i].Color), corner(v[i + 1].Pos, v[i + 1].Color)});
+    }
     std::sort(g.Triangles.begin(), g.Triangles.end());
     std::sort(g.Segments.begin(), g.Segments.end());
     return g;
@@ -153,9 +155,9 @@ TEST(InstancedScene, TheListsLastStateAndNetTransformCarryOn) {
     EXPECT_EQ(instanced.InstanceCount(), 3);
     EXPECT_EQ(GeometryOf(instanced), GeometryOf(Compile(record, TInstancing::Off)));
     // The segment after the last call stands at x = 40 in the list's red.
-    const TLineBatch& lines = instanced.Lines.at(0);
-    EXPECT_FLOAT_EQ(lines.Vertices.back().Pos[0], 40);
-    EXPECT_EQ(lines.Vertices.back().Color[0], 255);
+    const std::vector<TSceneVertex> lines = SegmentsOf(instanced.Lines.at(0)).Vertices;
+    EXPECT_FLOAT_EQ(lines.back().Pos[0], 40);
+    EXPECT_EQ(lines.back().Color[0], 255);
 }
 
 TEST(InstancedScene, ListsThatDependOnMoreThanTheirStateAreFlattened) {

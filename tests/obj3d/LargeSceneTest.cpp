@@ -70,8 +70,10 @@ TEST(LargeScene, BigBatchesContinueInBatchesOfTheSameStateRightAfterThem) {
             lastY = std::max(lastY, v.Pos[1] - 1);
         }
     ASSERT_EQ(s.Lines.size(), 2u);
-    EXPECT_EQ(s.Lines[0].Vertices.size(), 900000u);
-    EXPECT_EQ(s.Lines[1].Vertices.size(), 600000u);
+    // Each run of segments one strip (its vertices and a break); the batch
+    // keeps room for a run written as separate segments.
+    EXPECT_EQ(s.Lines[0].Vertices.size(), 4 * 150002u);
+    EXPECT_EQ(s.Lines[1].Vertices.size(), 150002u);
 }
 
 TEST(LargeScene, FaceBatchesFitSixteenBitIndicesAndKnowTheirBoxes) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "obj3d/CompiledScene.h"
+#include "obj3d/LineStrips.h"
 #include "support/ExpandedScene.h"
 
 namespace tk3d {
@@ -41,11 +42,9 @@ std::string Summary(const TCompiledScene& s) {
         if (b.State.CullEnabled) out += " cull " + SideName(b.State.CullFace);
         out += " x" + std::to_string(b.CornerCount() / 3) + "; ";
     }
-    for (const TLineBatch& b : s.Lines) {
-        const size_t faces = b.Sides == GL::FRONT_AND_BACK ? 0 : b.Vertices.size() / 2;
+    for (const TLineBatch& b : s.Lines)
         out += "lines " + SideName(b.Sides) + " w" + std::to_string(int(b.Width)) + " x" +
-               std::to_string(b.Vertices.size() / 2) + (b.Faces.size() == faces ? "; " : " (faces wrong); ");
-    }
+               std::to_string(b.SegmentCount()) + "; ";
     for (const TPointBatch& b : s.Points) {
         const size_t faces = b.Sides == GL::FRONT_AND_BACK ? 0 : 2 * b.Vertices.size();
         out += "points " + SideName(b.Sides) + " s" + std::to_string(int(b.Size)) + " x" +
@@ -156,7 +155,7 @@ TEST(OutlinedFaces, OnlyTheEdgesGLShowsAreDrawn) {
         const size_t corners = c.mode == GL::QUADS ? 4 : c.xy.size();
         for (size_t i = 0; i < c.xy.size(); ++i)
             outline.insert({int(i), int(i / corners * corners + (i + 1) % corners)});
-        const std::vector<TSceneVertex>& v = s.Lines.at(0).Vertices;
+        const std::vector<TSceneVertex> v = SegmentsOf(s.Lines.at(0)).Vertices;
         for (size_t i = 0; i + 1 < v.size(); i += 2) edges.insert({VertexAt(c.xy, v[i].Pos), VertexAt(c.xy, v[i + 1].Pos)});
         EXPECT_EQ(edges, outline) << "mode " << c.mode;
     }
@@ -184,9 +183,9 @@ TEST(OutlinedFaces, FaceCornersWindAsTheirFaces) {
                 const TCompiledScene s = CompileScene(gl.List());
                 ASSERT_EQ(s.Lines.size(), 1u);
                 ASSERT_EQ(s.Points.size(), 1u);
-                const TLineBatch& l = s.Lines[0];
+                const TLineSegments l = SegmentsOf(s.Lines[0]);
                 const TPointBatch& p = s.Points[0];
-                EXPECT_EQ(l.Sides, side);
+                EXPECT_EQ(s.Lines[0].Sides, side);
                 EXPECT_EQ(p.Sides, side);
                 const double sense = mirrored ? -1 : 1;
                 ASSERT_EQ(l.Faces.size() * 2, l.Vertices.size());
@@ -226,7 +225,8 @@ TEST(OutlinedFaces, ShapesCarryTheirOutlinesAndCorners) {
 
     const TCompiledScene expanded = tk3dw::ExpandInstances(instanced);
     ASSERT_EQ(Summary(expanded), Summary(flat));
-    const TLineBatch &a = expanded.Lines.at(0), &b = flat.Lines.at(0);
+    const TLineSegments a = SegmentsOf(expanded.Lines.at(0)), b = SegmentsOf(flat.Lines.at(0));
+    ASSERT_EQ(a.Faces.size(), b.Faces.size());
     for (size_t i = 0; i < a.Faces.size(); ++i)
         for (int k = 0; k < 3; ++k) {
             EXPECT_NEAR(a.Faces[i].Pos[k], b.Faces[i].Pos[k], 1e-4) << "segment " << i;
@@ -236,7 +236,8 @@ TEST(OutlinedFaces, ShapesCarryTheirOutlinesAndCorners) {
 
 TEST(OutlinedFaces, OutlinesCountAgainstTheSceneBudget) {
     // A quad filled in front with its back outlined: 90 bytes of triangles
-    // and four segments of 2 x 16 bytes with a corner of 12.
+    // and four segments in two strips of 16-byte vertices: each two
+    // segments, the corner of the last one's face and a break.
     const auto compile = [](int quads, size_t budget) {
         GL gl;
         gl.PolygonMode(GL::BACK, GL::LINE);
@@ -250,7 +251,7 @@ TEST(OutlinedFaces, OutlinesCountAgainstTheSceneBudget) {
         compiler.Add(gl.List());
         return compiler.Finish();
     };
-    constexpr size_t kPerQuad = 90 + 4 * (32 + 12);
+    constexpr size_t kPerQuad = 90 + 2 * 5 * 16;
     const TCompiledScene cut = compile(100, 10 * kPerQuad);
     EXPECT_TRUE(cut.Truncated);
     EXPECT_EQ(cut.TriangleCount(), 20);
@@ -258,9 +259,9 @@ TEST(OutlinedFaces, OutlinesCountAgainstTheSceneBudget) {
     const TCompiledScene whole = compile(100, 100 * kPerQuad + 1);
     EXPECT_FALSE(whole.Truncated);
     EXPECT_EQ(whole.LineCount(), 400);
-    // The size classes are not uploaded, and the six indices a quad takes
-    // are uploaded in 16 bits.
-    EXPECT_EQ(whole.VertexBytes(), int64_t(100 * (kPerQuad - 2 - 6 * 2)));
+    // The size classes are not uploaded, the six indices a quad takes are
+    // uploaded in 16 bits, and so are the index pairs of the four segments.
+    EXPECT_EQ(whole.VertexBytes(), int64_t(100 * (kPerQuad - 2 - 6 * 2 + 4 * 2 * 2)));
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace tk3d {
 namespace {
 
 // Quads apart along X, sharing no corner (four vertices, six indices and
-// two size classes: 90 bytes a quad), a line under each (32 bytes), then
-// one point far away.
+// two size classes: 90 bytes a quad), a line under each (its two ends and
+// the break after them: 48 bytes), then one point far away.
 void Record(GL& gl, int quads) {
     for (int i = 0; i < quads; ++i) {
         gl.Begin(GL::QUADS);
@@ -41,8 +41,8 @@ TCompiledScene Compile(int quads, size_t maxBytes) {
 }
 
 TEST(SceneLimit, LaterPrimitivesAreLeftOutOnceTheLimitIsReached) {
-    // A quad and its line take 90 + 32 bytes: ten pairs fill 1220 bytes.
-    const TCompiledScene s = Compile(100, 1220);
+    // A quad and its line take 90 + 48 bytes: ten pairs fill 1380 bytes.
+    const TCompiledScene s = Compile(100, 1380);
     EXPECT_TRUE(s.Truncated);
     EXPECT_EQ(s.TriangleCount(), 20);
     EXPECT_EQ(s.LineCount(), 10);
@@ -54,7 +54,7 @@ TEST(SceneLimit, LaterPrimitivesAreLeftOutOnceTheLimitIsReached) {
 }
 
 TEST(SceneLimit, ScenesWithinTheLimitAreWhole) {
-    for (size_t limit : {size_t(100 * 122 + 16 + 1), kMaxSceneBytes}) {
+    for (size_t limit : {size_t(100 * 138 + 16 + 1), kMaxSceneBytes}) {
         const TCompiledScene s = Compile(100, limit);
         EXPECT_FALSE(s.Truncated) << limit;
         EXPECT_EQ(s.TriangleCount(), 200) << limit;

@@ -8,6 +8,7 @@
 #include "layoutfile/GlobalState.h"
 #include "obj3d/CompiledScene.h"
 #include "obj3d/CoordinateCross.h"
+#include "obj3d/LineStrips.h"
 #include "obj3d/ViewSetup.h"
 
 namespace tk3d {
@@ -191,7 +192,7 @@ TEST(CoordinateCross, AxesInTheirColoursAndLabelsAtFixedPixelDistances) {
     RecordCrossLabels(gl, false);
     const TCompiledScene s = CompileScene(gl.List());
     ASSERT_EQ(s.LineCount(), 3);
-    const auto& v = s.Lines[0].Vertices;
+    const auto v = SegmentsOf(s.Lines[0]).Vertices;
     EXPECT_EQ(v[0].Pos[0], 30000.0f);
     EXPECT_EQ(v[0].Color[0], 255);  // X red
     EXPECT_EQ(v[2].Color[2], 255);  // Y blue

@@ -50,30 +50,37 @@ TEST(CoarseCopy, LevelsKeepTheirTrianglesWithTheCoarsestVerticesFirst) {
     EXPECT_EQ(CoarseTriangles(b, {TFaceCut{}, TFaceCut{}, TFaceCut{3}}, counters).Levels[0].Count, 0);
 }
 
+// The segments of a level of a coarse copy of lines.
+TLineSegments LevelSegments(const TCoarseLines& c, int level) {
+    const auto& l = c.Levels[size_t(level)];
+    const auto& v = c.Lines.Vertices;
+    return SegmentsOf({c.Lines.Width, c.Lines.Sides, {v.begin() + l.First, v.begin() + l.First + l.Count}, {}});
+}
+
 TEST(CoarseCopy, LinesJoinInChordsOfWholeSegmentsPerLevel) {
     // A strip of eight segments along X and a lone segment apart.
     TLineBatch b;
-    for (int i = 0; i < 8; ++i) {
-        b.Vertices.push_back(At(float(i), 0));
-        b.Vertices.push_back(At(float(i + 1), 0));
-    }
-    b.Vertices.push_back(At(0, 5));
-    b.Vertices.push_back(At(1, 5));
-    const TCoarseCopy c = CoarseLines(b, {TLineLevel{2}, TLineLevel{4}, TLineLevel{8}});
-    EXPECT_EQ(c.Levels[0].Count, 2 * (4 + 1));
-    EXPECT_EQ(c.Levels[1].Count, 2 * (2 + 1));
-    EXPECT_EQ(c.Levels[2].Count, 2 * (1 + 1));
-    // Each level is a run of its own segments, the coarsest first: the
-    // whole strip as one chord, then the lone one.
-    const auto& l = c.Levels[2];
-    EXPECT_EQ(l.First, 0);
-    EXPECT_EQ(c.Vertices[size_t(l.First)].Pos[0], 0);
-    EXPECT_EQ(c.Vertices[size_t(l.First + 1)].Pos[0], 8);
-    EXPECT_EQ(c.Vertices[size_t(l.First + 2)].Pos[1], 5);
-    EXPECT_EQ(c.Levels[1].First, l.First + l.Count);
-    EXPECT_EQ(c.Vertices.size(), 10u + 6 + 4);
-    EXPECT_TRUE(c.Indices.empty());
-    EXPECT_TRUE(c.Faces.empty());
+    std::vector<TSceneVertex> strip;
+    for (int i = 0; i <= 8; ++i) strip.push_back(At(float(i), 0));
+    AppendPolyline(b, strip.data(), strip.size());
+    const TSceneVertex lone[2] = {At(0, 5), At(1, 5)};
+    AppendPolyline(b, lone, 2);
+    const TCoarseLines c = CoarseLines(b, {TLineLevel{2}, TLineLevel{4}, TLineLevel{8}});
+    EXPECT_EQ(LevelSegments(c, 0).Vertices.size(), 2u * (4 + 1));
+    EXPECT_EQ(LevelSegments(c, 1).Vertices.size(), 2u * (2 + 1));
+    // Each level is a run of its own strips, the coarsest first: the whole
+    // strip as one chord, then the lone one.
+    const TLineSegments coarsest = LevelSegments(c, 2);
+    ASSERT_EQ(coarsest.Vertices.size(), 2u * (1 + 1));
+    EXPECT_EQ(c.Levels[2].First, 0);
+    EXPECT_EQ(coarsest.Vertices[0].Pos[0], 0);
+    EXPECT_EQ(coarsest.Vertices[1].Pos[0], 8);
+    EXPECT_EQ(coarsest.Vertices[2].Pos[1], 5);
+    EXPECT_EQ(c.Levels[1].First, c.Levels[2].First + c.Levels[2].Count);
+    // Chords that continue one another share their ends: the strip's four
+    // chords take five vertices and a break, the lone one two and a break.
+    EXPECT_EQ(c.Levels[0].Count, 6 + 3);
+    EXPECT_EQ(c.Lines.Vertices.size(), 9u + 7 + 6);
     // A level of step 1 draws the batch itself and has nothing here.
     EXPECT_EQ(CoarseLines(b, {TLineLevel{1}, TLineLevel{2}, TLineLevel{2}}).Levels[0].Count, 0);
 }
@@ -94,18 +101,17 @@ TEST(CoarseCopy, ChordsOfOneSidesOutlinesWindAsTheirFaces) {
         b.Sides = GL::FRONT;
         for (int i = 0; i < 4; ++i) {
             const int from = clockwise ? 4 - i : i, to = clockwise ? 3 - i : i + 1, across = clockwise ? 2 - i : i + 2;
-            const auto p = [&](int k) { return corners[(k % 4 + 4) % 4]; };
-            b.Vertices.push_back(At(p(from)[0], p(from)[1]));
-            b.Vertices.push_back(At(p(to)[0], p(to)[1]));
-            b.Faces.push_back({{p(across)[0], p(across)[1], 0}});
+            const auto p = [&](int k) { return At(corners[(k % 4 + 4) % 4][0], corners[(k % 4 + 4) % 4][1]); };
+            AppendOutlineSegment(b, p(from), p(to), p(across));
         }
-        const TCoarseCopy c = CoarseLines(b, {TLineLevel{1}, TLineLevel{2}, TLineLevel{2}});
+        const TCoarseLines c = CoarseLines(b, {TLineLevel{1}, TLineLevel{2}, TLineLevel{2}});
         for (int level : {1, 2}) {
-            const auto& l = c.Levels[size_t(level)];
-            ASSERT_EQ(c.Faces.size() * 2, c.Vertices.size());
-            for (int64_t v = l.First; v < l.First + l.Count; v += 2) {
-                const float turn = Turn(c.Vertices[size_t(v)], c.Vertices[size_t(v + 1)], c.Faces[size_t(v / 2)]);
-                EXPECT_TRUE(clockwise ? turn < 0 : turn > 0) << "level " << level << " segment " << v / 2;
+            const TLineSegments l = LevelSegments(c, level);
+            ASSERT_EQ(l.Vertices.size(), 4u);
+            ASSERT_EQ(l.Faces.size() * 2, l.Vertices.size());
+            for (size_t s = 0; s < l.Faces.size(); ++s) {
+                const float turn = Turn(l.Vertices[2 * s], l.Vertices[2 * s + 1], l.Faces[s]);
+                EXPECT_TRUE(clockwise ? turn < 0 : turn > 0) << "level " << level << " segment " << s;
             }
         }
     }

@@ -41,8 +41,8 @@ inline void Triangles(const tk3d::TShapeInstance& at, const tk3d::TTriangleBatch
 
 // Lines (points): into the last batch of the same width (size) and sides.
 template <class TBatch, class FSize>
-void Sized(const tk3d::TShapeInstance& at, const TBatch& from, std::vector<TBatch>& into, FSize size) {
-    TBatch& out = BatchFor(
+TBatch& SizedBatch(const TBatch& from, std::vector<TBatch>& into, FSize size) {
+    return BatchFor(
         into, [&](const TBatch& b) { return size(b) == size(from) && b.Sides == from.Sides; },
         [&] {
             TBatch b;
@@ -50,6 +50,17 @@ void Sized(const tk3d::TShapeInstance& at, const TBatch& from, std::vector<TBatc
             b.Sides = from.Sides;
             return b;
         });
+}
+
+// Strips placed as they are, their breaks kept.
+inline void Lines(const tk3d::TShapeInstance& at, const tk3d::TLineBatch& from, std::vector<tk3d::TLineBatch>& into) {
+    tk3d::TLineBatch& out = SizedBatch(from, into, [](auto& batch) -> auto& { return batch.Width; });
+    for (const tk3d::TSceneVertex& v : from.Vertices) out.Vertices.push_back(tk3d::IsLineBreak(v) ? v : Placed(at, v));
+}
+
+inline void Points(const tk3d::TShapeInstance& at, const tk3d::TPointBatch& from,
+                   std::vector<tk3d::TPointBatch>& into) {
+    tk3d::TPointBatch& out = SizedBatch(from, into, [](auto& batch) -> auto& { return batch.Size; });
     for (const tk3d::TSceneVertex& v : from.Vertices) out.Vertices.push_back(Placed(at, v));
     for (const tk3d::TFaceCorner& c : from.Faces) out.Faces.push_back(Placed(at, c));
 }
@@ -57,8 +68,8 @@ void Sized(const tk3d::TShapeInstance& at, const TBatch& from, std::vector<TBatc
 }  // namespace expand
 
 // The scene with every instance flattened into the batches of its state,
-// as a compiler without instances makes it, up to the order within a state
-// and rounding (an instance's vertices are placed by its single-precision
+// as a compiler without instances makes it, up to the order within a state,
+// where strips of lines break, and rounding (an instance's vertices are placed by its single-precision
 // transform). The box stays the instanced scene's.
 inline tk3d::TCompiledScene ExpandInstances(tk3d::TCompiledScene scene) {
     const std::vector<tk3d::TSceneShape> shapes = std::move(scene.Shapes);
@@ -66,10 +77,8 @@ inline tk3d::TCompiledScene ExpandInstances(tk3d::TCompiledScene scene) {
     for (const tk3d::TSceneShape& shape : shapes)
         for (const tk3d::TShapeInstance& at : shape.Instances) {
             for (const tk3d::TTriangleBatch& b : shape.Triangles) expand::Triangles(at, b, scene.Triangles);
-            for (const tk3d::TLineBatch& b : shape.Lines)
-                expand::Sized(at, b, scene.Lines, [](auto& batch) -> auto& { return batch.Width; });
-            for (const tk3d::TPointBatch& b : shape.Points)
-                expand::Sized(at, b, scene.Points, [](auto& batch) -> auto& { return batch.Size; });
+            for (const tk3d::TLineBatch& b : shape.Lines) expand::Lines(at, b, scene.Lines);
+            for (const tk3d::TPointBatch& b : shape.Points) expand::Points(at, b, scene.Points);
         }
     return scene;
 }

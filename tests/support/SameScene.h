@@ -21,8 +21,7 @@ inline bool SameArrays(const tk3d::TTriangleBatch& a, const tk3d::TTriangleBatch
            SameBytes(a.Sizes, b.Sizes);
 }
 inline bool SameArrays(const tk3d::TLineBatch& a, const tk3d::TLineBatch& b) {
-    return a.Width == b.Width && a.Sides == b.Sides && SameBytes(a.Vertices, b.Vertices) &&
-           SameBytes(a.Faces, b.Faces);
+    return a.Width == b.Width && a.Sides == b.Sides && SameBytes(a.Vertices, b.Vertices);
 }
 inline bool SameArrays(const tk3d::TPointBatch& a, const tk3d::TPointBatch& b) {
     return a.Size == b.Size && a.Sides == b.Sides && SameBytes(a.Vertices, b.Vertices) &&

@@ -37,6 +37,22 @@ TTriangleVertex TTriangleBatch::Corner(size_t i) const {
     return c;
 }
 
+int64_t TLineBatch::SegmentCount() const {
+    int64_t n = 0;
+    for (size_t i = 0; i + 1 < Vertices.size(); ++i) n += Drawn(i) ? 1 : 0;
+    return n;
+}
+
+int64_t TLineBatch::UploadedBytes() const {
+    // Thin lines as their strips and two 16-bit indices a segment; wide
+    // lines as two vertices a segment, and a face corner each where
+    // one-sided.
+    const int64_t segments = SegmentCount();
+    if (!IsThinLine(Width))
+        return segments * int64_t(2 * sizeof(TSceneVertex) + (OneSided() ? sizeof(TFaceCorner) : 0));
+    return int64_t(Vertices.size() * sizeof(TSceneVertex)) + segments * int64_t(2 * sizeof(uint16_t));
+}
+
 namespace {
 
 int64_t TrianglesIn(const std::vector<TTriangleBatch>& batches) {
@@ -52,10 +68,9 @@ int64_t VerticesIn(const std::vector<TBatch>& batches) {
     return n;
 }
 
-template <class TBatch>
-int64_t FaceCornersIn(const std::vector<TBatch>& batches) {
+int64_t SegmentsIn(const std::vector<TLineBatch>& batches) {
     int64_t n = 0;
-    for (const auto& b : batches) n += int64_t(b.Faces.size());
+    for (const auto& b : batches) n += b.SegmentCount();
     return n;
 }
 
@@ -67,8 +82,10 @@ int64_t BytesOf(const std::vector<TTriangleBatch>& triangles, const std::vector<
         n += int64_t(b.Vertices.size() * sizeof(TSceneVertex) + b.Indices.size() * index +
                      b.Tex.size() * sizeof(TTexCoord));
     }
-    return n + (VerticesIn(lines) + VerticesIn(points)) * int64_t(sizeof(TSceneVertex)) +
-           (FaceCornersIn(lines) + FaceCornersIn(points)) * int64_t(sizeof(TFaceCorner));
+    for (const auto& b : lines) n += b.UploadedBytes();
+    for (const auto& b : points)
+        n += int64_t(b.Vertices.size() * sizeof(TSceneVertex) + b.Faces.size() * sizeof(TFaceCorner));
+    return n;
 }
 
 // Sum of a count over the shapes, every instance counted.
@@ -82,7 +99,7 @@ int64_t OverInstances(const std::vector<TSceneShape>& shapes, F count) {
 }  // namespace
 
 int64_t TSceneShape::TriangleCount() const { return TrianglesIn(Triangles); }
-int64_t TSceneShape::LineCount() const { return VerticesIn(Lines) / 2; }
+int64_t TSceneShape::LineCount() const { return SegmentsIn(Lines); }
 int64_t TSceneShape::PointCount() const { return VerticesIn(Points); }
 
 int64_t TCompiledScene::TriangleCount() const {
@@ -90,7 +107,7 @@ int64_t TCompiledScene::TriangleCount() const {
 }
 
 int64_t TCompiledScene::LineCount() const {
-    return VerticesIn(Lines) / 2 + OverInstances(Shapes, [](const TSceneShape& s) { return s.LineCount(); });
+    return SegmentsIn(Lines) + OverInstances(Shapes, [](const TSceneShape& s) { return s.LineCount(); });
 }
 
 int64_t TCompiledScene::PointCount() const {

@@ -3,6 +3,7 @@
 // only sets the view matrices and draws the batches.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,17 +78,42 @@ struct TTriangleBatch {
     TTriangleVertex Corner(size_t i) const;
 };
 
+// Lines as strips: polylines one after the other, each ended by a break
+// vertex (IsLineBreak), so that a polyline stores each of its vertices once.
+// Segment i runs from Vertices[i] to Vertices[i + 1] where neither is a
+// break. Outlines of one side end each strip with one more vertex, the
+// corner of its last segment's face: there segment i is drawn only where
+// Vertices[i + 2] is no break either, and (start, end, Vertices[i + 2])
+// winds as the segment's face.
 struct TLineBatch {
     float Width = 1;
     // Outlines of faces shown only while their face turns this side to the
     // viewer: GL::FRONT or GL::BACK; GL::FRONT_AND_BACK for every other line.
     uint32_t Sides = GL::FRONT_AND_BACK;
-    std::vector<TSceneVertex> Vertices;  // two per segment
-    // One per segment where Sides is one side: the corner of the segment's
-    // face such that (segment start, segment end, corner) winds as the face.
-    std::vector<TFaceCorner> Faces;
+    std::vector<TSceneVertex> Vertices;
     TBox3 Box;  // of its vertices
+
+    bool OneSided() const { return Sides != GL::FRONT_AND_BACK; }
+    // Whether segment i is drawn (i + 1 < Vertices.size()).
+    bool Drawn(size_t i) const;
+    int64_t SegmentCount() const;
+    // The memory a renderer takes for it.
+    int64_t UploadedBytes() const;
 };
+
+// What ends a strip: no vertex of a drawn segment has this x. The compiler
+// turns vertices that cannot be drawn (a coordinate not finite) into breaks.
+inline constexpr float kLineBreakX = std::numeric_limits<float>::max();
+inline constexpr TSceneVertex kLineBreak = {{kLineBreakX, 0, 0}, {0, 0, 0, 0}};
+inline bool IsLineBreak(const TSceneVertex& v) { return v.Pos[0] == kLineBreakX; }
+
+inline bool TLineBatch::Drawn(size_t i) const {
+    return !IsLineBreak(Vertices[i]) && !IsLineBreak(Vertices[i + 1]) &&
+           (!OneSided() || (i + 2 < Vertices.size() && !IsLineBreak(Vertices[i + 2])));
+}
+
+// Lines whose width draws them one pixel wide.
+inline bool IsThinLine(float width) { return !(width >= 1.5f); }
 
 struct TPointBatch {
     float Size = 1;

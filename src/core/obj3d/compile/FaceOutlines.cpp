@@ -1,3 +1,4 @@
+#include "obj3d/LineStrips.h"
 #include "obj3d/compile/FaceSplit.h"
 #include "obj3d/compile/GrowingArrays.h"
 #include "obj3d/compile/PrimitiveOutput.h"
@@ -20,17 +21,23 @@ void AddFaceOutline(TSceneBatches& batches, uint32_t polygonMode, uint32_t sides
     const uint32_t n = uint32_t(usedVertices);
     size_t drawn = 0;
     if (polygonMode == GL::LINE) {
-        TLineBatch& out = batches.Lines(size, sides, 2 * most);
+        // A segment of one side takes a strip of its own (start, end,
+        // corner, break) at most, one of both sides a strip of two.
+        const size_t room = (sided ? 4 : 3) * most;
+        TLineBatch& out = batches.Lines(size, sides, room);
         GrowBox(out.Box, v, n);
-        MakeRoom(out.Vertices, 2 * most, kSegmentVertices);
-        if (sided) MakeRoom(out.Faces, most, kSegmentVertices / 2);
+        MakeRoom(out.Vertices, room, kSegmentVertices);
+        size_t grown = 0;
         ForEachBoundary(mode, n, [&](uint32_t a, uint32_t b, uint32_t c) {
-            out.Vertices.push_back(v[a]);
-            out.Vertices.push_back(v[b]);
-            if (sided) out.Faces.push_back(corner(c));
-            ++drawn;
+            if (!DrawableLineVertex(v[a]) || !DrawableLineVertex(v[b])) return;
+            if (!sided) {
+                const TSceneVertex edge[2] = {v[a], v[b]};
+                AddPolyline(batches, out, edge, 2);
+            } else if (DrawableLineVertex(v[c])) {
+                grown += AppendOutlineSegment(out, v[a], v[b], v[c]);
+            }
         });
-        batches.Spend(drawn * (2 * sizeof(TSceneVertex) + (sided ? sizeof(TFaceCorner) : 0)));
+        batches.Spend(grown * sizeof(TSceneVertex));
         return;
     }
     TPointBatch& out = batches.Points(size, sides, most);

@@ -34,5 +34,8 @@ void AddFaceOutline(TSceneBatches& batches, uint32_t polygonMode, uint32_t sides
 // GL::POINTS; GL::LINES, LINE_STRIP and LINE_LOOP as segments.
 void AddPoints(TSceneBatches& batches, float size, const TPrimVertices& prim);
 void AddLines(TSceneBatches& batches, float width, uint32_t mode, const TPrimVertices& prim);
+// A polyline of n drawable vertices (n >= 2) into a batch of both sides,
+// left out where it repeats a recent one of a thin batch.
+void AddPolyline(TSceneBatches& batches, TLineBatch& batch, const TSceneVertex* v, size_t n);
 
 }  // namespace tk3d::compile

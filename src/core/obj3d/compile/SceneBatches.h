@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
@@ -39,6 +40,34 @@ struct TFaceTarget {
     TRecentVertices& Recent;
 };
 
+// The last few polylines written to line batches, where they start and how
+// many vertices they have, so that a polyline drawn again (a rail drawn as
+// a rail and again as an edge) can be found. An entry is only ever compared
+// with the batch now written: equal vertices there are equal segments of it
+// wherever the entry came from.
+class TRecentPolylines {
+public:
+    bool Repeats(const std::vector<TSceneVertex>& batch, const TSceneVertex* v, size_t n) const {
+        for (const TEntry& e : fEntries)
+            if (e.Count == n && e.First + n <= batch.size() &&
+                std::memcmp(&batch[e.First], v, n * sizeof(TSceneVertex)) == 0)
+                return true;
+        return false;
+    }
+    void Add(size_t first, size_t n) {
+        fEntries[fNext] = {first, n};
+        fNext = (fNext + 1) % kEntries;
+    }
+
+private:
+    static constexpr size_t kEntries = 8;
+    struct TEntry {
+        size_t First = 0, Count = 0;
+    };
+    TEntry fEntries[kEntries];
+    size_t fNext = 0;
+};
+
 class TSceneBatches {
 public:
     TSceneBatches(TCompiledScene& scene, size_t maxBytes) : fScene(scene), fBytesLeft(maxBytes) {}
@@ -57,6 +86,7 @@ public:
     // `count` more vertices.
     TLineBatch& Lines(float width, uint32_t sides, size_t count);
     TPointBatch& Points(float size, uint32_t sides, size_t count);
+    TRecentPolylines& RecentLines() { return fRecentLines; }
 
     // The scene's box grown by the points in their order, as TBox3::Add
     // grows it by one point after the other.
@@ -72,6 +102,7 @@ private:
     TCompiledScene& fScene;
     size_t fBytesLeft;
     TSizedIndex fLineBatch, fPointBatch;
+    TRecentPolylines fRecentLines;
     // Each state's last triangle batch (states are few).
     struct TLastTriangles {
         TTriangleState State;

@@ -46,7 +46,7 @@ std::vector<TDPoint> ExtremesOf(const TSceneShape& shape) {
     const auto add = [&points](const auto& batches) {
         for (const auto& b : batches)
             for (const TSceneVertex& v : b.Vertices)
-                if (points.size() <= kMost) points.push_back({v.Pos[0], v.Pos[1], v.Pos[2]});
+                if (points.size() <= kMost && !IsLineBreak(v)) points.push_back({v.Pos[0], v.Pos[1], v.Pos[2]});
     };
     add(shape.Triangles), add(shape.Lines), add(shape.Points);
     if (points.size() <= kMost || shape.Box.IsEmpty()) return points;

@@ -1,0 +1,97 @@
+// Lines drawn from their strips give the pixels their segments give drawn
+// one by one, with the repeats the compiler leaves out drawn again; and
+// strips a hostile scene bends draw without reading beyond their buffers.
+#include <QImage>
+#include <limits>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "TrackLayout.h"
+#include "layoutfile/GlobalState.h"
+#include "layoutfile/LoadLayout.h"
+#include "layoutfile/RailList.h"
+#include "obj3d/DocumentScene.h"
+#include "obj3d/LineStrips.h"
+
+namespace tk3d::test {
+namespace {
+
+// Every segment a strip of its own, as two vertices a segment stored them;
+// thin ones twice over, as the curves drew their rails again as edges.
+TLineBatch OneByOne(const TLineBatch& b) {
+    TLineBatch out{b.Width, b.Sides, {}, b.Box};
+    const TLineSegments s = SegmentsOf(b);
+    const int passes = IsThinLine(b.Width) ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass)
+        for (size_t k = 0; 2 * k + 1 < s.Vertices.size(); ++k) {
+            if (b.OneSided()) {
+                TSceneVertex corner{};
+                for (int i = 0; i < 3; ++i) corner.Pos[i] = s.Faces[k].Pos[i];
+                AppendOutlineSegment(out, s.Vertices[2 * k], s.Vertices[2 * k + 1], corner, false);
+            } else {
+                AppendPolyline(out, &s.Vertices[2 * k], 2, false);
+            }
+        }
+    return out;
+}
+
+TEST_F(RenderTest, StripsDrawWhatTheirSegmentsDrawOneByOne) {
+    auto doc = LoadLayoutFromMemory(tk3dw::TrackLayoutFile(true, true), "tracks.tkl");
+    for (const double rotX : {0.0, 55.0}) {
+        SCOPED_TRACE(rotX);
+        const TFrameSetup f = FrameOf(DocumentExtent(*doc), 800, 600, rotX);
+        ViewScale = f.View.ViewScale;
+        TCompiledScene strips = CompileDocument(*doc, true);
+        TCompiledScene segments = strips;
+        for (TLineBatch& b : segments.Lines) b = OneByOne(b);
+        fRenderer->SetScene(strips);
+        const QImage a = RenderQImage(*fRenderer, f);
+        fRenderer->SetScene(segments);
+        const QImage b = RenderQImage(*fRenderer, f);
+        EXPECT_FALSE(NonWhiteBox(a).Empty());
+        EXPECT_EQ(Differing(a, b), 0);
+    }
+    EXPECT_EQ(fErrors, "");
+}
+
+TEST_F(RenderTest, BentStripsDrawWithoutReadingBeyondTheirBuffers) {
+    // Scenes a compiler would not make: strips without their last break,
+    // a lone vertex, breaks alone, not-a-number and huge coordinates, thin
+    // and wide, of both sides and of one.
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const TSceneVertex a{{100, -100, 0}, {0, 0, 0, 255}}, b{{900, -400, 0}, {0, 0, 0, 255}};
+    const TSceneVertex c{{500, -50, 0}, {0, 0, 0, 255}}, nan{{kNaN, 0, 0}, {0, 0, 0, 255}};
+    const TSceneVertex huge{{3e38f, -3e38f, 0}, {0, 0, 0, 255}};
+    const std::vector<std::vector<TSceneVertex>> bent = {
+        {},
+        {a},
+        {kLineBreak},
+        {kLineBreak, kLineBreak, kLineBreak},
+        {a, b},
+        {a, b, c},
+        {kLineBreak, a},
+        {a, nan, b, kLineBreak},
+        {a, huge, c, b, kLineBreak},
+    };
+    TFrameSetup f = FrameOver({0, 0, 1000, -500}, 200, 100);
+    for (const float width : {1.0f, 4.0f})
+        for (const uint32_t sides : {GL::FRONT_AND_BACK, GL::FRONT}) {
+            TCompiledScene scene;
+            for (const auto& v : bent) scene.Lines.push_back({width, sides, v, {}});
+            scene.Box.Add(0, -500, 0);
+            scene.Box.Add(1000, 0, 0);
+            fRenderer->SetScene(scene);
+            f.Detail = TSceneDetail::Full;
+            RenderQImage(*fRenderer, f);
+            // The coarse copies of lines beyond a small budget too.
+            fRenderer->SetScene(scene, kCoarseSceneVertices, 1);
+            for (const TSceneDetail detail : {TSceneDetail::Coarse, TSceneDetail::Coarsest}) {
+                f.Detail = detail;
+                RenderQImage(*fRenderer, f);
+            }
+        }
+    EXPECT_EQ(fErrors, "");
+}
+
+}  // namespace
+}  // namespace tk3d::test
