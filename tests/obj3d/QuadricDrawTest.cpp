@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Recorded.h"
 #include "obj3d/QuadricShapes.h"
@@ -163,9 +164,14 @@ TEST(QuadricDraw, IdenticalShapesAreRecordedOnce) {
         return gl.TakeList();
     };
     const TGLList shared = record();
-    ASSERT_EQ(shared.Lists().size(), 3u);
-    EXPECT_EQ(shared.Lists()[0], shared.Lists()[1]);
-    EXPECT_NE(shared.Lists()[0], shared.Lists()[2]);
+    std::vector<const TGLList*> called;
+    for (const TGLCall& call : shared.Calls())
+        if (call.Op == TGLOp::CallList) called.push_back(shared.Lists().at(call.A).get());
+    ASSERT_EQ(called.size(), 3u);
+    EXPECT_EQ(called[0], called[1]);
+    EXPECT_NE(called[0], called[2]);
+    // The list called twice in a row is held once.
+    EXPECT_EQ(shared.Lists().size(), 2u);
     SetShapeSharing(false);
     const TGLList plain = record();
     SetShapeSharing(true);

@@ -35,9 +35,12 @@ void GL::TexImage2D(std::shared_ptr<const TGLImage> image) {
     Add(TGLOp::TexImage, uint32_t(fList.fImages.size() - 1));
 }
 
-void GL::CallList(std::shared_ptr<const TGLList> list) {
+void GL::CallList(const std::shared_ptr<const TGLList>& list) {
     if (!list || fStopped) return;
-    fList.fLists.push_back(std::move(list));
+    // A list called over and over (a track's ties) is held once for a run
+    // of calls: its shared count, which the compiling thread lowers as it
+    // lets go of parts, is not raised at every call.
+    if (fList.fLists.empty() || fList.fLists.back() != list) fList.fLists.push_back(list);
     Add(TGLOp::CallList, uint32_t(fList.fLists.size() - 1));
 }
 

@@ -185,7 +185,7 @@ public:
     void DeleteTexture(uint32_t name) { Add(TGLOp::DeleteTexture, name); }
 
     // Calls a list recorded earlier (glyphs, shared shapes).
-    void CallList(std::shared_ptr<const TGLList> list);
+    void CallList(const std::shared_ptr<const TGLList>& list);
 
     // Marks where a layout object's drawing begins and ends, so that an
     // exporter can tell the objects apart; drawing ignores the marks.
