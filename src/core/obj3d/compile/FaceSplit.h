@@ -124,15 +124,20 @@ public:
             const float* p = fV[first].Pos;
             fLo[0] = fHi[0] = p[0], fLo[1] = fHi[1] = p[1], fLo[2] = fHi[2] = p[2];
         }
-        Extend(first), (Extend(more), ...);
+        // In scalars while the corners are added: the members would go
+        // through memory at every corner.
+        float lx = fLo[0], ly = fLo[1], lz = fLo[2], hx = fHi[0], hy = fHi[1], hz = fHi[2];
+        const auto extend = [&](uint32_t k) {
+            const float* p = fV[k].Pos;
+            lx = std::min(lx, p[0]), ly = std::min(ly, p[1]), lz = std::min(lz, p[2]);
+            hx = std::max(hx, p[0]), hy = std::max(hy, p[1]), hz = std::max(hz, p[2]);
+        };
+        extend(first), (extend(more), ...);
+        fLo[0] = lx, fLo[1] = ly, fLo[2] = lz, fHi[0] = hx, fHi[1] = hy, fHi[2] = hz;
         fPending += triangles;
     }
 
 private:
-    void Extend(uint32_t k) {
-        const float* p = fV[k].Pos;
-        for (int i = 0; i < 3; ++i) fLo[i] = std::min(fLo[i], p[i]), fHi[i] = std::max(fHi[i], p[i]);
-    }
     void Close() {
         if (fPending == 0) return;
         const TSizeClass size = SizeClassOf(std::max({fHi[0] - fLo[0], fHi[1] - fLo[1], fHi[2] - fLo[2]}));

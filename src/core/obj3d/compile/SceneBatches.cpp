@@ -18,16 +18,27 @@ bool BatchHasRoom(const TTriangleBatch& b, size_t vertices, size_t indices) {
 
 void GrowBox(TBox3& box, const TSceneVertex* v, size_t n) {
     if (n == 0) return;
-    float lo[3] = {v->Pos[0], v->Pos[1], v->Pos[2]}, hi[3] = {lo[0], lo[1], lo[2]};
-    for (const TSceneVertex* end = v + n; v != end; ++v)
-        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v->Pos[k]), hi[k] = std::max(hi[k], v->Pos[k]);
-    box.Add(lo[0], lo[1], lo[2]);
-    box.Add(hi[0], hi[1], hi[2]);
+    // Six scalars, not arrays: they stay in registers through the loop.
+    float lx = v->Pos[0], ly = v->Pos[1], lz = v->Pos[2], hx = lx, hy = ly, hz = lz;
+    for (const TSceneVertex* end = v + n; v != end; ++v) {
+        lx = std::min(lx, v->Pos[0]), ly = std::min(ly, v->Pos[1]), lz = std::min(lz, v->Pos[2]);
+        hx = std::max(hx, v->Pos[0]), hy = std::max(hy, v->Pos[1]), hz = std::max(hz, v->Pos[2]);
+    }
+    box.Add(lx, ly, lz);
+    box.Add(hx, hy, hz);
 }
 
 const uint32_t* TRecentVertices::Store(TTriangleBatch& b, const TSceneVertex* v, const TTexCoord* tex,
                                        size_t count) {
+    if (count == 0) return fWhere.data();
     if (fWhere.size() < count) fWhere.resize(count);
+    // Every vertex is written after the stored ones and kept only when it
+    // is new: whether it is cannot be guessed, so it decides no branch.
+    size_t n = b.Vertices.size();
+    b.Vertices.resize(n + count);
+    if (tex) b.Tex.resize(n + count);
+    TSceneVertex* out = b.Vertices.data();
+    TTexCoord* outTex = tex ? b.Tex.data() : nullptr;
     for (size_t i = 0; i < count; ++i) {
         uint64_t word[2], texWord = 0;
         std::memcpy(word, &v[i], sizeof word);
@@ -35,15 +46,22 @@ const uint32_t* TRecentVertices::Store(TTriangleBatch& b, const TSceneVertex* v,
         const uint64_t key =
             word[0] * 0x9e3779b97f4a7c15ULL ^ word[1] * 0xc2b2ae3d27d4eb4fULL ^ texWord * 0x165667b19e3779f9ULL;
         uint32_t& slot = fSlots[key >> (64 - kBits)];
-        const bool equal = slot < b.Vertices.size() && std::memcmp(&b.Vertices[slot], &v[i], sizeof *v) == 0 &&
-                           (!tex || std::memcmp(&b.Tex[slot], &tex[i], sizeof *tex) == 0);
-        if (!equal) {
-            slot = uint32_t(b.Vertices.size());
-            b.Vertices.push_back(v[i]);
-            if (tex) b.Tex.push_back(tex[i]);
-        }
-        fWhere[i] = slot;
+        // A slot past the stored vertices (left from an earlier batch) is
+        // read at 0, which exists (count > 0), and does not count.
+        const size_t at = slot < n ? slot : 0;
+        uint64_t there[2], thereTex = 0;
+        std::memcpy(there, &out[at], sizeof there);
+        if (tex) std::memcpy(&thereTex, &outTex[at], sizeof thereTex);
+        const bool equal = (slot < n) & (there[0] == word[0]) & (there[1] == word[1]) & (thereTex == texWord);
+        out[n] = v[i];
+        if (tex) outTex[n] = tex[i];
+        const uint32_t where = equal ? uint32_t(at) : uint32_t(n);
+        slot = where;
+        fWhere[i] = where;
+        n += equal ? 0 : 1;
     }
+    b.Vertices.resize(n);
+    if (tex) b.Tex.resize(n);
     return fWhere.data();
 }
 
