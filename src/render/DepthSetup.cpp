@@ -28,20 +28,27 @@ bool HasClipControl() {
 #endif
 }
 
-bool BoundDepthIsFloat() {
+uint32_t BoundDepthFormat() {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     const GLenum attachment = bound ? GL_DEPTH_ATTACHMENT : GL_DEPTH;
-    GLint objectType = GL_NONE, componentType = GL_NONE;
+    GLint objectType = GL_NONE, bits = 0, componentType = GL_NONE;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
                                           &objectType);
-    if (objectType != GL_NONE)
+    if (objectType != GL_NONE) {
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE,
                                               &componentType);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    }
     while (glGetError() != GL_NO_ERROR) {
     }  // a framebuffer without depth only answers no
-    return componentType == GL_FLOAT;
+    if (componentType == GL_FLOAT) return GL_DEPTH_COMPONENT32F;
+    if (bits >= 32) return GL_DEPTH_COMPONENT32;
+    if (bits >= 24) return GL_DEPTH_COMPONENT24;
+    return bits > 0 ? GL_DEPTH_COMPONENT16 : GL_NONE;
 }
+
+bool BoundDepthIsFloat() { return BoundDepthFormat() == GL_DEPTH_COMPONENT32F; }
 
 void BeginDepth(TDepthMapping mapping) {
     glEnable(GL_DEPTH_TEST);

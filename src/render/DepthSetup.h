@@ -11,6 +11,8 @@
 // control, windows have fixed-point depth) it keeps GL's standard mapping
 // and relies on the near plane that the scene's box gives.
 #pragma once
+#include <cstdint>
+
 #include "obj3d/Projection.h"
 
 namespace tk3d {
@@ -19,6 +21,8 @@ namespace tk3d {
 bool HasClipControl();
 // Whether the depth buffer of the bound framebuffer holds floats.
 bool BoundDepthIsFloat();
+// The renderbuffer format of that depth buffer (GL_NONE without one).
+uint32_t BoundDepthFormat();
 
 // Enables the depth test for a frame, sets what the depth buffer is
 // cleared to and, for reversed depth, the clip space; the caller clears.

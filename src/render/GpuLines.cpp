@@ -204,6 +204,12 @@ void TGpuSegments::Draw(const TSceneFrame& frame, int level) const {
     DrawRuns(frame, coarse ? fCoarse : fFull, coarse ? fLevelRuns[size_t(level)] : fFullRuns);
 }
 
+int64_t TGpuSegments::Weight(int level) const {
+    int64_t weight = 0;
+    for (const TRun& run : level >= 0 && fHasCoarse ? fLevelRuns[size_t(level)] : fFullRuns) weight += run.Count;
+    return weight;
+}
+
 void TGpuSegments::DrawRuns(const TSceneFrame& frame, const TBuffers& buffers, const TRuns& runs) const {
     // Runs whose faces all turn the other way are not drawn; where all turn
     // this way, they are drawn without asking.

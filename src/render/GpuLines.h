@@ -31,6 +31,8 @@ public:
     // In full (level -1) or at a coarse level; the scene's vertex array
     // object must be bound.
     void Draw(const TSceneFrame& frame, int level) const;
+    // About the vertices a draw at that level takes.
+    int64_t Weight(int level) const;
 
 private:
     enum class TForm {

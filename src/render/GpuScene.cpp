@@ -52,6 +52,7 @@ GLint Wrap(uint32_t wrap) { return wrap == GL::CLAMP ? GL_CLAMP_TO_EDGE : GLint(
 }  // namespace
 
 struct TGpuScene::TUploadState {
+    TSizeHistogram FaceSizes{};
     TFaceCuts FaceCuts{};
     std::array<uint32_t, kCoarseLevels> ChordStep{};
     std::array<TSizeHistogram, kCoarseLevels> ChordSizes{};
@@ -89,21 +90,31 @@ TGpuScene::TGpuScene(std::unique_ptr<TCompiledScene> scene, TTextRasterizer& ras
 void TGpuScene::PlanUpload(const TCompiledScene& scene, TCompiledScene* release, TTextRasterizer& rasterizer,
                            bool instancing, int64_t coarseVertices, int64_t coarseLineVertices) {
     fPlan = std::make_unique<TUploadState>();
-    TUploadState& plan = *fPlan;
     // Faces and lines have budgets of their own: the rails are lines made
     // of short segments that by size would rank below every baseboard and
     // tie. Lines beyond their budget keep every element, their curves drawn
-    // with fewer, longer chords.
-    TSizeHistogram faceSizes{};
+    // with fewer, longer chords. The faces' sizes are counted in steps of
+    // their own: the rest of the upload depends on them.
     for (const TTriangleBatch& b : scene.Triangles)
-        for (TSizeClass s : b.Sizes) faceSizes[s] += 3;
-    TGpuShapes::CountSizes(scene.Shapes, faceSizes);
+        fSteps.push_back([this, &b] {
+            for (TSizeClass s : b.Sizes) fPlan->FaceSizes[s] += 3;
+        });
+    if (!scene.Shapes.empty())
+        fSteps.push_back([this, &scene] { TGpuShapes::CountSizes(scene.Shapes, fPlan->FaceSizes); });
+    fSteps.push_back([=, this, &scene, &rasterizer] {
+        PlanCopies(scene, release, rasterizer, instancing, coarseVertices, coarseLineVertices);
+    });
+}
+
+void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release, TTextRasterizer& rasterizer,
+                           bool instancing, int64_t coarseVertices, int64_t coarseLineVertices) {
+    TUploadState& plan = *fPlan;
     int64_t lineVertices = 0;
     for (const TLineBatch& b : scene.Lines) lineVertices += 2 * b.SegmentCount();
     // Each level keeps about half the vertices of the one before.
     for (int level = 0; level < kCoarseLevels; ++level) {
         const int64_t faces = coarseVertices >> level, lines = std::max<int64_t>(coarseLineVertices >> level, 1);
-        plan.FaceCuts[size_t(level)] = CoarseCut(faceSizes, faces);
+        plan.FaceCuts[size_t(level)] = CoarseCut(plan.FaceSizes, faces);
         // Powers of two, so that coarser chords end where finer ones do.
         plan.ChordStep[size_t(level)] =
             lineVertices > lines ? std::bit_ceil(uint32_t(std::min<int64_t>((lineVertices - 1) / lines + 1, 1 << 30))) : 1;
@@ -279,11 +290,12 @@ TGpuScene::~TGpuScene() {
     if (!fTextures.empty()) glDeleteTextures(GLsizei(fTextures.size()), fTextures.data());
 }
 
-void TGpuScene::DrawFaces(const TSceneFrame& frame, int level) const {
+void TGpuScene::DrawFaces(const TSceneFrame& frame, int level, TSpanWalk& walk) const {
     // A kind within its budget draws in full in a coarse frame too.
     const bool coarse = level >= 0 && fCoarse[int(TKind::Triangles)][level];
     for (const TFaceDraw& d : fFaces) {
         const TRange& r = coarse ? d.Coarse[level] : d.Full;
+        if (!walk.Take(r.Count)) continue;
         const uint32_t vertices = coarse ? d.CoarseVertices : d.Vertices;
         if (r.Count == 0 || !vertices || !BoxMayShow(d.Box, frame.View.TileMVP)) continue;
         const TTriangleState& s = d.State;
@@ -330,28 +342,55 @@ int TGpuScene::DrawableLevel(TSceneDetail detail) const {
     return kCoarseLevels - 1;
 }
 
-void TGpuScene::Draw(const TSceneFrame& frame, TSceneDetail detail) const {
-    if (!CanDraw()) return;
-    const int level = DrawableLevel(detail);
+TGpuScene::TLevels TGpuScene::LevelsFor(TSceneDetail detail) const {
+    TLevels l;
+    l.Faces = DrawableLevel(detail);
     // Instances come after the batches of their kind; a coarse frame keeps
     // the large ones when the faces are over their budget.
-    const int shapeLevel = level >= 0 && fCoarse[int(TKind::Triangles)][level] ? level : -1;
-    const int lineLevel = level >= 0 && fCoarse[int(TKind::Lines)][level] ? level : -1;
+    l.Shapes = l.Faces >= 0 && fCoarse[int(TKind::Triangles)][l.Faces] ? l.Faces : -1;
+    l.Lines = l.Faces >= 0 && fCoarse[int(TKind::Lines)][l.Faces] ? l.Faces : -1;
+    return l;
+}
+
+int64_t TGpuScene::Weight(TSceneDetail detail) const {
+    if (!CanDraw()) return 0;
+    const TLevels l = LevelsFor(detail);
+    const bool coarse = l.Faces >= 0 && fCoarse[int(TKind::Triangles)][l.Faces];
+    int64_t weight = 0;
+    for (const TFaceDraw& d : fFaces) weight += TSpanWalk::Weigh((coarse ? d.Coarse[l.Faces] : d.Full).Count);
+    for (const auto& lines : fLines) weight += TSpanWalk::Weigh(lines->Weight(l.Lines));
+    for (const auto& points : fPoints) weight += TSpanWalk::Weigh(points->Weight(-1));
+    if (fShapes)
+        for (TKind kind : {TKind::Triangles, TKind::Lines, TKind::Points}) weight += fShapes->Weight(kind, l.Shapes);
+    return weight + TSpanWalk::Weigh(0);  // the texts
+}
+
+void TGpuScene::Draw(const TSceneFrame& frame, TSceneDetail detail, const TDrawSpan& span) const {
+    if (!CanDraw()) return;
+    const TLevels l = LevelsFor(detail);
+    TSpanWalk walk(span);
+    const auto shapes = [&](TKind kind) {
+        if (!fShapes) return;
+        fShapes->Draw(kind, l.Shapes, frame, span, walk.At());
+        walk.Skip(fShapes->Weight(kind, l.Shapes));
+    };
     fArray.Bind();
-    DrawFaces(frame, level);
-    if (fShapes) fShapes->Draw(TKind::Triangles, shapeLevel, frame);
+    DrawFaces(frame, l.Faces, walk);
+    shapes(TKind::Triangles);
     // Quads of wide lines are neither culled nor pushed back as faces are,
     // so that outlines lie on their fills.
     glDisable(GL_POLYGON_OFFSET_FILL);
-    for (const auto& lines : fLines) lines->Draw(frame, lineLevel);
-    if (fShapes) fShapes->Draw(TKind::Lines, shapeLevel, frame);
-    for (const auto& points : fPoints) points->Draw(frame, -1);
-    if (fShapes) fShapes->Draw(TKind::Points, shapeLevel, frame);
+    for (const auto& lines : fLines)
+        if (walk.Take(lines->Weight(l.Lines))) lines->Draw(frame, l.Lines);
+    shapes(TKind::Lines);
+    for (const auto& points : fPoints)
+        if (walk.Take(points->Weight(-1))) points->Draw(frame, -1);
+    shapes(TKind::Points);
     glEnable(GL_POLYGON_OFFSET_FILL);
     TVertexArrayObject::Unbind();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
-    if (fTexts) fTexts->Draw(frame.View);
+    if (walk.Take(0) && fTexts) fTexts->Draw(frame.View);
 }
 
 }  // namespace tk3d

@@ -2,6 +2,7 @@
 // it binds the buffers and issues one call per batch.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -68,8 +69,12 @@ public:
     bool Complete() const { return fNextStep == fSteps.size(); }
 
     // Draws at the detail asked for, or while the scene is not all up at
-    // the finest level that is.
-    void Draw(const TSceneFrame& frame, TSceneDetail detail = TSceneDetail::Full) const;
+    // the finest level that is; of a span, the draws that start within it.
+    void Draw(const TSceneFrame& frame, TSceneDetail detail = TSceneDetail::Full,
+              const TDrawSpan& span = {}) const;
+    // The sum of the draws' weights that spans of a frame at this detail
+    // divide.
+    int64_t Weight(TSceneDetail detail) const;
 
     // The coarse draws leave elements out (otherwise they are the full one).
     bool HasCoarse() const {
@@ -104,14 +109,40 @@ private:
     struct TUploadState;
 
     // Lays out the steps of the upload; `release` (the scene itself or
-    // null) has its arrays freed once they are up.
+    // null) has its arrays freed once they are up. The first steps count
+    // the faces' sizes, the last of them lays out the rest (PlanCopies).
     void PlanUpload(const TCompiledScene& scene, TCompiledScene* release, TTextRasterizer& rasterizer,
+                    bool instancing, int64_t coarseVertices, int64_t coarseLineVertices);
+    void PlanCopies(const TCompiledScene& scene, TCompiledScene* release, TTextRasterizer& rasterizer,
                     bool instancing, int64_t coarseVertices, int64_t coarseLineVertices);
     void UploadFaces(size_t face, const TTriangleBatch& batch);
     void UploadTextures(const TCompiledScene& scene);
     // The finest level a frame of this detail can draw with what is up.
     int DrawableLevel(TSceneDetail detail) const;
-    void DrawFaces(const TSceneFrame& frame, int level) const;
+    // The levels of a frame's faces, shapes and lines (-1: in full).
+    struct TLevels {
+        int Faces = -1, Shapes = -1, Lines = -1;
+    };
+    TLevels LevelsFor(TSceneDetail detail) const;
+    // Counts the weights of a frame's draws in order: a draw is made when
+    // its weight (at least 1) starts within the span.
+    class TSpanWalk {
+    public:
+        explicit TSpanWalk(const TDrawSpan& span) : fSpan(span) {}
+        static int64_t Weigh(int64_t weight) { return weight > 1 ? weight : 1; }
+        bool Take(int64_t weight) {
+            const int64_t at = fAt;
+            fAt += Weigh(weight);
+            return at >= fSpan.From && at < fSpan.To;
+        }
+        void Skip(int64_t weight) { fAt += weight; }
+        int64_t At() const { return fAt; }
+
+    private:
+        TDrawSpan fSpan;
+        int64_t fAt = 0;
+    };
+    void DrawFaces(const TSceneFrame& frame, int level, TSpanWalk& walk) const;
 
     bool fCoarse[3][kCoarseLevels] = {};  // per kind and level: the coarse draw leaves some of it out
     // Per kind: the coarse draw has copies of its own, uploaded before the
@@ -127,8 +158,9 @@ private:
     // that coarse frames draw. The scene uploaded in steps is kept here.
     std::unique_ptr<TCompiledScene> fOwned;
     std::unique_ptr<TUploadState> fPlan;
-    std::vector<std::function<void()>> fSteps;
-    size_t fCoarseSteps = 0;
+    // A deque: steps add steps while they run.
+    std::deque<std::function<void()>> fSteps;
+    size_t fCoarseSteps = SIZE_MAX;
     size_t fNextStep = 0;
 };
 

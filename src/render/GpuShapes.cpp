@@ -188,13 +188,37 @@ TGpuShapes::~TGpuShapes() {
         if (b) glDeleteBuffers(1, &b);
 }
 
-void TGpuShapes::Draw(TBatchKind kind, int coarseLevel, const TSceneFrame& frame) const {
-    const std::vector<TRange>& ranges = coarseLevel >= 0 && coarseLevel < kCoarseLevels ? fCoarse[coarseLevel] : fFull;
+const std::vector<TGpuShapes::TRange>& TGpuShapes::Instances(int coarseLevel) const {
+    return coarseLevel >= 0 && coarseLevel < kCoarseLevels ? fCoarse[coarseLevel] : fFull;
+}
+
+int64_t TGpuShapes::Weight(TBatchKind kind, int coarseLevel) const {
+    const std::vector<TRange>& ranges = Instances(coarseLevel);
+    int64_t weight = 0;
+    for (const TShapeDraw& d : fDraws)
+        if (d.Kind == kind) weight += ranges[d.Shape].Count * std::max<int64_t>(d.Elements.Count, 1);
+    return weight;
+}
+
+void TGpuShapes::Draw(TBatchKind kind, int coarseLevel, const TSceneFrame& frame, const TDrawSpan& span,
+                      int64_t at) const {
+    const std::vector<TRange>& ranges = Instances(coarseLevel);
+    // The first instance whose weight starts at or after a point of the span.
+    const auto firstFrom = [](int64_t point, int64_t start, int64_t each) {
+        if (point <= start) return int64_t(0);
+        const int64_t d = point - start;
+        return d / each + (d % each != 0);
+    };
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fIndices);
     for (const TShapeDraw& d : fDraws) {
         if (d.Kind != kind) continue;
-        const TRange& instances = ranges[d.Shape];
-        if (instances.Count == 0) continue;
+        const TRange& all = ranges[d.Shape];
+        const int64_t each = std::max<int64_t>(d.Elements.Count, 1), start = at;
+        at += all.Count * each;
+        const int64_t first = std::min(firstFrom(span.From, start, each), all.Count);
+        const int64_t end = std::min(firstFrom(span.To, start, each), all.Count);
+        const TRange instances{all.First + first, end - first};
+        if (instances.Count <= 0) continue;
         const TTextViewport& view = frame.View;
         if (d.Quads) {
             frame.Lines->Use(d.Look, view.TileMVP, view.Width, view.Height);

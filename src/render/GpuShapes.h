@@ -15,6 +15,15 @@ struct TSceneFrame;
 
 enum class TBatchKind { Triangles, Lines, Points };
 
+// A stretch of a frame's draws, so that a frame too slow to draw at once
+// can be drawn in parts: every draw weighs about the vertices it takes, and
+// a span draws what starts within [From, To) of the frame's running sum.
+// Instances of a shape are drawn a stretch at a time.
+struct TDrawSpan {
+    int64_t From = 0;
+    int64_t To = INT64_MAX;
+};
+
 // Levels of coarseness a moving view may draw with.
 inline constexpr int kCoarseLevels = 3;
 
@@ -55,8 +64,12 @@ public:
     TGpuShapes& operator=(const TGpuShapes&) = delete;
 
     // Draws the shapes' batches of one kind, in full or at a coarse level
-    // (0 the first), with the scene's vertex array object bound.
-    void Draw(TBatchKind kind, int coarseLevel, const TSceneFrame& frame) const;
+    // (0 the first), with the scene's vertex array object bound; of a span
+    // that starts with them at `at`, the instances within it.
+    void Draw(TBatchKind kind, int coarseLevel, const TSceneFrame& frame, const TDrawSpan& span = {},
+              int64_t at = 0) const;
+    // What the draws of a kind weigh: each instance its elements.
+    int64_t Weight(TBatchKind kind, int coarseLevel) const;
 
 private:
     struct TRange {
@@ -75,6 +88,7 @@ private:
         uint32_t Shape = 0;
     };
     void DrawOne(const TShapeDraw& d, const TRange& instances) const;
+    const std::vector<TRange>& Instances(int coarseLevel) const;
 
     bool fOneByOne = false;
     std::vector<TShapeDraw> fDraws;

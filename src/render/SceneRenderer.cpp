@@ -74,6 +74,15 @@ TDepthMapping TSceneRenderer::MappingFor(const TFrameSetup& frame) const {
 
 bool TSceneRenderer::DrawTile(const TFrameSetup& frame, const TMatrix4& tileWindow, int32_t tileWidth,
                               int32_t tileHeight) {
+    return DrawSpan(frame, tileWindow, tileWidth, tileHeight, {});
+}
+
+bool TSceneRenderer::DrawFramePart(const TFrameSetup& frame, const TDrawSpan& span) {
+    return DrawSpan(frame, TMatrix4::Identity(), frame.Width, frame.Height, span);
+}
+
+bool TSceneRenderer::DrawSpan(const TFrameSetup& frame, const TMatrix4& tileWindow, int32_t tileWidth,
+                              int32_t tileHeight, const TDrawSpan& span) {
     tileWidth = ClampViewSize(tileWidth);
     tileHeight = ClampViewSize(tileHeight);
     glViewport(0, 0, tileWidth, tileHeight);
@@ -82,24 +91,25 @@ bool TSceneRenderer::DrawTile(const TFrameSetup& frame, const TMatrix4& tileWind
     BeginDepth(mapping);
     fFaces->SetDepthMapping(mapping);
     fLines->SetDepthMapping(mapping);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const bool first = span.From <= 0;
+    if (first) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const TMatrix4 image = frame.View.ProjectionMatrix(mapping);
     const TMatrix4 tileProjection = tileWindow * image;
-    auto draw = [&](const TGpuScene& scene, const TMatrix4& modelView, bool shaded) {
+    auto draw = [&](const TGpuScene& scene, const TMatrix4& modelView, bool shaded, const TDrawSpan& part) {
         TSceneFrame f;
         f.Faces = fFaces.get();
         f.Lines = fLines.get();
         f.View = {tileProjection * modelView, image * modelView, tileWidth, tileHeight};
         f.ModelView = modelView;
         f.Shaded = shaded;
-        scene.Draw(f, frame.Detail);
+        scene.Draw(f, frame.Detail, part);
     };
-    if (frame.Cross) {
+    if (frame.Cross && first) {
         UpdateCross(frame.View.ViewScale, frame.ShowZLabels);
-        draw(*fCross, frame.View.View, false);
+        draw(*fCross, frame.View.View, false, TDrawSpan{});
     }
-    if (fScene) draw(*fScene, frame.View.Scene, frame.Shaded);
+    if (fScene) draw(*fScene, frame.View.Scene, frame.Shaded, span);
     EndDepth(mapping);
     return CheckGLError([] { return uint32_t(glGetError()); }, OnGLError);
 }

@@ -74,6 +74,12 @@ public:
     // image's clip space to the tile; raster positions are judged against
     // the whole image.
     bool DrawTile(const TFrameSetup& frame, const TMatrix4& tileWindow, int32_t tileWidth, int32_t tileHeight);
+    // A part of a frame too slow to draw at once (see TDrawSpan): the part
+    // from 0 clears and draws the cross first, the others draw over what
+    // the parts before left in the framebuffer. The spans of a frame's
+    // weight, drawn in order, give the pixels of the whole frame.
+    bool DrawFramePart(const TFrameSetup& frame, const TDrawSpan& span);
+    int64_t FrameWeight(const TFrameSetup& frame) const { return fScene ? fScene->Weight(frame.Detail) : 0; }
 
     // Perspective frames map depth reversed where the context and the
     // framebuffer allow it (see DepthSetup.h); off, they keep GL's standard
@@ -86,6 +92,8 @@ public:
     const std::string& GLVersion() const { return fVersion; }
 
 private:
+    bool DrawSpan(const TFrameSetup& frame, const TMatrix4& tileWindow, int32_t tileWidth, int32_t tileHeight,
+                  const TDrawSpan& span);
     void UpdateCross(double viewScale, bool showZ);
 
     std::string fVersion;

@@ -1,15 +1,21 @@
 // A scene uploaded in steps between other work shows nothing until what its
 // coarse frames draw is up, then the finest coarse level that is up (its
 // texts come later), and once it is all up the very pixels of a scene
-// uploaded at once, in full and at every coarse level.
+// uploaded at once, in full and at every coarse level. A frame drawn in
+// parts into a framebuffer of its own shows the pixels of the frame drawn
+// at once, however small the parts.
 #include <gtest/gtest.h>
+
+#include <GL/gl.h>
 
 #include <QImage>
 #include <algorithm>
 #include <memory>
 #include <string>
 
+#include "Framebuffer.h"
 #include "RenderFixture.h"
+#include "SlicedFrame.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
@@ -91,6 +97,48 @@ TEST_F(SlicedSceneTest, ASceneUploadedInStepsDrawsAsOneUploadedAtOnce) {
         EXPECT_EQ(coarseSeen, copies || !scene.Texts.empty());
         for (size_t d = 0; d < atOnce.size(); ++d)
             EXPECT_EQ(RenderQImage(*fRenderer, At(frame, kDetails[d])), atOnce[d]) << d;
+    }
+    EXPECT_EQ(fErrors, "");
+}
+
+// The pixels of the framebuffer bound now.
+QImage ReadBound(int w, int h) {
+    QImage image(w, h, QImage::Format_RGBA8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int y = 0; y < h; ++y) glReadPixels(0, h - 1 - y, w, 1, GL_RGBA, GL_UNSIGNED_BYTE, image.scanLine(y));
+    return image;
+}
+
+TEST_F(SlicedSceneTest, AFrameDrawnInPartsShowsThePixelsOfOneDrawnAtOnce) {
+    for (const TLayoutCase& c : kLayouts) {
+        for (const bool shaded : {false, true}) {
+            SCOPED_TRACE(std::string(c.File) + " " + std::to_string(c.RotX) + (shaded ? " shaded" : ""));
+            TFrameSetup frame;
+            fRenderer->SetScene(Compile(c, frame));
+            frame.Cross = true;
+            frame.Shaded = shaded;
+            // The window's framebuffer, as it were.
+            const TFramebuffer window(frame.Width, frame.Height);
+            fRenderer->DrawFrame(frame);
+            const QImage atOnce = ReadBound(frame.Width, frame.Height);
+            for (const int64_t firstPart : {int64_t(1), int64_t(1000), int64_t(1) << 40}) {
+                glClearColor(0, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+                TSlicedFrame sliced(*fRenderer, frame, firstPart);
+                EXPECT_TRUE(sliced.Draws(frame));
+                // No time for more than one part a step.
+                while (!sliced.Step(0)) {
+                }
+                sliced.Show();
+                EXPECT_EQ(ReadBound(frame.Width, frame.Height), atOnce) << firstPart;
+            }
+            // Another view is another frame.
+            TFrameSetup turned = frame;
+            turned.View = FrameOf(DocumentExtent(*LoadLayout(std::string(TK3D_BASELINE_DIR) + "/" + c.File)),
+                                  frame.Width, frame.Height, c.RotX + 10)
+                              .View;
+            EXPECT_FALSE(TSlicedFrame(*fRenderer, frame).Draws(turned));
+        }
     }
     EXPECT_EQ(fErrors, "");
 }

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "SceneRenderer.h"
+#include "SlicedFrame.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/RailList.h"
 #include "obj3d/CompiledScene.h"
@@ -42,6 +43,8 @@ constexpr int kSettleMs = 200;
 // window keeps answering; smaller ones at once.
 constexpr int64_t kSlicedUploadBytes = int64_t(16) << 20;
 constexpr double kUploadSliceSeconds = 0.04;
+// The full frames of such scenes are drawn in parts of about this long.
+constexpr double kFrameSliceSeconds = 0.05;
 
 bool SameView(const TViewParams& a, const TViewParams& b) {
     return a.ViewWidth == b.ViewWidth && a.ViewHeight == b.ViewHeight && a.Overview == b.Overview &&
@@ -64,6 +67,7 @@ TGLView::TGLView(QWidget* parent)
     fSettle.setInterval(kSettleMs);
     connect(&fSettle, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     connect(&fUpload, &QTimer::timeout, this, &TGLView::UploadSlice);
+    connect(&fSlicing, &QTimer::timeout, this, &TGLView::DrawSlice);
 }
 
 void TGLView::SetMotionBudget(double frameSeconds, int64_t coarseVertices) {
@@ -133,6 +137,7 @@ void TGLView::ReleaseRenderer() {
     fUpload.stop();
     if (!fRenderer) return;
     makeCurrent();
+    DropSlicedFrame();
     fRenderer.reset();
     doneCurrent();
 }
@@ -196,6 +201,7 @@ void TGLView::RebuildIfScaleChanged() {
 void TGLView::initializeGL() {
     // A new context (the widget moved to another window) needs the scene
     // uploaded again.
+    DropSlicedFrame();
     fRenderer.reset();
     fGLVersion = QString::fromLatin1(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     GLint dims[2] = {0, 0};
@@ -250,6 +256,7 @@ void TGLView::PaintFrame() {
     // The worker owns the document and ViewScale until its scene arrives.
     if (fRebuildOnPaint && !fCompiling) RebuildScene();
     if (fClearGpuScene) {
+        DropSlicedFrame();
         fRenderer->ClearScene();
         fUpload.stop();
         fClearGpuScene = false;
@@ -258,14 +265,41 @@ void TGLView::PaintFrame() {
         // Uploaded once; frames only set matrices. The arrays go as they
         // are uploaded, so the scene is not held twice.
         const bool sliced = fPendingScene->VertexBytes() >= kSlicedUploadBytes;
+        fLargeScene = sliced;
+        DropSlicedFrame();
         fRenderer->BeginScene(std::move(fPendingScene), fCoarseVertices, fCoarseLineVertices);
         fLastFullFrameSeconds = 0;
         // A large scene shows its coarsest level first: the quickest.
         fCoarseDetail = sliced ? TSceneDetail::Coarsest : TSceneDetail::Coarse;
-        if (!fRenderer->UploadScene(sliced ? kUploadSliceSeconds : std::numeric_limits<double>::infinity()))
+        if (sliced)
             fUpload.start(0);
+        else
+            fRenderer->UploadScene(std::numeric_limits<double>::infinity());
     }
     DrawFrame(ViewParams());
+}
+
+void TGLView::DrawSlice() {
+    if (!fSliced || !fRenderer) return fSlicing.stop();
+    if (fPainting) return;
+    makeCurrent();
+    bool done = true;
+    try {
+        done = fSliced->Step(kFrameSliceSeconds);
+    } catch (const std::exception& e) {
+        fSliced.reset();
+        ReportError(ErrorText(e));
+    }
+    doneCurrent();
+    if (!done) return;
+    fSlicing.stop();
+    update();
+}
+
+void TGLView::DropSlicedFrame() {
+    // Its framebuffer goes with the context current.
+    fSliced.reset();
+    fSlicing.stop();
 }
 
 void TGLView::UploadSlice() {
@@ -320,6 +354,24 @@ void TGLView::DrawFrame(const TViewParams& params) {
     frame.Shaded = fState.Shaded;
     frame.Width = params.ViewWidth;
     frame.Height = params.ViewHeight;
+    // A large scene's full frame is drawn in parts between events and shown
+    // once complete; meanwhile the coarse picture shows. A frame of a view
+    // that moved on is of no use any more.
+    if (frame.Detail == TSceneDetail::Full && complete && fLargeScene) {
+        if (fSliced && fSliced->Draws(frame) && fSliced->Complete()) {
+            fSliced->Show();
+            fScenePicture = fFullPicture = true;
+            fLastFullFrameSeconds = fSliced->Seconds();
+            return;
+        }
+        if (!fSliced || !fSliced->Draws(frame)) {
+            fSliced = std::make_unique<TSlicedFrame>(*fRenderer, frame);
+            fSlicing.start(0);
+        }
+        frame.Detail = fCoarseDetail;
+    } else {
+        DropSlicedFrame();
+    }
     QElapsedTimer clock;
     clock.start();
     fRenderer->DrawFrame(frame);

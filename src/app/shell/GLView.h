@@ -18,6 +18,7 @@ namespace tk3d {
 class TRailList;
 struct TCompiledScene;
 class TSceneRenderer;
+class TSlicedFrame;
 class TEyeMode;
 
 class TGLView : public QOpenGLWidget {
@@ -134,6 +135,9 @@ private:
     void PaintFrame();
     // One slice of a large scene's upload, between events.
     void UploadSlice();
+    // One part of a large scene's full frame, between events.
+    void DrawSlice();
+    void DropSlicedFrame();
     void DrawFrame(const TViewParams& params);
     void ReleaseScene();
     void AdoptScene(TViewScene scene);
@@ -182,6 +186,10 @@ private:
     // Uploads a large scene in slices while events go on; frames show its
     // coarse levels once they are up.
     QTimer fUpload;
+    // The scene went up in slices: its full frames are drawn in parts.
+    bool fLargeScene = false;
+    std::unique_ptr<TSlicedFrame> fSliced;
+    QTimer fSlicing;
     QString fGLVersion;
     QSize fMaxViewport;
     QPoint fDragStart;
