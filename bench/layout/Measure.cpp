@@ -117,6 +117,27 @@ void PrintSceneBytes(const TCompiledScene& scene, std::ostream& out) {
         << scene.Triangles.size() << "/" << scene.Lines.size() << "/" << scene.Points.size() << '\n';
 }
 
+// What the scene's arrays hold beyond their elements, and their elements'
+// bytes, in megabytes: reserved room that ends unused stays allocated until
+// upload (resident only where it was written or supplied ahead).
+void PrintSpareRoom(const TCompiledScene& scene, std::ostream& out) {
+    size_t used = 0, spare = 0;
+    const auto add = [&](const auto& v) {
+        used += v.size() * sizeof(v[0]);
+        spare += (v.capacity() - v.size()) * sizeof(v[0]);
+    };
+    const auto addBatches = [&](const auto& triangles, const auto& lines, const auto& points) {
+        for (const TTriangleBatch& b : triangles) add(b.Vertices), add(b.Indices), add(b.Tex), add(b.Sizes);
+        for (const TLineBatch& b : lines) add(b.Vertices);
+        for (const TPointBatch& b : points) add(b.Vertices), add(b.Faces);
+    };
+    addBatches(scene.Triangles, scene.Lines, scene.Points);
+    for (const TSceneShape& s : scene.Shapes) addBatches(s.Triangles, s.Lines, s.Points), add(s.Instances);
+    add(scene.Texts);
+    out << "scene arrays MB: elements " << double(used) / (1 << 20) << ", room beyond them "
+        << double(spare) / (1 << 20) << '\n';
+}
+
 }  // namespace
 
 double Median(std::vector<double> v) {
@@ -190,6 +211,7 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
     }
     m.VertexBytes = scene.VertexBytes();
     PrintSceneBytes(scene, std::cerr);
+    PrintSpareRoom(scene, std::cerr);
     m.Batches = int64_t(scene.Triangles.size() + scene.Lines.size() + scene.Points.size() + scene.Texts.size() +
                         scene.Shapes.size());
     m.Truncated = scene.Truncated;
@@ -224,6 +246,7 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
         if (!errors.empty()) throw ETk3dError(errors);
         m.PeakRssBytes = PeakRss();
     }
+    phases.End("closing GL");
 
     // Further runs for the medians, each load as the first of the process:
     // no terrain triangles reused from the load before.
