@@ -322,6 +322,7 @@ void TGpuScene::DrawFaces(const TSceneFrame& frame, int level, TSpanWalk& walk) 
         const GLenum type = coarse ? GL_UNSIGNED_INT : d.IndexType;
         const int64_t bytes = type == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
         glDrawElements(GL_TRIANGLES, GLsizei(r.Count), type, reinterpret_cast<const void*>(r.First * bytes));
+        frame.BatchDrawn();
         if (textured) {
             glBindTexture(GL_TEXTURE_2D, 0);
             ConstantAttribute(kTexCoord, 0, 0);
@@ -381,10 +382,16 @@ void TGpuScene::Draw(const TSceneFrame& frame, TSceneDetail detail, const TDrawS
     // so that outlines lie on their fills.
     glDisable(GL_POLYGON_OFFSET_FILL);
     for (const auto& lines : fLines)
-        if (walk.Take(lines->Weight(l.Lines))) lines->Draw(frame, l.Lines);
+        if (walk.Take(lines->Weight(l.Lines))) {
+            lines->Draw(frame, l.Lines);
+            frame.BatchDrawn();
+        }
     shapes(TKind::Lines);
     for (const auto& points : fPoints)
-        if (walk.Take(points->Weight(-1))) points->Draw(frame, -1);
+        if (walk.Take(points->Weight(-1))) {
+            points->Draw(frame, -1);
+            frame.BatchDrawn();
+        }
     shapes(TKind::Points);
     glEnable(GL_POLYGON_OFFSET_FILL);
     TVertexArrayObject::Unbind();

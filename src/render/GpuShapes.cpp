@@ -236,6 +236,7 @@ void TGpuShapes::Draw(TBatchKind kind, int coarseLevel, const TSceneFrame& frame
             PointSceneVertices(0);
         }
         DrawOne(d, instances);
+        frame.BatchDrawn();
         glDisable(GL_CULL_FACE);
         TVertexArrayObject::DisableArrays();
     }

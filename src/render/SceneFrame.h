@@ -1,6 +1,7 @@
 // What drawing an uploaded scene needs of a frame: the programs, the
 // matrices and the size of the tile drawn into.
 #pragma once
+#include "DrawPacing.h"
 #include "FacePrograms.h"
 #include "LineProgram.h"
 #include "TextLayer.h"
@@ -16,6 +17,12 @@ struct TSceneFrame {
     TMatrix4 ModelView;
     // Light and shade on filled faces without texture.
     bool Shaded = false;
+    // Told after each batch; none draws unpaced.
+    TDrawPacing* Pacing = nullptr;
+
+    void BatchDrawn() const {
+        if (Pacing) Pacing->AfterBatch();
+    }
 };
 
 }  // namespace tk3d

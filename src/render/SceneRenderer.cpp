@@ -24,6 +24,7 @@ TSceneRenderer::TSceneRenderer(bool instancedDraws) : fInstancing(instancedDraws
     fClipControl = fReversedDepth = HasClipControl();
     fFaces = std::make_unique<TFacePrograms>();
     fLines = std::make_unique<TLineProgram>();
+    fPacing = std::make_unique<TDrawPacing>();
 }
 
 TSceneRenderer::~TSceneRenderer() = default;
@@ -103,6 +104,7 @@ bool TSceneRenderer::DrawSpan(const TFrameSetup& frame, const TMatrix4& tileWind
         f.View = {tileProjection * modelView, image * modelView, tileWidth, tileHeight};
         f.ModelView = modelView;
         f.Shaded = shaded;
+        f.Pacing = fPacing.get();
         scene.Draw(f, frame.Detail, part);
     };
     if (frame.Cross && first) {
@@ -110,6 +112,7 @@ bool TSceneRenderer::DrawSpan(const TFrameSetup& frame, const TMatrix4& tileWind
         draw(*fCross, frame.View.View, false, TDrawSpan{});
     }
     if (fScene) draw(*fScene, frame.View.Scene, frame.Shaded, span);
+    fPacing->EndFrame();
     EndDepth(mapping);
     return CheckGLError([] { return uint32_t(glGetError()); }, OnGLError);
 }

@@ -101,6 +101,7 @@ private:
     // Declared before the scenes that draw with them.
     std::unique_ptr<TFacePrograms> fFaces;
     std::unique_ptr<TLineProgram> fLines;
+    std::unique_ptr<TDrawPacing> fPacing;
     bool fInstancing = true;
     bool fClipControl = false;
     bool fReversedDepth = false;
