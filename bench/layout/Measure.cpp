@@ -65,12 +65,6 @@ struct TSamples {
     TTimes Medians() const { return {Median(Wall), Median(Cpu)}; }
 };
 
-int64_t PeakRss() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return int64_t(usage.ru_maxrss) * 1024;
-}
-
 std::vector<char> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw EFileOpenError(path);
@@ -215,7 +209,7 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
     m.Batches = int64_t(scene.Triangles.size() + scene.Lines.size() + scene.Points.size() + scene.Texts.size() +
                         scene.Shapes.size());
     m.Truncated = scene.Truncated;
-    m.OpenPeakRssBytes = PeakRss();
+    m.OpenPeakRssBytes = phases.PeakBytes();
     const TFrameSetup walk = WalkFrame(*doc, extent, scene.Box);
     {
         TEglContext context;
@@ -244,7 +238,7 @@ TMeasures MeasureLayout(const std::string& path, int frames) {
         }
         phases.End("coarse frames");
         if (!errors.empty()) throw ETk3dError(errors);
-        m.PeakRssBytes = PeakRss();
+        m.PeakRssBytes = phases.PeakBytes();
     }
     phases.End("closing GL");
 

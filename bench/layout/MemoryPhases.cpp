@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -28,6 +29,7 @@ TMemoryPhases::TMemoryPhases(std::ostream& out) : fOut(out) { ResetPeak(); }
 void TMemoryPhases::End(const char* phase) {
     const struct mallinfo2 m = mallinfo2();
     const double mb = 1e6;
+    fPeakBytes = std::max(fPeakBytes, int64_t(StatusMb("VmHWM") * mb));
     fOut << "memory after " << phase << ": RSS " << StatusMb("VmRSS") << " MB, phase peak " << StatusMb("VmHWM")
          << " MB, malloc in use " << double(m.uordblks + m.hblkhd) / mb << " MB (mapped " << double(m.hblkhd) / mb
          << "), free held " << double(m.fordblks) / mb << " MB\n";
