@@ -38,6 +38,16 @@ GLuint PaddedVertices(const std::vector<TSceneVertex>& v, size_t before, size_t 
     return buffer;
 }
 
+// The positions alone, behind one more that equals nothing.
+GLuint PaddedPositions(const std::vector<TSceneVertex>& v) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> positions;
+    positions.reserve(3 * (v.size() + 1));
+    positions.insert(positions.end(), {kNaN, kNaN, kNaN});
+    for (const TSceneVertex& x : v) positions.insert(positions.end(), x.Pos, x.Pos + 3);
+    return MakeBuffer(GL_ARRAY_BUFFER, positions);
+}
+
 // Segments of one side's outlines a cone of their faces spans: short
 // enough that a run's faces turn alike, long enough that a frame weighs
 // few runs.
@@ -95,7 +105,8 @@ std::vector<TGpuSegments::TRuns> TGpuSegments::UploadIndexed(const TLineBatch& b
     // The strips go up behind one more vertex, so that every vertex has one
     // before it to read; vertex k of the batch is vertex k + 1 of the buffer.
     const auto& v = batch.Vertices;
-    buffers.Vertices = PaddedVertices(v, 1, 0);
+    buffers.OneColour = batch.OneColour(buffers.Color);
+    buffers.Vertices = buffers.OneColour ? PaddedPositions(v) : PaddedVertices(v, 1, 0);
     // A run's indices count from its first vertex and reach 2^16 at most.
     constexpr int64_t kReach = int64_t(1) << 16;
     std::vector<uint16_t> indices;
@@ -248,18 +259,21 @@ void TGpuSegments::DrawRun(const TSceneFrame& frame, const TLineProgram::TLook& 
         if (fPlain) {
             frame.Faces->Use(TFaceLook::Flat, view.TileMVP, frame.ModelView, 0, true);
             IdentityRows();
-            PointSceneVertices(run.Base);
+            if (buffers.OneColour)
+                PointPositions(run.Base, buffers.Color);
+            else
+                PointSceneVertices(run.Base);
         } else {
             TLineProgram::TLook strips = look;
             strips.Strips = true;
             frame.Lines->Use(strips, view.TileMVP, view.Width, view.Height);
             IdentityRows();
-            PointStripVertices(run.Base);
+            PointStripVertices(run.Base, buffers.OneColour ? buffers.Color : nullptr);
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.Indices);
         glDrawElements(GL_LINES, GLsizei(run.Count), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(run.First * int64_t(sizeof(uint16_t))));
-        if (!fPlain) TVertexArrayObject::DisableArrays();
+        TVertexArrayObject::DisableArrays();
         return;
     }
     if (fPlain) {

@@ -62,6 +62,9 @@ private:
         uint32_t Vertices = 0;
         uint32_t Faces = 0;
         uint32_t Indices = 0;
+        // Indexed strips of one colour: their positions alone.
+        bool OneColour = false;
+        uint8_t Color[4] = {};
     };
     // The cone of the unit normals of faces (zero for a face of no area).
     static TNormalCone ConeOf(const std::vector<std::array<double, 3>>& normals);

@@ -95,12 +95,22 @@ void PointSegments(int64_t first, bool neighbours) {
     PointAttribute(kNextEnd, 3, GL_FLOAT, false, kSegment, base + kSegment + kVertex + pos, 1);
 }
 
-void PointStripVertices(int64_t first) {
-    constexpr int32_t kVertex = sizeof(TSceneVertex);
-    const int64_t base = first * kVertex, pos = offsetof(TSceneVertex, Pos);
-    PointSceneVertices(first);
-    PointAttribute(kPreviousStart, 3, GL_FLOAT, false, kVertex, base - kVertex + pos);
-    PointAttribute(kFaceCorner, 3, GL_FLOAT, false, kVertex, base + kVertex + pos);
+void PointPositions(int64_t first, const uint8_t color[4]) {
+    constexpr int32_t kVertex = sizeof(TSceneVertex::Pos);
+    PointAttribute(kPosition, 3, GL_FLOAT, false, kVertex, first * kVertex);
+    // As GL normalizes the bytes.
+    ConstantAttribute(kColor, color[0] / 255.0f, color[1] / 255.0f, color[2] / 255.0f, color[3] / 255.0f);
+}
+
+void PointStripVertices(int64_t first, const uint8_t* color) {
+    const int32_t vertex = color ? int32_t(sizeof(TSceneVertex::Pos)) : int32_t(sizeof(TSceneVertex));
+    const int64_t base = first * vertex, pos = color ? 0 : int64_t(offsetof(TSceneVertex, Pos));
+    if (color)
+        PointPositions(first, color);
+    else
+        PointSceneVertices(first);
+    PointAttribute(kPreviousStart, 3, GL_FLOAT, false, vertex, base - vertex + pos);
+    PointAttribute(kFaceCorner, 3, GL_FLOAT, false, vertex, base + vertex + pos);
 }
 
 void PointSegmentFaces(int64_t first) {

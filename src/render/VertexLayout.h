@@ -85,10 +85,14 @@ namespace tk3d {
 // pairs that one pair of padding (see kSegmentPadding) leads and ends, so
 // that every segment has neighbours to read (only wide lines read them).
 void PointSegments(int64_t first, bool neighbours);
-// Vertices of strips of TSceneVertex from vertex `first`, each with the
-// positions of the vertex before it and after it (see TLineProgram::TLook::
-// Strips); `first` must have a vertex before it.
-void PointStripVertices(int64_t first);
+// Positions alone (three floats a vertex) from vertex `first`, all of
+// one colour.
+void PointPositions(int64_t first, const uint8_t color[4]);
+// Vertices of strips from vertex `first`, each with the positions of the
+// vertex before it and after it (see TLineProgram::TLook::Strips); `first`
+// must have a vertex before it. TSceneVertex arrays, or with `color`
+// positions alone.
+void PointStripVertices(int64_t first, const uint8_t* color);
 // The face corners of outline segments (one TFaceCorner each) or of
 // outline points (two each), per instance from `first`.
 void PointSegmentFaces(int64_t first);

@@ -260,8 +260,10 @@ TEST(OutlinedFaces, OutlinesCountAgainstTheSceneBudget) {
     EXPECT_FALSE(whole.Truncated);
     EXPECT_EQ(whole.LineCount(), 400);
     // The size classes are not uploaded, the six indices a quad takes are
-    // uploaded in 16 bits, and so are the index pairs of the four segments.
-    EXPECT_EQ(whole.VertexBytes(), int64_t(100 * (kPerQuad - 2 - 6 * 2 + 4 * 2 * 2)));
+    // uploaded in 16 bits, and so are the index pairs of the four segments;
+    // the outlines' ten vertices, all of one colour, go up as positions
+    // alone (12 bytes).
+    EXPECT_EQ(whole.VertexBytes(), int64_t(100 * (kPerQuad - 2 - 6 * 2 + 4 * 2 * 2 - 10 * 4)));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Lines drawn from their strips give the pixels their segments give drawn
-// one by one, with the repeats the compiler leaves out drawn again; and
+// one by one, with the repeats the compiler leaves out drawn again and
+// every vertex with a colour of its own; and
 // strips a hostile scene bends draw without reading beyond their buffers.
 #include <QImage>
 #include <limits>
@@ -17,7 +18,9 @@ namespace tk3d::test {
 namespace {
 
 // Every segment a strip of its own, as two vertices a segment stored them;
-// thin ones twice over, as the curves drew their rails again as edges.
+// thin ones twice over, as the curves drew their rails again as edges; and
+// one more segment far out of view in a colour of its own, so that no
+// batch goes up as positions of one colour.
 TLineBatch OneByOne(const TLineBatch& b) {
     TLineBatch out{b.Width, b.Sides, {}, b.Box};
     const TLineSegments s = SegmentsOf(b);
@@ -32,6 +35,12 @@ TLineBatch OneByOne(const TLineBatch& b) {
                 AppendPolyline(out, &s.Vertices[2 * k], 2, false);
             }
         }
+    const TSceneVertex away[3] = {{{-1e7f, 1e7f, 0}, {1, 2, 3, 255}}, {{-2e7f, 1e7f, 0}, {1, 2, 3, 255}},
+                                  {{-2e7f, 2e7f, 0}, {1, 2, 3, 255}}};
+    if (b.OneSided())
+        AppendOutlineSegment(out, away[0], away[1], away[2], false);
+    else
+        AppendPolyline(out, away, 2, false);
     return out;
 }
 

@@ -43,14 +43,27 @@ int64_t TLineBatch::SegmentCount() const {
     return n;
 }
 
+bool TLineBatch::OneColour(uint8_t color[4]) const {
+    const TSceneVertex* first = nullptr;
+    for (const TSceneVertex& v : Vertices) {
+        if (IsLineBreak(v)) continue;
+        if (!first) first = &v;
+        if (std::memcmp(v.Color, first->Color, sizeof v.Color) != 0) return false;
+    }
+    if (first) std::memcpy(color, first->Color, sizeof first->Color);
+    return first != nullptr;
+}
+
 int64_t TLineBatch::UploadedBytes() const {
-    // Thin lines as their strips and two 16-bit indices a segment; wide
-    // lines as two vertices a segment, and a face corner each where
-    // one-sided.
+    // Thin lines as their strips (positions alone where they have one
+    // colour) and two 16-bit indices a segment; wide lines as two vertices
+    // a segment, and a face corner each where one-sided.
     const int64_t segments = SegmentCount();
     if (!IsThinLine(Width))
         return segments * int64_t(2 * sizeof(TSceneVertex) + (OneSided() ? sizeof(TFaceCorner) : 0));
-    return int64_t(Vertices.size() * sizeof(TSceneVertex)) + segments * int64_t(2 * sizeof(uint16_t));
+    uint8_t color[4];
+    const size_t vertex = OneColour(color) ? sizeof(TSceneVertex::Pos) : sizeof(TSceneVertex);
+    return int64_t(Vertices.size() * vertex) + segments * int64_t(2 * sizeof(uint16_t));
 }
 
 namespace {

@@ -97,6 +97,9 @@ struct TLineBatch {
     // Whether segment i is drawn (i + 1 < Vertices.size()).
     bool Drawn(size_t i) const;
     int64_t SegmentCount() const;
+    // Whether every vertex but the breaks has one colour (and which): a
+    // renderer keeps the colour once then.
+    bool OneColour(uint8_t color[4]) const;
     // The memory a renderer takes for it.
     int64_t UploadedBytes() const;
 };
