@@ -4,6 +4,8 @@
 // strips a hostile scene bends draw without reading beyond their buffers.
 #include <QImage>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -45,21 +47,27 @@ TLineBatch OneByOne(const TLineBatch& b) {
 }
 
 TEST_F(RenderTest, StripsDrawWhatTheirSegmentsDrawOneByOne) {
-    auto doc = LoadLayoutFromMemory(tk3dw::TrackLayoutFile(true, true), "tracks.tkl");
-    for (const double rotX : {0.0, 55.0}) {
-        SCOPED_TRACE(rotX);
-        const TFrameSetup f = FrameOf(DocumentExtent(*doc), 800, 600, rotX);
-        ViewScale = f.View.ViewScale;
-        TCompiledScene strips = CompileDocument(*doc, true);
-        TCompiledScene segments = strips;
-        for (TLineBatch& b : segments.Lines) b = OneByOne(b);
-        fRenderer->SetScene(strips);
-        const QImage a = RenderQImage(*fRenderer, f);
-        fRenderer->SetScene(segments);
-        const QImage b = RenderQImage(*fRenderer, f);
-        EXPECT_FALSE(NonWhiteBox(a).Empty());
-        EXPECT_EQ(Differing(a, b), 0);
-    }
+    // Track of many colours, and a layout whose terrain outlines and rails
+    // have one colour a batch.
+    std::vector<std::unique_ptr<TRailList>> docs;
+    docs.push_back(LoadLayoutFromMemory(tk3dw::TrackLayoutFile(true, true), "tracks.tkl"));
+    docs.push_back(LoadLayout(std::string(TK3D_BASELINE_DIR) + "/demo.tkl"));
+    for (const auto& doc : docs)
+        for (const double rotX : {0.0, 55.0}) {
+            ASSERT_TRUE(doc);
+            SCOPED_TRACE(rotX);
+            const TFrameSetup f = FrameOf(DocumentExtent(*doc), 800, 600, rotX);
+            ViewScale = f.View.ViewScale;
+            TCompiledScene strips = CompileDocument(*doc, true);
+            TCompiledScene segments = strips;
+            for (TLineBatch& b : segments.Lines) b = OneByOne(b);
+            fRenderer->SetScene(strips);
+            const QImage a = RenderQImage(*fRenderer, f);
+            fRenderer->SetScene(segments);
+            const QImage b = RenderQImage(*fRenderer, f);
+            EXPECT_FALSE(NonWhiteBox(a).Empty());
+            EXPECT_EQ(Differing(a, b), 0);
+        }
     EXPECT_EQ(fErrors, "");
 }
 
