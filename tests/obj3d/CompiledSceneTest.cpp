@@ -82,8 +82,10 @@ TEST(CompiledScene, EveryModeYieldsTheCountsGLDraws) {
 }
 
 // The coarse draw leaves out small faces whole: both triangles of a quad
-// and all of a polygon take the class of the box of all its corners, while
-// the triangles of strips and fans are faces of their own.
+// and all of a polygon take the class of the box of all its corners, and
+// all triangles of a list of triangles (a terrain's surface) the class of
+// the whole list, while the triangles of strips and fans are faces of their
+// own.
 TEST(CompiledScene, TrianglesTakeTheSizeClassOfTheirFace) {
     struct Case {
         uint32_t mode;
@@ -96,7 +98,8 @@ TEST(CompiledScene, TrianglesTakeTheSizeClassOfTheirFace) {
         {GL::TRIANGLE_FAN, {{0, 0}, {1, 0}, {1, 1}, {0, 4}}, {128, 130}},
         {GL::POLYGON, {{0, 0}, {1, 0}, {1, 1}, {0, 4}}, {130, 130}},
         {GL::TRIANGLE_STRIP, {{0, 0}, {1, 0}, {0, 1}, {3, 1}}, {128, 129}},
-        {GL::TRIANGLES, {{0, 0}, {1, 0}, {0, 1}, {0, 0}, {2, 0}, {0, 2}, {9, 9}}, {128, 129}},
+        {GL::TRIANGLES, {{0, 0}, {1, 0}, {0, 1}, {0, 0}, {2, 0}, {0, 2}, {9, 9}}, {129, 129}},
+        {GL::TRIANGLES, {{0, 0}, {1, 0}, {0, 1}}, {128}},
     };
     for (const Case& c : cases) {
         GL gl;
