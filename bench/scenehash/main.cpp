@@ -46,7 +46,7 @@ private:
 };
 
 struct TSceneHashes {
-    uint64_t Triangles, Lines, Points, Texts, Textures, Box;
+    uint64_t Triangles, Shapes, Lines, Points, Texts, Textures, Box;
 };
 
 // Triangles as drawn: each corner with all it is drawn with, and each
@@ -74,11 +74,16 @@ TSceneHashes HashScene(const TCompiledScene& scene) {
     TSceneHashes h{};
     THash t;
     HashTriangles(t, scene.Triangles);
+    // Where shapes are drawn counts with the triangles; the shapes' own
+    // meshes (cylinders, spheres) on a line of their own, as they come from
+    // the C library's sine and cosine.
+    THash m;
     for (const TSceneShape& shape : scene.Shapes) {
-        HashTriangles(t, shape.Triangles);
+        HashTriangles(m, shape.Triangles);
         t.Array(shape.Instances);
     }
     h.Triangles = t.Get();
+    h.Shapes = m.Get();
     THash l;
     // Lines as they are drawn, whatever strips hold them.
     for (const TLineBatch& b : scene.Lines) {
@@ -131,9 +136,11 @@ int main(int argc, char** argv) {
                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
                          (CpuSeconds() - cpu0) * 1000);
             const TSceneHashes h = HashScene(scene);
-            std::printf("%s\n  triangles %016llx (%zu batches)\n  lines     %016llx (%zu batches)\n"
+            std::printf("%s\n  triangles %016llx (%zu batches)\n  shapes    %016llx (%zu)\n"
+                        "  lines     %016llx (%zu batches)\n"
                         "  points    %016llx\n  texts     %016llx\n  textures  %016llx\n  box       %016llx\n",
                         argv[i], (unsigned long long)h.Triangles, scene.Triangles.size(),
+                        (unsigned long long)h.Shapes, scene.Shapes.size(),
                         (unsigned long long)h.Lines, scene.Lines.size(), (unsigned long long)h.Points,
                         (unsigned long long)h.Texts, (unsigned long long)h.Textures, (unsigned long long)h.Box);
         }

@@ -17,9 +17,12 @@ const webBuild = path.join(root, 'build-web/cmake');
 
 function hashes(command, args) {
   // Only the hashes: the file names differ (/host in Node), the times too.
+  // The shapes' own meshes are left out: they are made with the C library's
+  // sine and cosine, whose last bits differ between the desktop's library and
+  // the browser's. Where the shapes are drawn is compared with the triangles.
   return execFileSync(command[0], [...command.slice(1), ...args], {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']})
     .split('\n')
-    .filter(line => line.startsWith('  '))
+    .filter(line => line.startsWith('  ') && !line.startsWith('  shapes '))
     .join('\n');
 }
 
