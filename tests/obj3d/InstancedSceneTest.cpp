@@ -17,6 +17,7 @@
 #include "obj3d/GLTools.h"
 #include "obj3d/LineStrips.h"
 #include "support/ExpandedScene.h"
+#include "support/SameScene.h"
 
 namespace tk3d {
 namespace {
@@ -226,6 +227,78 @@ TEST(InstancedScene, ListsThatDependOnMoreThanTheirStateAreFlattened) {
                     << c.name;
         EXPECT_EQ(GeometryOf(instanced), GeometryOf(flat)) << c.name;
     }
+}
+
+TEST(InstancedScene, ListsPlacedByAMatrixOfTheirOwnCompileAsTheirFourCallsDo) {
+    // A track places each tie by push, multiply, call, pop, which the
+    // compiler takes in one step. A normal before the pop (ignored by the
+    // compiler) keeps the four calls apart: the scene must be the same to
+    // the bit, instanced or flattened.
+    struct Case {
+        const char* name;
+        TRecord list;    // drawn after the tile
+        TRecord before;  // at each placement
+    };
+    const Case cases[] = {
+        {"plain", {}, {}},
+        {"moves the matrix on", [](GL& g) { g.Translated(0, 0, 7); }, {}},
+        {"leaves its colour", [](GL& g) { SetGLColor(g, 0x0000FF); }, {}},
+        {"pops its caller's matrix", [](GL& g) { g.PopMatrix(); }, {}},
+        {"placed on a full matrix stack", {}, [](GL& g) {
+             for (int i = 0; i < 40; ++i) g.PushMatrix();
+         }},
+        {"placed between Begin and End", {}, [](GL& g) { g.Begin(GL::TRIANGLES); }},
+        {"placed under a projective matrix", {}, [](GL& g) {
+             TMatrix4 m;
+             m(3, 1) = 0.001;
+             g.MultMatrix(m);
+         }},
+    };
+    for (const Case& c : cases) {
+        const auto list = ListOf([&](GL& g) {
+            DrawTile(g);
+            if (c.list) c.list(g);
+        });
+        const auto record = [&](bool apart) {
+            return [&, apart](GL& gl) {
+                for (int i = 0; i < 4; ++i) {
+                    if (c.before) c.before(gl);
+                    TMatrix4 m = TMatrix4::Rotation(30 * i, 0, 0, 1);
+                    m(0, 3) = 25.5 * i, m(1, 3) = -3, m(2, 3) = 0.25;
+                    gl.PushMatrix();
+                    gl.MultMatrix(m);
+                    gl.CallList(list);
+                    if (apart) gl.Normal(0, 0, 1);
+                    gl.PopMatrix();
+                    gl.Begin(GL::LINES);
+                    gl.Vertex(0, 0, 0);
+                    gl.Vertex(1, 1, 1);
+                    gl.End();
+                }
+            };
+        };
+        for (TInstancing instancing : {TInstancing::Off, TInstancing::Shapes}) {
+            const TCompiledScene placed = Compile(record(false), instancing);
+            const TCompiledScene apart = Compile(record(true), instancing);
+            EXPECT_TRUE(tk3dw::SameScene(placed, apart)) << c.name;
+            ASSERT_EQ(placed.Shapes.size(), apart.Shapes.size()) << c.name;
+            for (size_t i = 0; i < placed.Shapes.size(); ++i)
+                EXPECT_TRUE(tk3dw::SameBytes(placed.Shapes[i].Instances, apart.Shapes[i].Instances)) << c.name;
+        }
+    }
+    // The plain tile's calls after the first are instances.
+    const auto tile = Tile();
+    const TCompiledScene ties = Compile(
+        [&](GL& gl) {
+            for (int i = 0; i < 5; ++i) {
+                gl.PushMatrix();
+                gl.MultMatrix(TMatrix4::Translation(i, 0, 0));
+                gl.CallList(tile);
+                gl.PopMatrix();
+            }
+        },
+        TInstancing::Shapes);
+    EXPECT_EQ(ties.InstanceCount(), 4);
 }
 
 TEST(InstancedScene, InstancesCountAgainstTheSceneBudget) {

@@ -54,6 +54,20 @@ TEST(Matrices, NormalsStayPerpendicularUnderScaling) {
     EXPECT_GT(mirrored.Z, 0);
 }
 
+TEST(Matrices, ProductSumsEachElementFromZero) {
+    // Terms that are all negative zeros sum to +0: however the product is
+    // computed, the scenes compiled with it stay the same to the bit.
+    TMatrix4 ones, zeros;
+    ones.m.fill(1);
+    zeros.m.fill(-0.0);
+    for (double v : (ones * zeros).m) {
+        EXPECT_EQ(v, 0);
+        EXPECT_FALSE(std::signbit(v));
+    }
+    const TMatrix4 p = TMatrix4::Translation(1, 2, 3) * TMatrix4::Scaling(2, 4, 8);
+    ExpectNear(p.TransformPoint({1, 1, 1}), {3, 6, 11});
+}
+
 TEST(PrintMargins, TenthsOfMillimetresFromDeviceValues) {
     TPrinterMetrics p;
     p.LogPixelsX = p.LogPixelsY = 600;

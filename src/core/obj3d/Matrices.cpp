@@ -80,16 +80,17 @@ TMatrix4 TMatrix4::Ortho(double left, double right, double bottom, double top, d
 }
 
 TMatrix4 TMatrix4::operator*(const TMatrix4& o) const {
-    // Column by column, each a sum of this matrix's columns: the rows of a
-    // column are added side by side (every element still sums its terms
-    // from k = 0 up, from zero).
+    // Each element sums its terms from k = 0 up, from zero (so that a sum
+    // of negative zeros comes out as +0). Column by column, written out,
+    // the rows of a column are computed side by side: compiling a layout
+    // multiplies once for every tie.
     TMatrix4 r;
-    r.m.fill(0);
-    for (size_t col = 0; col < 4; ++col)
-        for (size_t k = 0; k < 4; ++k) {
-            const double f = o.m[col * 4 + k];
-            for (size_t row = 0; row < 4; ++row) r.m[col * 4 + row] += m[k * 4 + row] * f;
-        }
+    const auto column = [&](size_t col) {
+        const double* f = &o.m[col * 4];
+        for (size_t row = 0; row < 4; ++row)
+            r.m[col * 4 + row] = 0 + m[row] * f[0] + m[4 + row] * f[1] + m[8 + row] * f[2] + m[12 + row] * f[3];
+    };
+    column(0), column(1), column(2), column(3);
     return r;
 }
 

@@ -63,6 +63,8 @@ public:
             // views draw without lighting).
             if (c.Op == TGLOp::Vertex) {
                 if (fInBegin) AddVertex(c.V[0], c.V[1], c.V[2]);
+            } else if (c.Op == TGLOp::PushMatrix && i + 3 < count && PlaceList(list, calls + i, depth)) {
+                i += 3;
             } else if (c.Op != TGLOp::Normal && c.Op != TGLOp::Material) {
                 Execute(list, c, depth, space);
             }
@@ -213,28 +215,53 @@ private:
             case TGLOp::CallList:
                 if (c.A < list.Lists().size()) {
                     const TGLList& called = *list.Lists()[c.A];
-                    if (!CallAsInstance(called, depth)) Run(called, depth + 1, &called);
+                    if (const TShapeUse* use = CallAsInstance(called, depth, Top(), fMatrices.size())) {
+                        if (use->ExitMoves) fMatrices.back() = Top() * use->ExitMatrix;
+                    } else {
+                        Run(called, depth + 1, &called);
+                    }
                 }
                 break;
         }
     }
 
-    // Draws a called list as an instance of the shape it compiles to, from
-    // its second call with the same state on (a list called once costs no
-    // shape). False when the list must be flattened: it is called once so
-    // far, inside Begin/End, under a projective or non-finite matrix, with
-    // a texture bound, or it could overflow a stack that flattening would
-    // leave as it is.
-    bool CallAsInstance(const TGLList& list, int depth) {
-        if (fInstancing == TInstancing::Off || fInBegin || depth >= kMaxListNesting || fState.BoundTexture != 0)
+    // A list drawn under a matrix of its own, as a track draws each of its
+    // hundreds of thousands of ties: push, multiply, call, pop. Done as
+    // those four calls would be, without the stack's copies when the list
+    // is drawn as an instance. False (nothing done) for any other calls,
+    // and where a call of the four would be ignored or refused.
+    bool PlaceList(const TGLList& list, const TGLCall* c, int depth) {
+        if (c[1].Op != TGLOp::MultMatrix || c[2].Op != TGLOp::CallList || c[3].Op != TGLOp::PopMatrix ||
+            fInBegin || fMatrices.size() >= kMaxMatrixDepth || c[1].A >= list.Matrices().size() ||
+            c[2].A >= list.Lists().size())
             return false;
+        const TMatrix4 placed = Top() * list.Matrices()[c[1].A];
+        const TGLList& called = *list.Lists()[c[2].A];
+        // Popped at once: where the list leaves the matrix does not matter.
+        if (CallAsInstance(called, depth, placed, fMatrices.size() + 1)) return true;
+        fMatrices.push_back(placed);
+        Run(called, depth + 1, &called);
+        if (fMatrices.size() > 1) fMatrices.pop_back();
+        return true;
+    }
+
+    // Draws a called list as an instance of the shape it compiles to, placed
+    // by `at` on a matrix stack `matrixDepth` deep, from its second call with
+    // the same state on (a list called once costs no shape). Its use, whose
+    // exit matrix is left to the caller; null when the list must be
+    // flattened: it is called once so far, inside Begin/End, under a
+    // projective or non-finite matrix, with a texture bound, or it could
+    // overflow a stack that flattening would leave as it is.
+    const TShapeUse* CallAsInstance(const TGLList& list, int depth, const TMatrix4& at, size_t matrixDepth) {
+        if (fInstancing == TInstancing::Off || fInBegin || depth >= kMaxListNesting || fState.BoundTexture != 0)
+            return nullptr;
         // A shape recurs mostly in runs (a track's ties): the use of the
         // last call is checked before the key is built and looked up.
         const bool again = fLastUse && fLastUse->List == &list && SameState(fLastUse->State, fState);
         const TListFacts& facts = again ? *fLastUse->Facts : fListFacts.Of(list);
-        if (!facts.Instanceable || fMatrices.size() + facts.MatrixDepth > kMaxMatrixDepth ||
-            fAttribStack.size() + facts.AttribDepth > kMaxAttribDepth || !IsFiniteAffine(Top()))
-            return false;
+        if (!facts.Instanceable || matrixDepth + facts.MatrixDepth > kMaxMatrixDepth ||
+            fAttribStack.size() + facts.AttribDepth > kMaxAttribDepth || !IsFiniteAffine(at))
+            return nullptr;
         if (!again) {
             TShapeUse& found = fShapeUses[ShapeKey(list, fState)];
             found.List = &list;
@@ -243,24 +270,23 @@ private:
             fLastUse = &found;
         }
         TShapeUse& use = *fLastUse;
-        if (++use.Calls < 2) return false;
+        if (++use.Calls < 2) return nullptr;
         if (!use.Compiled) CompileShape(list, depth, use);
-        if (Full()) return true;
+        if (Full()) return &use;
         if (use.Shape >= 0) {
             TSceneShape& shape = Scene.Shapes[size_t(use.Shape)];
             // A tie's shape has hundreds of thousands of instances.
             MakeRoom(shape.Instances, 1, kSegmentVertices);
-            shape.Instances.push_back(InstanceOf(Top()));
+            shape.Instances.push_back(InstanceOf(at));
             fBatches.Spend(sizeof(TShapeInstance));
             for (const TDPoint& e : shape.Extremes) {
-                const TDPoint p = PlacedPoint(Top(), e);
+                const TDPoint p = PlacedPoint(at, e);
                 Scene.Box.Add(p.X, p.Y, p.Z);
             }
         }
         fState = use.Exit;
         fVertexStateStale = true;
-        if (use.ExitMoves) fMatrices.back() = Top() * use.ExitMatrix;
-        return true;
+        return &use;
     }
 
     // Compiles the list from the current state in its own coordinates.

@@ -2,20 +2,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace tk3d::compile {
 
 namespace {
 
-// The fields of a state that a list's drawing depends on, each handed to
-// visit as its bytes.
-template <class FVisit>
-void ForEachDrawingField(const TAttribState& s, FVisit&& visit) {
-    const auto bytes = [&visit](const auto& v) { visit(reinterpret_cast<const char*>(&v), sizeof v); };
-    for (double c : s.Color) bytes(c);
-    bytes(s.Tex[0]), bytes(s.Tex[1]), bytes(s.LineWidth), bytes(s.PointSize);
-    bytes(s.CullFace), bytes(s.FrontMode), bytes(s.BackMode), bytes(s.TexEnv), bytes(s.BoundTexture);
-    bytes(uint8_t(s.Cull | s.Texture2D << 1 | s.Normalize << 2));
+// The fields of a state that a list's drawing depends on.
+auto DrawingFields(const TAttribState& s) {
+    return std::tie(s.Color, s.Tex, s.LineWidth, s.PointSize, s.CullFace, s.FrontMode, s.BackMode, s.TexEnv,
+                    s.BoundTexture, s.Cull, s.Texture2D, s.Normalize);
 }
 
 }  // namespace
@@ -25,19 +21,21 @@ std::string ShapeKey(const TGLList& list, const TAttribState& s) {
     key.reserve(112);
     const TGLList* address = &list;
     key.append(reinterpret_cast<const char*>(&address), sizeof address);
-    ForEachDrawingField(s, [&key](const char* p, size_t n) { key.append(p, n); });
+    std::apply([&key](const auto&... field) { (key.append(reinterpret_cast<const char*>(&field), sizeof field), ...); },
+               DrawingFields(s));
     return key;
 }
 
+// Field by field, each as its bytes (as the key holds it): a tie's state is
+// compared at every tie.
 bool SameState(const TAttribState& a, const TAttribState& b) {
-    char fields[2][112];
-    size_t used[2] = {0, 0};
-    for (int k = 0; k < 2; ++k)
-        ForEachDrawingField(k == 0 ? a : b, [&](const char* p, size_t n) {
-            std::memcpy(fields[k] + used[k], p, n);
-            used[k] += n;
-        });
-    return std::memcmp(fields[0], fields[1], used[0]) == 0;
+    return std::apply(
+        [&b](const auto&... x) {
+            return std::apply(
+                [&x...](const auto&... y) { return ((std::memcmp(&x, &y, sizeof x) == 0) && ...); },
+                DrawingFields(b));
+        },
+        DrawingFields(a));
 }
 
 std::vector<TDPoint> ExtremesOf(const TSceneShape& shape) {
@@ -59,9 +57,12 @@ std::vector<TDPoint> ExtremesOf(const TSceneShape& shape) {
 }
 
 bool IsFiniteAffine(const TMatrix4& m) {
-    for (double v : m.m)
-        if (!std::isfinite(v)) return false;
-    return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1;
+    if (!(m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1)) return false;
+    // Zero times a finite number is zero, times any other not a number:
+    // one sum tells (every tie's matrix is checked).
+    double probe = 0;
+    for (double v : m.m) probe += v * 0;
+    return probe == 0;
 }
 
 TShapeInstance InstanceOf(const TMatrix4& m) {
