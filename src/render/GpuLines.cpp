@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "VertexLayout.h"
 #include "obj3d/GL.h"
 #include "obj3d/LineStrips.h"
+#include "obj3d/LineTables.h"
 
 namespace tk3d {
 
@@ -20,8 +22,7 @@ namespace {
 
 // The vertices with `before` and `after` more around them whose positions
 // equal nothing (not even themselves), so that the first and the last
-// segment of wide lines join no neighbour, and the first vertex of strips
-// has one before it to read.
+// segment of wide lines join no neighbour.
 GLuint PaddedVertices(const std::vector<TSceneVertex>& v, size_t before, size_t after) {
     if (v.empty()) return 0;
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -38,14 +39,32 @@ GLuint PaddedVertices(const std::vector<TSceneVertex>& v, size_t before, size_t 
     return buffer;
 }
 
-// The positions alone, behind one more that equals nothing.
-GLuint PaddedPositions(const std::vector<TSceneVertex>& v) {
-    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+// The positions alone.
+std::vector<float> Positions(const std::vector<TSceneVertex>& v) {
     std::vector<float> positions;
-    positions.reserve(3 * (v.size() + 1));
-    positions.insert(positions.end(), {kNaN, kNaN, kNaN});
+    positions.reserve(3 * v.size());
     for (const TSceneVertex& x : v) positions.insert(positions.end(), x.Pos, x.Pos + 3);
-    return MakeBuffer(GL_ARRAY_BUFFER, positions);
+    return positions;
+}
+
+// A window's table as a texture of four 32-bit words a texel, its
+// position's bits and its colour's bytes, kLineTableWidth texels a row.
+GLuint TableTexture(const TSceneVertex* v, int64_t n) {
+    static_assert(sizeof(TSceneVertex) == 4 * sizeof(uint32_t));
+    const int64_t rows = (n + kLineTableWidth - 1) / kLineTableWidth;
+    std::vector<uint32_t> texels(size_t(4 * rows * kLineTableWidth));
+    std::memcpy(texels.data(), v, size_t(n) * sizeof(TSceneVertex));
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glActiveTexture(GL_TEXTURE0 + kLineTableUnit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Integer textures are complete only unfiltered.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, GLsizei(kLineTableWidth), GLsizei(rows), 0, GL_RGBA_INTEGER,
+                 GL_UNSIGNED_INT, texels.data());
+    glActiveTexture(GL_TEXTURE0);
+    return texture;
 }
 
 // Segments of one side's outlines a cone of their faces spans: short
@@ -102,40 +121,44 @@ uint32_t TGpuSegments::SeenSides(const TNormalCone& cone, const std::array<doubl
 
 std::vector<TGpuSegments::TRuns> TGpuSegments::UploadIndexed(const TLineBatch& batch, const std::vector<TRun>& parts,
                                                               TBuffers& buffers) {
-    // The strips go up behind one more vertex, so that every vertex has one
-    // before it to read; vertex k of the batch is vertex k + 1 of the buffer.
-    const auto& v = batch.Vertices;
-    buffers.OneColour = batch.OneColour(buffers.Color);
-    buffers.Vertices = buffers.OneColour ? PaddedPositions(v) : PaddedVertices(v, 1, 0);
-    // A run's indices count from its first vertex and reach 2^16 at most.
-    constexpr int64_t kReach = int64_t(1) << 16;
-    std::vector<uint16_t> indices;
+    TLineTables tables;
     std::vector<TRuns> runs;
-    std::vector<std::array<double, 3>> normals;
-    const auto close = [&](TRuns& r) {
-        if (!r.empty() && fLook.Sides) r.back().Cone = ConeOf(normals);
-        normals.clear();
-    };
     for (const TRun& part : parts) {
+        const size_t from = tables.Windows.size();
+        tables.Add(batch, part.First, part.Count);
         TRuns& r = runs.emplace_back();
-        const int64_t end = std::min(part.First + part.Count, int64_t(v.size()));
-        for (int64_t i = std::max<int64_t>(part.First, 0); i + 1 < end; ++i) {
-            if (!batch.Drawn(size_t(i))) continue;
-            const int64_t at = i + 1;
-            const bool reaches = !r.empty() && at + 1 - r.back().Base < kReach;
-            if (!reaches || (fLook.Sides && r.back().Count >= 2 * kConeRun)) {
-                close(r);
-                r.push_back({reaches ? r.back().Base : at, int64_t(indices.size()), 0, {}});
+        for (size_t w = from; w < tables.Windows.size(); ++w) {
+            const TLineWindow& window = tables.Windows[w];
+            const int64_t base = fLook.Sides ? window.FirstEntry : window.FirstVertex;
+            const int64_t step = fLook.Sides ? 2 * kConeRun : std::max<int64_t>(window.IndexCount, 1);
+            for (int64_t k = 0; k < window.IndexCount; k += step) {
+                TRun& run = r.emplace_back(
+                    TRun{base, window.FirstIndex + k, std::min(step, window.IndexCount - k), {}, int64_t(w)});
+                if (!fLook.Sides) continue;
+                // A segment's start, end and face corner: the entries from
+                // its start's index on, after the one before it.
+                const auto at = [&](int64_t entry) {
+                    return tables.Vertices[size_t(window.FirstVertex + tables.Entries[size_t(base + entry)])].Pos;
+                };
+                std::vector<std::array<double, 3>> normals;
+                for (int64_t j = run.First; j < run.First + run.Count; j += 2) {
+                    const int64_t start = tables.Indices[size_t(j)];
+                    normals.push_back(FaceNormal(at(start + 1), at(start + 2), at(start + 3)));
+                }
+                run.Cone = ConeOf(normals);
             }
-            TRun& run = r.back();
-            indices.push_back(uint16_t(at - run.Base));
-            indices.push_back(uint16_t(at + 1 - run.Base));
-            run.Count += 2;
-            if (fLook.Sides) normals.push_back(FaceNormal(v[size_t(i)].Pos, v[size_t(i) + 1].Pos, v[size_t(i) + 2].Pos));
         }
-        close(r);
     }
-    buffers.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    if (fLook.Sides) {
+        buffers.Vertices = MakeBuffer(GL_ARRAY_BUFFER, tables.Entries);
+        for (const TLineWindow& w : tables.Windows)
+            buffers.Tables.push_back(TableTexture(&tables.Vertices[size_t(w.FirstVertex)], w.VertexCount));
+    } else {
+        buffers.OneColour = batch.OneColour(buffers.Color);
+        buffers.Vertices = buffers.OneColour ? MakeBuffer(GL_ARRAY_BUFFER, Positions(tables.Vertices))
+                                             : MakeBuffer(GL_ARRAY_BUFFER, tables.Vertices);
+    }
+    buffers.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, tables.Indices);
     return runs;
 }
 
@@ -198,16 +221,18 @@ TGpuSegments::TGpuSegments(const TPointBatch& batch) {
     fLook = {PointPixels(batch.Size), batch.Sides == GL::FRONT_AND_BACK ? 0 : batch.Sides, true};
     fLook.Thin = fLook.Pixels == 1;
     fPlain = fLook.Thin && fLook.Sides == 0;
-    fFull = {MakeBuffer(GL_ARRAY_BUFFER, batch.Vertices), fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, batch.Faces) : 0,
-             0};
+    fFull.Vertices = MakeBuffer(GL_ARRAY_BUFFER, batch.Vertices);
+    fFull.Faces = fLook.Sides ? MakeBuffer(GL_ARRAY_BUFFER, batch.Faces) : 0;
     // Points keep no cone: each is asked.
     fFullRuns = {{0, 0, int64_t(batch.Vertices.size()), {}}};
 }
 
 TGpuSegments::~TGpuSegments() {
-    for (const TBuffers* buffers : {&fFull, &fCoarse})
+    for (const TBuffers* buffers : {&fFull, &fCoarse}) {
         for (GLuint b : {buffers->Vertices, buffers->Faces, buffers->Indices})
             if (b) glDeleteBuffers(1, &b);
+        if (!buffers->Tables.empty()) glDeleteTextures(GLsizei(buffers->Tables.size()), buffers->Tables.data());
+    }
 }
 
 void TGpuSegments::Draw(const TSceneFrame& frame, int level) const {
@@ -243,7 +268,7 @@ void TGpuSegments::DrawRuns(const TSceneFrame& frame, const TBuffers& buffers, c
         if (pending.Count > 0 &&
             (sides != pendingSides || pending.Base != run.Base || pending.First + pending.Count != run.First))
             flush();
-        if (pending.Count == 0) pending.Base = run.Base, pending.First = run.First;
+        if (pending.Count == 0) pending.Base = run.Base, pending.First = run.First, pending.Table = run.Table;
         pending.Count += run.Count;
         pendingSides = sides;
     }
@@ -268,7 +293,10 @@ void TGpuSegments::DrawRun(const TSceneFrame& frame, const TLineProgram::TLook& 
             strips.Strips = true;
             frame.Lines->Use(strips, view.TileMVP, view.Width, view.Height);
             IdentityRows();
-            PointStripVertices(run.Base, buffers.OneColour ? buffers.Color : nullptr);
+            PointStripEntries(run.Base);
+            glActiveTexture(GL_TEXTURE0 + kLineTableUnit);
+            glBindTexture(GL_TEXTURE_2D, buffers.Tables[size_t(run.Table)]);
+            glActiveTexture(GL_TEXTURE0);
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.Indices);
         glDrawElements(GL_LINES, GLsizei(run.Count), GL_UNSIGNED_SHORT,

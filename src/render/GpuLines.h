@@ -1,9 +1,10 @@
 // The line and point batches of a compiled scene on the GPU. Thin lines are
-// GL's own, drawn from their strips through 16-bit indices: those of both
-// sides by the flat face program, outlines of one side by the line program,
-// which reads at each vertex the segment that ends there and its face's
-// corner (the strip's next vertex), and hides the segment where the face
-// turns away. Wide lines take the line program's quads, one instance per
+// GL's own, drawn through 16-bit indices into tables of their distinct
+// vertices (see TLineTables): those of both sides by the flat face program,
+// outlines of one side by the line program, which reads at each vertex of
+// their strips the segment that ends there and its face's corner (the
+// strip's next vertex) from a texture of the table, and hides the segment
+// where the face turns away. Wide lines take the line program's quads, one instance per
 // segment, two vertices each, so that each reads the segments before and
 // after it. Points are one instance each where they are not GL's own.
 #pragma once
@@ -37,7 +38,7 @@ public:
 private:
     enum class TForm {
         Points,   // a vertex each, and two face corners where one-sided
-        Indexed,  // strips led by a break, and index pairs of their segments
+        Indexed,  // tables of distinct vertices (and entries of strips), and index pairs of segments
         Pairs,    // two vertices a segment, padded, and a face corner each where one-sided
     };
     // The directions of the faces of a run of one-sided outlines: every
@@ -55,16 +56,19 @@ private:
         int64_t Base = 0;
         int64_t First = 0;
         int64_t Count = 0;
-        TNormalCone Cone;  // of one side's outlines
+        TNormalCone Cone;   // of one side's outlines
+        int64_t Table = 0;  // the window whose table indexed outlines of one side read
     };
     using TRuns = std::vector<TRun>;
     struct TBuffers {
         uint32_t Vertices = 0;
         uint32_t Faces = 0;
         uint32_t Indices = 0;
-        // Indexed strips of one colour: their positions alone.
+        // Indexed lines of both sides and one colour: their positions alone.
         bool OneColour = false;
         uint8_t Color[4] = {};
+        // Indexed outlines of one side: a texture of each window's table.
+        std::vector<uint32_t> Tables;
     };
     // The cone of the unit normals of faces (zero for a face of no area).
     static TNormalCone ConeOf(const std::vector<std::array<double, 3>>& normals);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "FacePrograms.h"
@@ -13,6 +14,7 @@
 #include "VertexLayout.h"
 #include "obj3d/CompiledScene.h"
 #include "obj3d/GL.h"
+#include "obj3d/LineTables.h"
 
 namespace tk3d {
 
@@ -26,6 +28,8 @@ namespace {
 // strips through indices are vertices of their own (see TLook::Strips): GL
 // takes a line's flat values from its last vertex, the one whose segment
 // ends there, and drops the line's fragments where its face turns away.
+// Their vertices come from a table (see TLineTables), a texel each: the
+// bits of its position and its colour's bytes, the first in the low bits.
 const char* const kVertexShader = R"(
 in vec3 aPosition;
 in vec4 aColor;
@@ -40,6 +44,8 @@ in vec3 aFaceCorner2;
 in vec4 aRow0;
 in vec4 aRow1;
 in vec4 aRow2;
+in vec3 aStripEntry;
+uniform highp usampler2D uTable;
 uniform mat4 uClip;
 uniform vec4 uEye;
 uniform vec2 uHalfViewport;
@@ -60,6 +66,13 @@ vec3 Place(vec3 p) {
 
 vec2 Window(vec4 c) { return c.xy / c.w * uHalfViewport; }
 
+uvec4 TableVertex(float entry) {
+    int i = int(entry);
+    return texelFetch(uTable, ivec2(i % TABLE_WIDTH, i / TABLE_WIDTH), 0);
+}
+
+vec3 TablePosition(float entry) { return uintBitsToFloat(TableVertex(entry).xyz); }
+
 bool XMajor(vec2 d) { return abs(d.x) >= abs(d.y); }
 
 // GL's facing without projecting the face: the sign of its plane at the
@@ -72,9 +85,13 @@ bool FacesFront(vec3 a, vec3 b, vec3 c) {
 void main() {
     vSeen = 1.0;
     if (uStrips) {
-        vec3 p = Place(aPosition);
-        vColor = aColor;
-        if (uSides != 0 && FacesFront(Place(aPreviousStart), p, Place(aFaceCorner)) != (uSides == 1)) vSeen = 0.0;
+        uvec4 own = TableVertex(aStripEntry.y);
+        vec3 p = Place(uintBitsToFloat(own.xyz));
+        // As GL normalizes a colour's bytes: times the reciprocal.
+        vColor = vec4((uvec4(own.w) >> uvec4(0u, 8u, 16u, 24u)) & 0xffu) * (1.0 / 255.0);
+        if (uSides != 0 &&
+            FacesFront(Place(TablePosition(aStripEntry.x)), p, Place(TablePosition(aStripEntry.z))) != (uSides == 1))
+            vSeen = 0.0;
         vec4 c = uClip * vec4(p, 1.0);
         c.z += uDepthBias.y * c.z - uDepthBias.x * c.w;
         gl_PointSize = 1.0;
@@ -178,7 +195,8 @@ float PointPixels(float size) {
 TLineProgram::TLineProgram() : fPull(LineDepthPull(TDepthMapping::Standard)) {
     std::vector<std::pair<uint32_t, const char*>> names;
     for (const TAttributeName& a : kAttributeNames) names.emplace_back(a.Location, a.Name);
-    fProgram = LinkProgram(kVertexShader, kFragmentShader, names);
+    fProgram = LinkProgram(kVertexShader, kFragmentShader, names,
+                           "#define TABLE_WIDTH " + std::to_string(kLineTableWidth) + "\n");
     fClip = glGetUniformLocation(fProgram, "uClip");
     fHalfViewport = glGetUniformLocation(fProgram, "uHalfViewport");
     fPixels = glGetUniformLocation(fProgram, "uPixels");
@@ -188,6 +206,9 @@ TLineProgram::TLineProgram() : fPull(LineDepthPull(TDepthMapping::Standard)) {
     fEye = glGetUniformLocation(fProgram, "uEye");
     fStrips = glGetUniformLocation(fProgram, "uStrips");
     fDepthBias = glGetUniformLocation(fProgram, "uDepthBias");
+    glUseProgram(fProgram);
+    glUniform1i(glGetUniformLocation(fProgram, "uTable"), kLineTableUnit);
+    glUseProgram(0);
 }
 
 TLineProgram::~TLineProgram() { glDeleteProgram(fProgram); }

@@ -26,6 +26,10 @@ float LinePixels(float width);
 // turns its front to the viewer where its plane is positive at the eye.
 std::array<double, 4> EyeOf(const TMatrix4& clip);
 float PointPixels(float size);
+// The texture unit of the tables that outlines of one side are drawn from:
+// no other program samples it, so that it never holds a texture of another
+// kind.
+inline constexpr int32_t kLineTableUnit = 1;
 
 class TLineProgram {
 public:
@@ -45,8 +49,9 @@ public:
         // GL's own lines or points of one pixel, two vertices a segment
         // (for outlines that show one side of their face).
         bool Thin = false;
-        // GL's own lines of one side's outlines drawn from their strips
-        // through indices: each vertex reads the one before it, where the
+        // GL's own lines of one side's outlines drawn from the entries of
+        // their strips through indices: each vertex reads from the table
+        // bound to kLineTableUnit itself, the one before it, where the
         // segment that ends at it starts, and the one after it, the corner
         // of that segment's face.
         bool Strips = false;

@@ -14,7 +14,7 @@ const TAttributeName kAttributeNames[kAttributeCount] = {
     {kRow0, "aRow0"},               {kRow0 + 1, "aRow1"},     {kRow0 + 2, "aRow2"},
     {kEnd, "aEnd"},                 {kEndColor, "aEndColor"}, {kPreviousStart, "aPreviousStart"},
     {kPreviousEnd, "aPreviousEnd"}, {kNextStart, "aNextStart"}, {kNextEnd, "aNextEnd"},
-    {kFaceCorner, "aFaceCorner"},   {kFaceCorner2, "aFaceCorner2"},
+    {kFaceCorner, "aFaceCorner"},   {kFaceCorner2, "aFaceCorner2"}, {kStripEntry, "aStripEntry"},
 };
 
 uint32_t MakeBuffer(uint32_t target, const void* data, int64_t bytes) {
@@ -102,15 +102,9 @@ void PointPositions(int64_t first, const uint8_t color[4]) {
     ConstantAttribute(kColor, color[0] / 255.0f, color[1] / 255.0f, color[2] / 255.0f, color[3] / 255.0f);
 }
 
-void PointStripVertices(int64_t first, const uint8_t* color) {
-    const int32_t vertex = color ? int32_t(sizeof(TSceneVertex::Pos)) : int32_t(sizeof(TSceneVertex));
-    const int64_t base = first * vertex, pos = color ? 0 : int64_t(offsetof(TSceneVertex, Pos));
-    if (color)
-        PointPositions(first, color);
-    else
-        PointSceneVertices(first);
-    PointAttribute(kPreviousStart, 3, GL_FLOAT, false, vertex, base - vertex + pos);
-    PointAttribute(kFaceCorner, 3, GL_FLOAT, false, vertex, base + vertex + pos);
+void PointStripEntries(int64_t first) {
+    constexpr int32_t kEntry = sizeof(uint16_t);
+    PointAttribute(kStripEntry, 3, GL_UNSIGNED_SHORT, false, kEntry, first * kEntry);
 }
 
 void PointSegmentFaces(int64_t first) {

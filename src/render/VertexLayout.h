@@ -26,7 +26,10 @@ enum TAttribute : uint32_t {
     kNextEnd = 11,
     kFaceCorner = 12,
     kFaceCorner2 = 13,
-    kAttributeCount = 14,
+    // Outlines of one side drawn from tables: the table indices of a strip
+    // vertex, the one before it and the one after it.
+    kStripEntry = 14,
+    kAttributeCount = 15,
 };
 
 // Binds the attribute names of the programs to their locations.
@@ -88,11 +91,9 @@ void PointSegments(int64_t first, bool neighbours);
 // Positions alone (three floats a vertex) from vertex `first`, all of
 // one colour.
 void PointPositions(int64_t first, const uint8_t color[4]);
-// Vertices of strips from vertex `first`, each with the positions of the
-// vertex before it and after it (see TLineProgram::TLook::Strips); `first`
-// must have a vertex before it. TSceneVertex arrays, or with `color`
-// positions alone.
-void PointStripVertices(int64_t first, const uint8_t* color);
+// The entries of strips (16-bit table indices, see TLineTables) from entry
+// `first` on, three from each: the vertex before, itself and the one after.
+void PointStripEntries(int64_t first);
 // The face corners of outline segments (one TFaceCorner each) or of
 // outline points (two each), per instance from `first`.
 void PointSegmentFaces(int64_t first);

@@ -71,6 +71,49 @@ TEST_F(RenderTest, StripsDrawWhatTheirSegmentsDrawOneByOne) {
     EXPECT_EQ(fErrors, "");
 }
 
+TEST_F(RenderTest, OutlinesOfOneSideDrawFromTheirTablesWhatTheSameLinesOfBothSidesDraw) {
+    // A terrain of triangles in colours of every byte value, with more
+    // distinct corners than one table holds: its outlines of the side the
+    // view sees draw the pixels of the same segments of both sides, those
+    // of the other side nothing.
+    constexpr int kSize = 280;
+    const auto corner = [](int x, int y) {
+        return TSceneVertex{{float(x), float(-y), 0},
+                            {uint8_t(x * 7), uint8_t(y * 13), uint8_t((x + y) * 29), uint8_t(255 - x % 3)}};
+    };
+    TCompiledScene both;
+    both.Lines.push_back({1, GL::FRONT_AND_BACK, {}, {}});
+    TLineBatch outlines{1, GL::FRONT, {}, {}};
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const TSceneVertex t[3] = {corner(x, y), corner(x, y + 1), corner(x + 1, y)};
+            for (int k = 0; k < 3; ++k) {
+                AppendOutlineSegment(outlines, t[k], t[(k + 1) % 3], t[(k + 2) % 3]);
+                const TSceneVertex edge[2] = {t[k], t[(k + 1) % 3]};
+                AppendPolyline(both.Lines[0], edge, 2, false);
+            }
+        }
+    both.Box.Add(0, -kSize, 0);
+    both.Box.Add(kSize, 0, 0);
+    const TFrameSetup f = FrameOver({0, 0, kSize, -kSize}, 700, 700);
+    fRenderer->SetScene(both);
+    const QImage expected = RenderQImage(*fRenderer, f);
+    int same = 0;
+    for (const uint32_t sides : {GL::FRONT, GL::BACK}) {
+        SCOPED_TRACE(sides);
+        TCompiledScene sided = both;
+        sided.Lines[0] = outlines;
+        sided.Lines[0].Sides = sides;
+        fRenderer->SetScene(sided);
+        const QImage image = RenderQImage(*fRenderer, f);
+        if (NonWhiteBox(image).Empty()) continue;
+        EXPECT_EQ(Differing(image, expected), 0);
+        ++same;
+    }
+    EXPECT_EQ(same, 1);
+    EXPECT_EQ(fErrors, "");
+}
+
 TEST_F(RenderTest, BentStripsDrawWithoutReadingBeyondTheirBuffers) {
     // Scenes a compiler would not make: strips without their last break,
     // a lone vertex, breaks alone, not-a-number and huge coordinates, thin

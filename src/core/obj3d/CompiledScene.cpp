@@ -4,6 +4,8 @@
 #include <cstring>
 #include <cmath>
 
+#include "obj3d/LineTables.h"
+
 namespace tk3d {
 
 void TBox3::Add(double x, double y, double z) {
@@ -55,15 +57,25 @@ bool TLineBatch::OneColour(uint8_t color[4]) const {
 }
 
 int64_t TLineBatch::UploadedBytes() const {
-    // Thin lines as their strips (positions alone where they have one
-    // colour) and two 16-bit indices a segment; wide lines as two vertices
-    // a segment, and a face corner each where one-sided.
-    const int64_t segments = SegmentCount();
+    // Wide lines as two vertices a segment, and a face corner each where
+    // one-sided. Thin ones as tables of their distinct vertices and two
+    // 16-bit indices a segment: of both sides positions alone where they
+    // have one colour; of one side a texture of each window's table, and
+    // the entries of their strips.
     if (!IsThinLine(Width))
-        return segments * int64_t(2 * sizeof(TSceneVertex) + (OneSided() ? sizeof(TFaceCorner) : 0));
-    uint8_t color[4];
-    const size_t vertex = OneColour(color) ? sizeof(TSceneVertex::Pos) : sizeof(TSceneVertex);
-    return int64_t(Vertices.size() * vertex) + segments * int64_t(2 * sizeof(uint16_t));
+        return SegmentCount() * int64_t(2 * sizeof(TSceneVertex) + (OneSided() ? sizeof(TFaceCorner) : 0));
+    TLineTables tables;
+    tables.Add(*this, 0, int64_t(Vertices.size()));
+    const int64_t indices = int64_t(tables.Indices.size() * sizeof(uint16_t));
+    if (!OneSided()) {
+        uint8_t color[4];
+        const size_t vertex = OneColour(color) ? sizeof(TSceneVertex::Pos) : sizeof(TSceneVertex);
+        return int64_t(tables.Vertices.size() * vertex) + indices;
+    }
+    int64_t texels = 0;
+    for (const TLineWindow& w : tables.Windows)
+        texels += (w.VertexCount + kLineTableWidth - 1) / kLineTableWidth * kLineTableWidth;
+    return texels * int64_t(sizeof(TSceneVertex)) + int64_t(tables.Entries.size() * sizeof(uint16_t)) + indices;
 }
 
 namespace {
