@@ -1,8 +1,8 @@
 // Thin lines go up as tables of their distinct vertices and 16-bit indices:
 // read back through the indices (and, for outlines of one side, through
 // the entries of their strips), every window gives the segments of the
-// batch in their order with the corners of their faces, and no index
-// leaves its window's table.
+// batch in their order with the corners of their faces, no index leaves
+// its window's table, and their size counted alone is what they hold.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -107,6 +107,13 @@ TEST(LineTables, WindowsDrawTheSegmentsOfTheBatch) {
             TLineTables t;
             t.Add(b, 0, int64_t(b.Vertices.size()));
             ExpectSameSegments(Drawn(b, t), SegmentsOf(b));
+            // Counted without making them, the tables are as large.
+            const TLineTableSize size = LineTableSize(b);
+            EXPECT_EQ(size.Vertices, int64_t(t.Vertices.size()));
+            EXPECT_EQ(size.Entries, int64_t(t.Entries.size()));
+            EXPECT_EQ(size.Indices, int64_t(t.Indices.size()));
+            EXPECT_GE(size.Texels, size.Vertices);
+            EXPECT_LE(size.Texels, size.Vertices + (kLineTableWidth - 1) * int64_t(t.Windows.size()));
             if (c.windows == 0)
                 EXPECT_GT(t.Windows.size(), 1u);
             else if (b.SegmentCount() > 0)

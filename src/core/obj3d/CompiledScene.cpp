@@ -64,18 +64,14 @@ int64_t TLineBatch::UploadedBytes() const {
     // the entries of their strips.
     if (!IsThinLine(Width))
         return SegmentCount() * int64_t(2 * sizeof(TSceneVertex) + (OneSided() ? sizeof(TFaceCorner) : 0));
-    TLineTables tables;
-    tables.Add(*this, 0, int64_t(Vertices.size()));
-    const int64_t indices = int64_t(tables.Indices.size() * sizeof(uint16_t));
+    const TLineTableSize tables = LineTableSize(*this);
+    const int64_t indices = tables.Indices * int64_t(sizeof(uint16_t));
     if (!OneSided()) {
         uint8_t color[4];
         const size_t vertex = OneColour(color) ? sizeof(TSceneVertex::Pos) : sizeof(TSceneVertex);
-        return int64_t(tables.Vertices.size() * vertex) + indices;
+        return tables.Vertices * int64_t(vertex) + indices;
     }
-    int64_t texels = 0;
-    for (const TLineWindow& w : tables.Windows)
-        texels += (w.VertexCount + kLineTableWidth - 1) / kLineTableWidth * kLineTableWidth;
-    return texels * int64_t(sizeof(TSceneVertex)) + int64_t(tables.Entries.size() * sizeof(uint16_t)) + indices;
+    return tables.Texels * int64_t(sizeof(TSceneVertex)) + tables.Entries * int64_t(sizeof(uint16_t)) + indices;
 }
 
 namespace {

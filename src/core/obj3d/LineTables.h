@@ -48,4 +48,11 @@ struct TLineTables {
 // for every so many vertices.
 inline constexpr int64_t kLineTableWidth = 256;
 
+// What the tables of a whole batch hold, counted without making them:
+// their vertices, the texels of their textures, entries and indices.
+struct TLineTableSize {
+    int64_t Vertices = 0, Texels = 0, Entries = 0, Indices = 0;
+};
+TLineTableSize LineTableSize(const TLineBatch& batch);
+
 }  // namespace tk3d
