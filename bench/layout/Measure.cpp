@@ -92,8 +92,10 @@ void PrintSceneBytes(const TCompiledScene& scene, std::ostream& out) {
     const auto mb = [](size_t bytes) { return double(bytes) / (1 << 20); };
     size_t faceVertices = 0, faceIndices = 0, lines = 0, sidedLines = 0, points = 0, shapes = 0, instances = 0;
     for (const TTriangleBatch& b : scene.Triangles) {
-        faceVertices += b.Vertices.size() * sizeof(TSceneVertex) + b.Tex.size() * sizeof(TTexCoord);
-        faceIndices += b.Indices.size() * sizeof(uint32_t);
+        const size_t indices =
+            b.Indices.size() * (b.Vertices.size() <= kFaceBatchVertices ? sizeof(uint16_t) : sizeof(uint32_t));
+        faceVertices += size_t(b.UploadedBytes()) - indices;
+        faceIndices += indices;
     }
     for (const TLineBatch& b : scene.Lines)
         (b.Sides == GL::FRONT_AND_BACK ? lines : sidedLines) += size_t(b.UploadedBytes());
@@ -102,7 +104,7 @@ void PrintSceneBytes(const TCompiledScene& scene, std::ostream& out) {
     for (const TSceneShape& s : scene.Shapes) {
         for (const TTriangleBatch& b : s.Triangles)
             shapes += b.Vertices.size() * sizeof(TSceneVertex) + b.Indices.size() * sizeof(uint32_t);
-        instances += s.Instances.size() * sizeof(TShapeInstance);
+        instances += size_t(s.InstanceBytes());
     }
     out.precision(4);
     out << "scene MB: face vertices " << mb(faceVertices) << ", face indices " << mb(faceIndices) << ", lines "

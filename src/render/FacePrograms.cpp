@@ -14,12 +14,9 @@ namespace tk3d {
 
 namespace {
 
-const char* const kVertexShader = R"(
+const std::string kVertexShader = std::string(kInstanceRowsGlsl) + R"(
 in vec3 aPosition;
 in vec4 aColor;
-in vec4 aRow0;
-in vec4 aRow1;
-in vec4 aRow2;
 uniform mat4 uClip;
 uniform vec2 uDepthBias;
 out vec4 vColor;
@@ -33,7 +30,7 @@ out vec3 vEye;
 #endif
 void main() {
     vec4 p = vec4(aPosition, 1.0);
-    vec4 placed = vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
+    vec4 placed = vec4(PlaceByRows(p), 1.0);
     vColor = aColor;
 #ifdef TEXTURED
     vTexCoord = aTexCoord;
@@ -107,7 +104,7 @@ TFacePrograms::TFacePrograms() : fLinePull(LineDepthPull(TDepthMapping::Standard
     try {
         for (int look = 0; look < 3; ++look) {
             TProgram& p = fPrograms[look];
-            p.Name = LinkProgram(kVertexShader, kFragmentShader, names, kDefines[look]);
+            p.Name = LinkProgram(kVertexShader.c_str(), kFragmentShader, names, kDefines[look]);
             p.Clip = glGetUniformLocation(p.Name, "uClip");
             p.ModelView = glGetUniformLocation(p.Name, "uModelView");
             p.TexEnv = glGetUniformLocation(p.Name, "uTexEnv");

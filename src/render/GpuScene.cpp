@@ -45,6 +45,11 @@ void Release(TBatch& batch) {
     ReturnFreedMemory();
 }
 
+// A batch's vertices, or their positions alone where it has one colour.
+uint32_t UploadVertices(bool oneColour, const std::vector<TSceneVertex>& vertices) {
+    return oneColour ? MakePositionBuffer(vertices) : MakeBuffer(GL_ARRAY_BUFFER, vertices);
+}
+
 // Core contexts and ES know no GL_CLAMP; its border is the edge's colour
 // here anyway.
 GLint Wrap(uint32_t wrap) { return wrap == GL::CLAMP ? GL_CLAMP_TO_EDGE : GLint(wrap); }
@@ -141,6 +146,7 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
         d.State = b.State;
         d.Box = b.Box;
         d.Full = {0, int64_t(b.Indices.size())};
+        d.OneColour = b.OneColour(d.Color);
         fFaces.push_back(d);
         faceBatches.push_back(i);
         const size_t face = fFaces.size() - 1;
@@ -154,7 +160,7 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
         fSteps.push_back([this, &scene, i, face] {
             const TCoarseCopy copy = CoarseTriangles(scene.Triangles[i], fPlan->FaceCuts, fPlan->Counters);
             TFaceDraw& d = fFaces[face];
-            d.CoarseVertices = MakeBuffer(GL_ARRAY_BUFFER, copy.Vertices);
+            d.CoarseVertices = UploadVertices(d.OneColour, copy.Vertices);
             d.CoarseIndices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, copy.Indices);
             d.CoarseTex = MakeBuffer(GL_ARRAY_BUFFER, copy.Tex);
             for (int level = 0; level < kCoarseLevels; ++level)
@@ -251,7 +257,7 @@ bool TGpuScene::UploadFor(double seconds) {
 
 void TGpuScene::UploadFaces(size_t face, const TTriangleBatch& b) {
     TFaceDraw& d = fFaces[face];
-    d.Vertices = MakeBuffer(GL_ARRAY_BUFFER, b.Vertices);
+    d.Vertices = UploadVertices(d.OneColour, b.Vertices);
     if (b.Vertices.size() <= kFaceBatchVertices) {
         const std::vector<uint16_t> narrow(b.Indices.begin(), b.Indices.end());
         d.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, narrow);
@@ -311,7 +317,10 @@ void TGpuScene::DrawFaces(const TSceneFrame& frame, int level, TSpanWalk& walk) 
                          frame.View.TileMVP, frame.ModelView, s.TexEnv);
         IdentityRows();
         glBindBuffer(GL_ARRAY_BUFFER, vertices);
-        PointSceneVertices(0);
+        if (d.OneColour)
+            PointPositions(0, d.Color);
+        else
+            PointSceneVertices(0);
         if (textured) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, fTextures[size_t(s.Texture)]);

@@ -97,6 +97,10 @@ private:
         // Bounds of the batch's vertices: a frame that cannot see them
         // skips the batch (a perspective view sees part of the layout).
         TBox3 Box;
+        // Vertices of one colour go up as positions alone, the colour
+        // given once.
+        bool OneColour = false;
+        uint8_t Color[4] = {};
         uint32_t Vertices = 0, Indices = 0, Tex = 0;
         uint32_t IndexType = 0;  // of the full draw: GL_UNSIGNED_SHORT where the batch's vertices fit
         uint32_t CoarseVertices = 0, CoarseIndices = 0, CoarseTex = 0;

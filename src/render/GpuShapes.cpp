@@ -101,6 +101,8 @@ std::pair<int64_t, int64_t> AddQuads(const TBatch& b, bool points, bool thin, st
     return {first, (thin ? int64_t(corners.size()) : int64_t(indices.size())) - first};
 }
 
+TInstanceForm FormOf(const TShapeInstance& at) { return at.IsLevel() ? TInstanceForm::Level : TInstanceForm::Full; }
+
 }  // namespace
 
 void TGpuShapes::CountSizes(const std::vector<TSceneShape>& shapes, TSizeHistogram& faces) {
@@ -117,7 +119,6 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
     std::vector<TSceneVertex> vertices;
     std::vector<TQuadCorner> corners;
     std::vector<uint32_t> indices;
-    std::vector<TShapeInstance> instances;
     auto addVertices = [&](const std::vector<TSceneVertex>& v) {
         const int64_t first = int64_t(vertices.size());
         vertices.insert(vertices.end(), v.begin(), v.end());
@@ -140,8 +141,12 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
         }
         fDraws.push_back(d);
     };
+    // Instances by form (TInstanceForm), each a shape's group's full list
+    // then its coarse levels' lists.
+    std::vector<TShapeInstance> instances[2];
     for (uint32_t k = 0; k < shapes.size(); ++k) {
         const TSceneShape& s = shapes[k];
+        const size_t shapeDraws = fDraws.size();
         for (const TTriangleBatch& b : s.Triangles) {
             if (b.Indices.empty()) continue;
             TShapeDraw d{TBatchKind::Triangles, b.State, {}, false, {}, k};
@@ -155,19 +160,37 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
             addLines(segments, b.Sides, false, LinePixels(b.Width), k);
         }
         for (const TPointBatch& b : s.Points) addLines(b, b.Sides, true, PointPixels(b.Size), k);
-        fFull.push_back({int64_t(instances.size()), int64_t(s.Instances.size())});
-        instances.insert(instances.end(), s.Instances.begin(), s.Instances.end());
+        // A group per form the shape's instances take, drawn by the
+        // shape's draws: its level instances, then the others.
+        const std::vector<TShapeDraw> draws(fDraws.begin() + std::ptrdiff_t(shapeDraws), fDraws.end());
+        fDraws.resize(shapeDraws);
+        const size_t firstGroup = fForms.size();
+        for (const TInstanceForm form : {TInstanceForm::Level, TInstanceForm::Full}) {
+            std::vector<TShapeInstance>& list = instances[int(form)];
+            const int64_t first = int64_t(list.size());
+            for (const TShapeInstance& at : s.Instances)
+                if (FormOf(at) == form) list.push_back(at);
+            if (int64_t(list.size()) == first) continue;
+            for (TShapeDraw d : draws) {
+                d.Group = uint32_t(fForms.size());
+                fDraws.push_back(d);
+            }
+            fForms.push_back(form);
+            fFull.push_back({first, int64_t(list.size()) - first});
+        }
         for (int level = 0; level < kCoarseLevels; ++level) {
             const TFaceCut& cut = cuts[size_t(level)];
             if (cut.MinSize == 0) {
-                fCoarse[level].push_back(fFull.back());
+                for (size_t g = firstGroup; g < fForms.size(); ++g) fCoarse[level].push_back(fFull[g]);
                 continue;
             }
-            TRange kept{int64_t(instances.size()), 0};
+            TRange kept[2] = {{int64_t(instances[0].size()), 0}, {int64_t(instances[1].size()), 0}};
             for (const TShapeInstance& at : s.Instances)
-                if (cut.Keeps(PlacedSize(s, at), counters[size_t(level)])) instances.push_back(at);
-            kept.Count = int64_t(instances.size()) - kept.First;
-            fCoarse[level].push_back(kept);
+                if (cut.Keeps(PlacedSize(s, at), counters[size_t(level)])) {
+                    instances[int(FormOf(at))].push_back(at);
+                    ++kept[int(FormOf(at))].Count;
+                }
+            for (size_t g = firstGroup; g < fForms.size(); ++g) fCoarse[level].push_back(kept[int(fForms[g])]);
         }
         if (release) {
             (*release)[k] = {};
@@ -177,14 +200,16 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
     fVertices = MakeBuffer(GL_ARRAY_BUFFER, vertices);
     fCorners = MakeBuffer(GL_ARRAY_BUFFER, corners);
     fIndices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-    if (fOneByOne)
-        fCpuInstances = std::move(instances);
-    else
-        fInstances = MakeBuffer(GL_ARRAY_BUFFER, instances);
+    if (fOneByOne) {
+        for (int form = 0; form < 2; ++form) fCpuInstances[form] = std::move(instances[form]);
+        return;
+    }
+    fInstances[int(TInstanceForm::Full)] = MakeBuffer(GL_ARRAY_BUFFER, instances[int(TInstanceForm::Full)]);
+    fInstances[int(TInstanceForm::Level)] = MakeLevelInstanceBuffer(instances[int(TInstanceForm::Level)]);
 }
 
 TGpuShapes::~TGpuShapes() {
-    for (GLuint b : {fVertices, fCorners, fIndices, fInstances})
+    for (GLuint b : {fVertices, fCorners, fIndices, fInstances[0], fInstances[1]})
         if (b) glDeleteBuffers(1, &b);
 }
 
@@ -196,7 +221,7 @@ int64_t TGpuShapes::Weight(TBatchKind kind, int coarseLevel) const {
     const std::vector<TRange>& ranges = Instances(coarseLevel);
     int64_t weight = 0;
     for (const TShapeDraw& d : fDraws)
-        if (d.Kind == kind) weight += ranges[d.Shape].Count * std::max<int64_t>(d.Elements.Count, 1);
+        if (d.Kind == kind) weight += ranges[d.Group].Count * std::max<int64_t>(d.Elements.Count, 1);
     return weight;
 }
 
@@ -212,7 +237,7 @@ void TGpuShapes::Draw(TBatchKind kind, int coarseLevel, const TSceneFrame& frame
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fIndices);
     for (const TShapeDraw& d : fDraws) {
         if (d.Kind != kind) continue;
-        const TRange& all = ranges[d.Shape];
+        const TRange& all = ranges[d.Group];
         const int64_t each = std::max<int64_t>(d.Elements.Count, 1), start = at;
         at += all.Count * each;
         const int64_t first = std::min(firstFrom(span.From, start, each), all.Count);
@@ -253,16 +278,15 @@ void TGpuShapes::DrawOne(const TShapeDraw& d, const TRange& instances) const {
         else
             glDrawArraysInstanced(mode, GLint(d.Elements.First), GLsizei(d.Elements.Count), count);
     };
+    const TInstanceForm form = fForms[d.Group];
     if (!fOneByOne) {
-        glBindBuffer(GL_ARRAY_BUFFER, fInstances);
-        PointInstanceRows(instances.First);
+        glBindBuffer(GL_ARRAY_BUFFER, fInstances[int(form)]);
+        PointInstanceRows(instances.First, form);
         draw(GLsizei(instances.Count));
         return;
     }
     for (int64_t i = instances.First; i < instances.First + instances.Count; ++i) {
-        const TShapeInstance& at = fCpuInstances[size_t(i)];
-        for (uint32_t r = 0; r < 3; ++r)
-            ConstantAttribute(kRow0 + r, at.Row[r][0], at.Row[r][1], at.Row[r][2], at.Row[r][3]);
+        ConstantRows(fCpuInstances[int(form)][size_t(i)]);
         draw(1);
     }
 }

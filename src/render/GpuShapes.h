@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LineProgram.h"
+#include "VertexLayout.h"
 #include "obj3d/CompiledScene.h"
 
 namespace tk3d {
@@ -85,19 +86,22 @@ private:
         // GL's own lines and points their vertices.
         bool Quads = false;
         TRange Elements;
-        uint32_t Shape = 0;
+        uint32_t Group = 0;  // of instances
     };
     void DrawOne(const TShapeDraw& d, const TRange& instances) const;
     const std::vector<TRange>& Instances(int coarseLevel) const;
 
     bool fOneByOne = false;
     std::vector<TShapeDraw> fDraws;
-    // Instances per shape, in full and at each coarse level, as ranges of
-    // one list that holds them all.
+    // Instances in groups of one shape and one form: each group's form,
+    // and its instances in full and at each coarse level as ranges of the
+    // list of its form.
+    std::vector<TInstanceForm> fForms;
     std::vector<TRange> fFull, fCoarse[kCoarseLevels];
-    uint32_t fVertices = 0, fCorners = 0, fIndices = 0, fInstances = 0;
-    // Instances drawn one by one are read from here.
-    std::vector<TShapeInstance> fCpuInstances;
+    uint32_t fVertices = 0, fCorners = 0, fIndices = 0;
+    uint32_t fInstances[2] = {};  // per form
+    // Instances drawn one by one are read from here, in full form.
+    std::vector<TShapeInstance> fCpuInstances[2];
 };
 
 }  // namespace tk3d

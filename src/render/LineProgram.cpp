@@ -30,7 +30,7 @@ namespace {
 // ends there, and drops the line's fragments where its face turns away.
 // Their vertices come from a table (see TLineTables), a texel each: the
 // bits of its position and its colour's bytes, the first in the low bits.
-const char* const kVertexShader = R"(
+const std::string kVertexShader = std::string(kInstanceRowsGlsl) + R"(
 in vec3 aPosition;
 in vec4 aColor;
 in vec3 aEnd;
@@ -41,9 +41,6 @@ in vec3 aNextStart;
 in vec3 aNextEnd;
 in vec3 aFaceCorner;
 in vec3 aFaceCorner2;
-in vec4 aRow0;
-in vec4 aRow1;
-in vec4 aRow2;
 in vec3 aStripEntry;
 uniform highp usampler2D uTable;
 uniform mat4 uClip;
@@ -59,10 +56,7 @@ out vec4 vColor;
 // Whether a line's face turns the side drawn, from its last vertex.
 flat out float vSeen;
 
-vec3 Place(vec3 p) {
-    vec4 q = vec4(p, 1.0);
-    return vec3(dot(aRow0, q), dot(aRow1, q), dot(aRow2, q));
-}
+vec3 Place(vec3 p) { return PlaceByRows(vec4(p, 1.0)); }
 
 vec2 Window(vec4 c) { return c.xy / c.w * uHalfViewport; }
 
@@ -195,7 +189,7 @@ float PointPixels(float size) {
 TLineProgram::TLineProgram() : fPull(LineDepthPull(TDepthMapping::Standard)) {
     std::vector<std::pair<uint32_t, const char*>> names;
     for (const TAttributeName& a : kAttributeNames) names.emplace_back(a.Location, a.Name);
-    fProgram = LinkProgram(kVertexShader, kFragmentShader, names,
+    fProgram = LinkProgram(kVertexShader.c_str(), kFragmentShader, names,
                            "#define TABLE_WIDTH " + std::to_string(kLineTableWidth) + "\n");
     fClip = glGetUniformLocation(fProgram, "uClip");
     fHalfViewport = glGetUniformLocation(fProgram, "uHalfViewport");

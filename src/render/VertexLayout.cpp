@@ -15,7 +15,21 @@ const TAttributeName kAttributeNames[kAttributeCount] = {
     {kEnd, "aEnd"},                 {kEndColor, "aEndColor"}, {kPreviousStart, "aPreviousStart"},
     {kPreviousEnd, "aPreviousEnd"}, {kNextStart, "aNextStart"}, {kNextEnd, "aNextEnd"},
     {kFaceCorner, "aFaceCorner"},   {kFaceCorner2, "aFaceCorner2"}, {kStripEntry, "aStripEntry"},
+    {kLevelRow, "aLevelRow"},
 };
+
+// A level instance's third row is (0, 0, 0, h) with h in aRow2.x: the dot
+// product with it is what the full row's gives.
+const char* const kInstanceRowsGlsl = R"(
+in vec4 aRow0;
+in vec4 aRow1;
+in vec4 aRow2;
+in float aLevelRow;
+vec3 PlaceByRows(vec4 p) {
+    vec4 row2 = aLevelRow > 0.5 ? vec4(0.0, 0.0, 0.0, aRow2.x) : aRow2;
+    return vec3(dot(aRow0, p), dot(aRow1, p), dot(row2, p));
+}
+)";
 
 uint32_t MakeBuffer(uint32_t target, const void* data, int64_t bytes) {
     if (bytes <= 0) return 0;
@@ -24,6 +38,13 @@ uint32_t MakeBuffer(uint32_t target, const void* data, int64_t bytes) {
     glBindBuffer(target, buffer);
     glBufferData(target, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
     return buffer;
+}
+
+uint32_t MakePositionBuffer(const std::vector<TSceneVertex>& vertices) {
+    std::vector<float> positions;
+    positions.reserve(3 * vertices.size());
+    for (const TSceneVertex& v : vertices) positions.insert(positions.end(), v.Pos, v.Pos + 3);
+    return MakeBuffer(GL_ARRAY_BUFFER, positions);
 }
 
 void PointAttribute(uint32_t attribute, int32_t components, uint32_t type, bool normalized, int32_t stride,
@@ -46,16 +67,34 @@ void PointSceneVertices(int64_t first, uint32_t divisor) {
                    divisor);
 }
 
-void PointInstanceRows(int64_t first) {
-    for (uint32_t r = 0; r < 3; ++r)
-        PointAttribute(kRow0 + r, 4, GL_FLOAT, false, sizeof(TShapeInstance),
-                       first * int64_t(sizeof(TShapeInstance)) + int64_t(r * 4 * sizeof(float)), 1);
+void PointInstanceRows(int64_t first, TInstanceForm form) {
+    const bool level = form == TInstanceForm::Level;
+    const int32_t stride = level ? int32_t(kLevelInstanceBytes) : int32_t(sizeof(TShapeInstance));
+    const int64_t base = first * stride, row = 4 * sizeof(float);
+    PointAttribute(kRow0, 4, GL_FLOAT, false, stride, base, 1);
+    PointAttribute(kRow0 + 1, 4, GL_FLOAT, false, stride, base + row, 1);
+    PointAttribute(kRow0 + 2, level ? 1 : 4, GL_FLOAT, false, stride, base + 2 * row, 1);
+    ConstantAttribute(kLevelRow, level ? 1 : 0);
 }
 
-void IdentityRows() {
-    ConstantAttribute(kRow0, 1, 0, 0, 0);
-    ConstantAttribute(kRow0 + 1, 0, 1, 0, 0);
-    ConstantAttribute(kRow0 + 2, 0, 0, 1, 0);
+void ConstantRows(const TShapeInstance& at) {
+    for (uint32_t r = 0; r < 3; ++r)
+        ConstantAttribute(kRow0 + r, at.Row[r][0], at.Row[r][1], at.Row[r][2], at.Row[r][3]);
+    ConstantAttribute(kLevelRow, 0);
+}
+
+void IdentityRows() { ConstantRows({{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}); }
+
+uint32_t MakeLevelInstanceBuffer(const std::vector<TShapeInstance>& instances) {
+    static_assert(kLevelInstanceBytes == 9 * sizeof(float));
+    std::vector<float> rows;
+    rows.reserve(9 * instances.size());
+    for (const TShapeInstance& at : instances) {
+        rows.insert(rows.end(), at.Row[0], at.Row[0] + 4);
+        rows.insert(rows.end(), at.Row[1], at.Row[1] + 4);
+        rows.push_back(at.Row[2][3]);
+    }
+    return MakeBuffer(GL_ARRAY_BUFFER, rows);
 }
 
 TVertexArrayObject::TVertexArrayObject() { glGenVertexArrays(1, &fName); }

@@ -8,6 +8,9 @@
 
 namespace tk3d {
 
+struct TSceneVertex;
+struct TShapeInstance;
+
 enum TAttribute : uint32_t {
     // A vertex of a face, a thin line or a thin point.
     kPosition = 0,
@@ -29,8 +32,20 @@ enum TAttribute : uint32_t {
     // Outlines of one side drawn from tables: the table indices of a strip
     // vertex, the one before it and the one after it.
     kStripEntry = 14,
-    kAttributeCount = 15,
+    // 1 where the instance rows are of level form (see TInstanceForm).
+    kLevelRow = 15,
+    kAttributeCount = 16,
 };
+
+// How an instance's rows lie in a buffer: all three rows (TShapeInstance),
+// or for a level instance (TShapeInstance::IsLevel) the first two and the
+// third's last coefficient, kLevelInstanceBytes.
+enum class TInstanceForm { Full, Level };
+
+// The vertex shaders' source that places a point by the instance rows:
+// PlaceByRows(vec4 p) gives the placed x, y and z, as the full rows would
+// give them bit for bit.
+extern const char* const kInstanceRowsGlsl;
 
 // Binds the attribute names of the programs to their locations.
 struct TAttributeName {
@@ -54,13 +69,20 @@ uint32_t MakeBuffer(uint32_t target, const std::vector<T>& v) {
     return MakeBuffer(target, v.data(), int64_t(v.size() * sizeof(T)));
 }
 
+// A buffer of the vertices' positions alone (three floats each), bound to
+// GL_ARRAY_BUFFER; for vertices of one colour, which is then given once.
+uint32_t MakePositionBuffer(const std::vector<TSceneVertex>& vertices);
+
 // Positions and colours of TSceneVertex arrays in the bound buffer,
 // starting at vertex `first`.
 void PointSceneVertices(int64_t first, uint32_t divisor = 0);
-// The rows of TShapeInstance arrays in the bound buffer (per instance from
-// `first`), or the identity.
-void PointInstanceRows(int64_t first);
+// The rows of instances of a form in the bound buffer (per instance from
+// `first`), the rows of one instance, or the identity.
+void PointInstanceRows(int64_t first, TInstanceForm form);
+void ConstantRows(const TShapeInstance& at);
 void IdentityRows();
+// A buffer of the instances in level form, bound to GL_ARRAY_BUFFER.
+uint32_t MakeLevelInstanceBuffer(const std::vector<TShapeInstance>& instances);
 
 // A vertex array object for the lifetime of a scene: made, bound for its
 // draws and deleted with it. Its arrays are pointed anew by every batch.

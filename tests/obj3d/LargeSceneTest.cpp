@@ -109,8 +109,9 @@ TEST(LargeScene, FaceBatchesFitSixteenBitIndicesAndKnowTheirBoxes) {
     EXPECT_EQ(s.Triangles[0].Box.Max.X, s.Triangles[1].Box.Min.X);
     EXPECT_EQ(s.Triangles[0].Box.Max.Z, 6);
     EXPECT_EQ(s.Triangles[2].Box.Min.Y, 2);
-    // Uploaded, every index takes two bytes.
-    EXPECT_EQ(s.VertexBytes(), int64_t((90000 + 80000) * sizeof(TSceneVertex) + 2 * indices));
+    // Uploaded, every index takes two bytes, and the vertices, all of one
+    // colour, their positions alone.
+    EXPECT_EQ(s.VertexBytes(), int64_t((90000 + 80000) * sizeof(TSceneVertex::Pos) + 2 * indices));
 }
 
 // The recording streamed in parts of 1000 calls into a compiler of the

@@ -262,11 +262,13 @@ TEST(OutlinedFaces, OutlinesCountAgainstTheSceneBudget) {
     EXPECT_EQ(whole.LineCount(), 400);
     // The size classes are not uploaded, the six indices a quad takes are
     // uploaded in 16 bits, and so are the index pairs of the four segments;
-    // the outlines' ten vertices go up as 16-bit entries of a table (a
-    // padding entry first, the last break left out) that holds the 400
-    // distinct corners, two rows of a texture of 16 bytes a texel.
+    // the quad's four vertices, all of one colour, go up as positions alone
+    // (12 bytes); the outlines' ten vertices go up as 16-bit entries of a
+    // table (a padding entry first, the last break left out) that holds the
+    // 400 distinct corners, two rows of a texture of 16 bytes a texel.
     constexpr int64_t kTable = 2 * kLineTableWidth * 16;
-    EXPECT_EQ(whole.VertexBytes(), int64_t(100 * (kPerQuad - 2 - 6 * 2 - 2 * 5 * 16 + 4 * 2 * 2 + 10 * 2)) + kTable);
+    EXPECT_EQ(whole.VertexBytes(),
+              int64_t(100 * (kPerQuad - 2 - 6 * 2 - 2 * 5 * 16 + 4 * 2 * 2 + 10 * 2 - 4 * 4)) + kTable);
 }
 
 }  // namespace

@@ -82,6 +82,13 @@ TEST_F(TrackRender, TiesAreInstancesThatLookAsDrawnOneByOne) {
     EXPECT_EQ(instanced.InstanceCount(), ties - 1);
     EXPECT_EQ(instanced.TriangleCount(), flat.TriangleCount());
     EXPECT_LT(instanced.VertexBytes(), flat.VertexBytes());
+    // Ties of level track and of the rising branch: instances of both
+    // forms their rows go up in.
+    int64_t level = 0;
+    for (const TSceneShape& s : instanced.Shapes)
+        for (const TShapeInstance& at : s.Instances) level += at.IsLevel() ? 1 : 0;
+    EXPECT_GT(level, 0);
+    EXPECT_LT(level, instanced.InstanceCount());
 
     fRenderer->SetScene(compile(TInstancing::Shapes));
     const QImage together = RenderQImage(*fRenderer, f);

@@ -45,16 +45,35 @@ int64_t TLineBatch::SegmentCount() const {
     return n;
 }
 
-bool TLineBatch::OneColour(uint8_t color[4]) const {
+namespace {
+
+// Whether the vertices but those `skip` leaves out have one colour.
+template <class TSkip>
+bool OneColourOf(const std::vector<TSceneVertex>& vertices, uint8_t color[4], TSkip skip) {
     const TSceneVertex* first = nullptr;
-    for (const TSceneVertex& v : Vertices) {
-        if (IsLineBreak(v)) continue;
+    for (const TSceneVertex& v : vertices) {
+        if (skip(v)) continue;
         if (!first) first = &v;
         if (std::memcmp(v.Color, first->Color, sizeof v.Color) != 0) return false;
     }
     if (first) std::memcpy(color, first->Color, sizeof first->Color);
     return first != nullptr;
 }
+
+}  // namespace
+
+bool TTriangleBatch::OneColour(uint8_t color[4]) const {
+    return OneColourOf(Vertices, color, [](const TSceneVertex&) { return false; });
+}
+
+int64_t TTriangleBatch::UploadedBytes() const {
+    uint8_t color[4];
+    const size_t vertex = OneColour(color) ? sizeof(TSceneVertex::Pos) : sizeof(TSceneVertex);
+    const size_t index = Vertices.size() <= kFaceBatchVertices ? sizeof(uint16_t) : sizeof(uint32_t);
+    return int64_t(Vertices.size() * vertex + Indices.size() * index + Tex.size() * sizeof(TTexCoord));
+}
+
+bool TLineBatch::OneColour(uint8_t color[4]) const { return OneColourOf(Vertices, color, IsLineBreak); }
 
 int64_t TLineBatch::UploadedBytes() const {
     // Wide lines as two vertices a segment, and a face corner each where
@@ -98,11 +117,7 @@ int64_t SegmentsIn(const std::vector<TLineBatch>& batches) {
 int64_t BytesOf(const std::vector<TTriangleBatch>& triangles, const std::vector<TLineBatch>& lines,
                 const std::vector<TPointBatch>& points) {
     int64_t n = 0;
-    for (const auto& b : triangles) {
-        const size_t index = b.Vertices.size() <= kFaceBatchVertices ? sizeof(uint16_t) : sizeof(uint32_t);
-        n += int64_t(b.Vertices.size() * sizeof(TSceneVertex) + b.Indices.size() * index +
-                     b.Tex.size() * sizeof(TTexCoord));
-    }
+    for (const auto& b : triangles) n += b.UploadedBytes();
     for (const auto& b : lines) n += b.UploadedBytes();
     for (const auto& b : points)
         n += int64_t(b.Vertices.size() * sizeof(TSceneVertex) + b.Faces.size() * sizeof(TFaceCorner));
@@ -118,6 +133,18 @@ int64_t OverInstances(const std::vector<TSceneShape>& shapes, F count) {
 }
 
 }  // namespace
+
+bool TShapeInstance::IsLevel() const {
+    // Bit for bit: a row with a minus zero stays in full.
+    const auto zero = [](float v) { return v == 0 && !std::signbit(v); };
+    return zero(Row[2][0]) && zero(Row[2][1]) && zero(Row[2][2]);
+}
+
+int64_t TSceneShape::InstanceBytes() const {
+    int64_t n = 0;
+    for (const TShapeInstance& at : Instances) n += at.IsLevel() ? kLevelInstanceBytes : sizeof(TShapeInstance);
+    return n;
+}
 
 int64_t TSceneShape::TriangleCount() const { return TrianglesIn(Triangles); }
 int64_t TSceneShape::LineCount() const { return SegmentsIn(Lines); }
@@ -142,7 +169,7 @@ int64_t TCompiledScene::InstanceCount() const {
 int64_t TCompiledScene::VertexBytes() const {
     int64_t n = BytesOf(Triangles, Lines, Points);
     for (const TSceneShape& s : Shapes)
-        n += BytesOf(s.Triangles, s.Lines, s.Points) + int64_t(s.Instances.size() * sizeof(TShapeInstance));
+        n += BytesOf(s.Triangles, s.Lines, s.Points) + s.InstanceBytes();
     return n;
 }
 

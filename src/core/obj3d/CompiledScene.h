@@ -76,6 +76,12 @@ struct TTriangleBatch {
     size_t CornerCount() const { return Indices.size(); }
     // Corner i (triangle i / 3) as GL draws it.
     TTriangleVertex Corner(size_t i) const;
+    // Whether every vertex has one colour (and which): a renderer keeps
+    // the colour once then.
+    bool OneColour(uint8_t color[4]) const;
+    // The memory a renderer takes for it: positions alone where it has
+    // one colour, indices in 16 bits where its vertices fit.
+    int64_t UploadedBytes() const;
 };
 
 // Lines as strips: polylines one after the other, each ended by a break
@@ -151,7 +157,12 @@ struct TSceneTexture {
 // coordinates to the world, three rows of (x, y, z, 1) coefficients.
 struct TShapeInstance {
     float Row[3][4];
+    // Whether the third row is (0, 0, 0, h) bit for bit: the shape lies
+    // level at height h (a tie on a level track), and a renderer keeps
+    // the first two rows and h alone.
+    bool IsLevel() const;
 };
+inline constexpr size_t kLevelInstanceBytes = 9 * sizeof(float);
 
 // A recorded shape that recurs (a library article's cylinder, sphere or
 // mesh): its batches in its own coordinates, compiled once, and every place
@@ -167,6 +178,8 @@ struct TSceneShape {
     std::vector<TDPoint> Extremes;
     std::vector<TShapeInstance> Instances;
 
+    // The memory a renderer takes for the instances.
+    int64_t InstanceBytes() const;
     int64_t TriangleCount() const;
     int64_t LineCount() const;
     int64_t PointCount() const;

@@ -1,0 +1,149 @@
+// Face batches and instances that go up in a compact form (positions of
+// one colour, level instances without their third row) draw the pixels
+// their full form draws.
+#include <QImage>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "TrackLayout.h"
+#include "layoutfile/GlobalState.h"
+#include "layoutfile/LoadLayout.h"
+#include "layoutfile/RailList.h"
+#include "obj3d/DocumentScene.h"
+#include "obj3d/GLTools.h"
+
+namespace tk3d::test {
+namespace {
+
+// Each triangle batch gains a vertex that no triangle uses, in a colour of
+// its own: no batch is of one colour any more, the triangles stay.
+TCompiledScene InFullForm(TCompiledScene scene) {
+    for (TTriangleBatch& b : scene.Triangles) {
+        b.Vertices.push_back({{0, 0, 0}, {1, 2, 3, 4}});
+        if (!b.Tex.empty()) b.Tex.push_back({0, 0});
+    }
+    return scene;
+}
+
+int OneColourBatches(const TCompiledScene& scene) {
+    int n = 0;
+    uint8_t color[4];
+    for (const TTriangleBatch& b : scene.Triangles) n += b.OneColour(color) ? 1 : 0;
+    return n;
+}
+
+TEST_F(RenderTest, CompactFacesDrawWhatTheirFullFormDraws) {
+    // Track of many colours, and a layout with a terrain beside tracks of
+    // one colour; in full and coarse frames (a budget that cuts), flat and
+    // shaded.
+    std::vector<std::unique_ptr<TRailList>> docs;
+    docs.push_back(LoadLayoutFromMemory(tk3dw::TrackLayoutFile(true, true), "tracks.tkl"));
+    docs.push_back(LoadLayout(std::string(TK3D_BASELINE_DIR) + "/demo.tkl"));
+    int oneColour = 0;
+    for (const auto& doc : docs) {
+        ASSERT_TRUE(doc);
+        for (const double rotX : {0.0, 55.0})
+            for (const bool shaded : {false, true})
+                for (const TSceneDetail detail : {TSceneDetail::Full, TSceneDetail::Coarse}) {
+                    SCOPED_TRACE(testing::Message() << rotX << " " << shaded << " " << int(detail));
+                    TFrameSetup f = FrameOf(DocumentExtent(*doc), 800, 600, rotX);
+                    f.Shaded = shaded;
+                    f.Detail = detail;
+                    ViewScale = f.View.ViewScale;
+                    const TCompiledScene compact = CompileDocument(*doc, true);
+                    oneColour += OneColourBatches(compact);
+                    const TCompiledScene full = InFullForm(compact);
+                    ASSERT_EQ(OneColourBatches(full), 0);
+                    EXPECT_LE(compact.VertexBytes(), full.VertexBytes());
+                    fRenderer->SetScene(compact, 2000);
+                    const QImage a = RenderQImage(*fRenderer, f);
+                    fRenderer->SetScene(full, 2000);
+                    const QImage b = RenderQImage(*fRenderer, f);
+                    EXPECT_FALSE(NonWhiteBox(a).Empty());
+                    EXPECT_EQ(Differing(a, b), 0);
+                }
+    }
+    EXPECT_GT(oneColour, 0);
+    EXPECT_EQ(fErrors, "");
+}
+
+// A pyramid of 60 units, filled, with its base outlined in wide lines.
+std::shared_ptr<const TGLList> Pyramid() {
+    GL g;
+    g.Begin(GL::TRIANGLE_FAN);
+    g.Vertex(0, 0, 40);
+    for (auto [x, y] : {std::pair{-30, -30}, {30, -30}, {30, 30}, {-30, 30}, {-30, -30}}) g.Vertex(x, y, 0);
+    g.End();
+    g.LineWidth(3);
+    g.PolygonMode(GL::FRONT_AND_BACK, GL::LINE);
+    g.Begin(GL::QUADS);
+    for (auto [x, y] : {std::pair{-32, -32}, {32, -32}, {32, 32}, {-32, 32}}) g.Vertex(x, y, 1);
+    g.End();
+    return std::make_shared<const TGLList>(g.TakeList());
+}
+
+// Pyramids in a row over (0, 0)..(1000, -500): squashed level at heights
+// of their own (level instances) between upright and tilted ones, the
+// level ones in runs, overlapping and alone; and placements a hostile
+// file could give (not finite, huge).
+TCompiledScene Pyramids() {
+    const auto pyramid = Pyramid();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    GL gl;
+    SetGLColor(gl, 0x0000FF);
+    for (int i = 0; i < 14; ++i) {
+        const bool level = i % 4 != 1;
+        gl.PushMatrix();
+        gl.Translated(60 + 60 * i, -250 + 20 * (i % 3), level ? 2 + i : 0);
+        gl.Rotated(10 * i, 0, 0, 1);
+        if (level)
+            gl.Scaled(1, 1, 0);
+        else
+            gl.Rotated(20 * i, 1, 0, 0);
+        gl.CallList(pyramid);
+        gl.PopMatrix();
+    }
+    for (const double bad : {kNaN, 1e30, -1e30}) {
+        gl.PushMatrix();
+        gl.Translated(500, -250, bad);
+        gl.Scaled(1, 1, 0);
+        gl.CallList(pyramid);
+        gl.PopMatrix();
+    }
+    TSceneCompiler compiler(kMaxSceneBytes, TInstancing::Shapes);
+    compiler.Add(gl.List());
+    return compiler.Finish();
+}
+
+TEST_F(RenderTest, LevelInstancesDrawWhatTheirFullRowsDraw) {
+    const TCompiledScene scene = Pyramids();
+    int64_t level = 0;
+    for (const TSceneShape& s : scene.Shapes)
+        for (const TShapeInstance& at : s.Instances) level += at.IsLevel() ? 1 : 0;
+    ASSERT_GT(level, 3);
+    ASSERT_LT(level, scene.InstanceCount());
+    // Drawn one by one, every instance sets its full rows.
+    TSceneRenderer oneByOne(false);
+    oneByOne.OnGLError = [this](const std::string& e) { fErrors += e; };
+    for (const bool shaded : {false, true})
+        for (const double rotX : {0.0, 300.0})
+            for (const TSceneDetail detail : {TSceneDetail::Full, TSceneDetail::Coarse}) {
+                SCOPED_TRACE(testing::Message() << shaded << " " << rotX << " " << int(detail));
+                TFrameSetup f = FrameOver({0, 0, 1000, -500}, 400, 200, 100, rotX);
+                f.Shaded = shaded;
+                f.Detail = detail;
+                // A budget of a few pyramids: the coarse frame keeps some.
+                fRenderer->SetScene(scene, 40);
+                oneByOne.SetScene(scene, 40);
+                const QImage together = RenderQImage(*fRenderer, f);
+                EXPECT_FALSE(NonWhiteBox(together).Empty());
+                EXPECT_EQ(Differing(together, RenderQImage(oneByOne, f)), 0);
+            }
+    EXPECT_EQ(fErrors, "");
+}
+
+}  // namespace
+}  // namespace tk3d::test
