@@ -62,7 +62,8 @@ inline std::array<double, 4> TMatrix4::TransformHomogeneous(const TDPoint& p) co
 
 inline TDPoint TMatrix4::TransformPoint(const TDPoint& p) const {
     const auto h = TransformHomogeneous(p);
-    if (h[3] != 0 && h[3] != 1) return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
+    // w is 1 but under a projection: asked first, it is the one comparison.
+    if (h[3] != 1 && h[3] != 0) return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
     return {h[0], h[1], h[2]};
 }
 
