@@ -190,6 +190,31 @@ TEST(CompiledScene, AttributesComeBackAfterPopAndColoursFollowVertices) {
     EXPECT_EQ(s.Triangles[0].Corner(0).Color[1], 0);
 }
 
+TEST(CompiledScene, EachVertexTakesTheColourSetJustBeforeIt) {
+    // Vertices are compiled a run at a time: a colour between two of them
+    // ends the run, and vertices outside Begin/End are dropped.
+    GL gl;
+    gl.Vertex(50, 50, 50);
+    gl.Begin(GL::TRIANGLES);
+    const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000};
+    for (int i = 0; i < 3; ++i) {
+        SetGLColor(gl, colours[i]);
+        gl.Vertex(i == 1, i == 2, 0);
+    }
+    gl.End();
+    gl.Vertex(60, 60, 60);
+    const TCompiledScene s = CompileScene(gl.List());
+    ASSERT_EQ(s.Triangles.size(), 1u);
+    for (int i = 0; i < 3; ++i) {
+        const TTriangleVertex v = s.Triangles[0].Corner(size_t(i));
+        EXPECT_EQ(v.Pos[0], float(i == 1));
+        EXPECT_EQ(v.Color[0], i == 0 ? 255 : 0) << i;
+        EXPECT_EQ(v.Color[1], i == 1 ? 255 : 0) << i;
+        EXPECT_EQ(v.Color[2], i == 2 ? 255 : 0) << i;
+    }
+    EXPECT_EQ(s.Box.Max.X, 1);
+}
+
 TEST(CompiledScene, SameStateMergesIntoOneBatchPerLineWidth) {
     GL gl;
     for (double w : {1.0, 2.0, 1.0}) {

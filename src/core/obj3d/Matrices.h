@@ -53,10 +53,14 @@ struct TMatrix4 {
 
 // Inline: compiling a scene transforms every vertex of it.
 inline std::array<double, 4> TMatrix4::TransformHomogeneous(const TDPoint& p) const {
-    std::array<double, 4> out{};
-    for (int row = 0; row < 4; ++row)
-        out[size_t(row)] =
-            (*this)(row, 0) * p.X + (*this)(row, 1) * p.Y + (*this)(row, 2) * p.Z + (*this)(row, 3);
+    // Each row is x, y, z times its column, then plus the last, in that
+    // order; taken a column at a time for all four rows, the compiler
+    // computes the rows side by side with the matrix held in registers.
+    std::array<double, 4> out;
+    for (size_t row = 0; row < 4; ++row) out[row] = m[row] * p.X;
+    for (size_t row = 0; row < 4; ++row) out[row] += m[4 + row] * p.Y;
+    for (size_t row = 0; row < 4; ++row) out[row] += m[8 + row] * p.Z;
+    for (size_t row = 0; row < 4; ++row) out[row] += m[12 + row];
     return out;
 }
 

@@ -62,7 +62,7 @@ public:
             // dispatch (outside Begin/End GL ignores a vertex, and the
             // views draw without lighting).
             if (c.Op == TGLOp::Vertex) {
-                if (fInBegin) AddVertex(c.V[0], c.V[1], c.V[2]);
+                i = AddVertexRun(calls, i, count) - 1;
             } else if (c.Op == TGLOp::PushMatrix && i + 3 < count && PlaceList(list, calls + i, depth)) {
                 i += 3;
             } else if (c.Op != TGLOp::Normal && c.Op != TGLOp::Material) {
@@ -126,9 +126,6 @@ private:
                 if (fInBegin) FlushPrimitive();
                 fInBegin = false;
                 break;
-            case TGLOp::Vertex:
-                if (fInBegin) AddVertex(c.V[0], c.V[1], c.V[2]);
-                break;
             case TGLOp::Color:
                 std::copy(c.V, c.V + 4, fState.Color);
                 fVertexStateStale = true;
@@ -138,6 +135,7 @@ private:
                 fState.Tex[1] = c.V[1];
                 fVertexStateStale = true;
                 break;
+            case TGLOp::Vertex:  // taken by Run, a run at a time
             case TGLOp::Normal:  // the views draw without lighting
             case TGLOp::Material:
                 break;
@@ -335,17 +333,36 @@ private:
         fVertexStateStale = false;
     }
 
-    [[gnu::always_inline]] void AddVertex(double x, double y, double z) {
+    // Adds the vertices of the calls from `first` on up to the first call
+    // that is not a vertex, and gives that call's index. Nothing but a
+    // vertex is met on the way, so the matrix and the state they take are
+    // the same for all of them: looked at once, and held where the
+    // vertices written cannot change them.
+    size_t AddVertexRun(const TGLCall* calls, size_t first, size_t count) {
+        size_t i = first;
+        if (!fInBegin) {
+            while (i < count && calls[i].Op == TGLOp::Vertex) ++i;
+            return i;
+        }
         if (fVertexStateStale) UpdateVertexState();
-        const TDPoint p = Top().TransformPoint({x, y, z});
-        const size_t k = fPrim.Add();
-        fPrim.Pos[k] = p;
-        TSceneVertex& v = fPrim.Out[k];
-        v = fVertexOut;
-        v.Pos[0] = float(p.X);
-        v.Pos[1] = float(p.Y);
-        v.Pos[2] = float(p.Z);
-        if (fPrimMayBeTextured) fPrim.Tex[k] = fVertexTex;
+        const TMatrix4 m = Top();
+        const TSceneVertex out = fVertexOut;
+        const TTexCoord tex = fVertexTex;
+        const bool textured = fPrimMayBeTextured;
+        for (; i < count && calls[i].Op == TGLOp::Vertex; ++i) {
+            if (i + kPrefetchCalls < count) __builtin_prefetch(calls + i + kPrefetchCalls);
+            const double* c = calls[i].V;
+            const TDPoint p = m.TransformPoint({c[0], c[1], c[2]});
+            const size_t k = fPrim.Add();
+            fPrim.Pos[k] = p;
+            TSceneVertex& v = fPrim.Out[k];
+            v = out;
+            v.Pos[0] = float(p.X);
+            v.Pos[1] = float(p.Y);
+            v.Pos[2] = float(p.Z);
+            if (textured) fPrim.Tex[k] = tex;
+        }
+        return i;
     }
 
     void AddText(const TGLText& t) {
