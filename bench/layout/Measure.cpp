@@ -92,8 +92,7 @@ void PrintSceneBytes(const TCompiledScene& scene, std::ostream& out) {
     const auto mb = [](size_t bytes) { return double(bytes) / (1 << 20); };
     size_t faceVertices = 0, faceIndices = 0, lines = 0, sidedLines = 0, points = 0, shapes = 0, instances = 0;
     for (const TTriangleBatch& b : scene.Triangles) {
-        const size_t indices =
-            b.Indices.size() * (b.Vertices.size() <= kFaceBatchVertices ? sizeof(uint16_t) : sizeof(uint32_t));
+        const size_t indices = size_t(b.IndexBytes());
         faceVertices += size_t(b.UploadedBytes()) - indices;
         faceIndices += indices;
     }

@@ -13,6 +13,7 @@
 
 #include "CoarseCopy.h"
 #include "obj3d/Frustum.h"
+#include "obj3d/TriangleStrips.h"
 #include "platform/AllocatorTuning.h"
 
 namespace tk3d {
@@ -258,12 +259,18 @@ bool TGpuScene::UploadFor(double seconds) {
 void TGpuScene::UploadFaces(size_t face, const TTriangleBatch& b) {
     TFaceDraw& d = fFaces[face];
     d.Vertices = UploadVertices(d.OneColour, b.Vertices);
+    std::vector<uint32_t> strip = TriangleStrip(b.Indices);
+    const bool isStrip = StripPays(strip.size(), b.Indices.size());
+    if (!isStrip) std::vector<uint32_t>().swap(strip);
+    const std::vector<uint32_t>& indices = isStrip ? strip : b.Indices;
+    d.Mode = isStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
+    d.FullIndices = int64_t(indices.size());
     if (b.Vertices.size() <= kFaceBatchVertices) {
-        const std::vector<uint16_t> narrow(b.Indices.begin(), b.Indices.end());
+        const std::vector<uint16_t> narrow(indices.begin(), indices.end());
         d.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, narrow);
         d.IndexType = GL_UNSIGNED_SHORT;
     } else {
-        d.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, b.Indices);
+        d.Indices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
         d.IndexType = GL_UNSIGNED_INT;
     }
     d.Tex = MakeBuffer(GL_ARRAY_BUFFER, b.Tex);
@@ -330,7 +337,8 @@ void TGpuScene::DrawFaces(const TSceneFrame& frame, int level, TSpanWalk& walk) 
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, coarse ? d.CoarseIndices : d.Indices);
         const GLenum type = coarse ? GL_UNSIGNED_INT : d.IndexType;
         const int64_t bytes = type == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
-        glDrawElements(GL_TRIANGLES, GLsizei(r.Count), type, reinterpret_cast<const void*>(r.First * bytes));
+        glDrawElements(coarse ? GL_TRIANGLES : d.Mode, GLsizei(coarse ? r.Count : d.FullIndices), type,
+                       reinterpret_cast<const void*>(r.First * bytes));
         frame.BatchDrawn();
         if (textured) {
             glBindTexture(GL_TEXTURE_2D, 0);

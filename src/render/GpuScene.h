@@ -102,7 +102,12 @@ private:
         bool OneColour = false;
         uint8_t Color[4] = {};
         uint32_t Vertices = 0, Indices = 0, Tex = 0;
-        uint32_t IndexType = 0;  // of the full draw: GL_UNSIGNED_SHORT where the batch's vertices fit
+        // The full draw: GL_UNSIGNED_SHORT where the batch's vertices fit,
+        // a strip where that pays (see StripPays; the weight stays the
+        // triangles' corners).
+        uint32_t IndexType = 0;
+        uint32_t Mode = 0;
+        int64_t FullIndices = 0;
         uint32_t CoarseVertices = 0, CoarseIndices = 0, CoarseTex = 0;
         TRange Full;
         TRange Coarse[kCoarseLevels];

@@ -1,6 +1,6 @@
 // Face batches and instances that go up in a compact form (positions of
-// one colour, level instances without their third row) draw the pixels
-// their full form draws.
+// one colour, strips, level instances without their third row) draw the
+// pixels their full form draws.
 #include <QImage>
 #include <cmath>
 #include <limits>
@@ -14,24 +14,44 @@
 #include "layoutfile/RailList.h"
 #include "obj3d/DocumentScene.h"
 #include "obj3d/GLTools.h"
+#include "obj3d/TriangleStrips.h"
 
 namespace tk3d::test {
 namespace {
 
-// Each triangle batch gains a vertex that no triangle uses, in a colour of
-// its own: no batch is of one colour any more, the triangles stay.
+// Each corner of a triangle batch becomes a vertex of its own, and one
+// more vertex that no triangle uses has a colour of its own: no batch is
+// of one colour or continues a triangle in the next any more, the
+// triangles stay.
 TCompiledScene InFullForm(TCompiledScene scene) {
     for (TTriangleBatch& b : scene.Triangles) {
-        b.Vertices.push_back({{0, 0, 0}, {1, 2, 3, 4}});
-        if (!b.Tex.empty()) b.Tex.push_back({0, 0});
+        TTriangleBatch full = b;
+        full.Vertices.clear();
+        full.Tex.clear();
+        for (uint32_t& i : full.Indices) {
+            full.Vertices.push_back(b.Vertices[i]);
+            if (!b.Tex.empty()) full.Tex.push_back(b.Tex[i]);
+            i = uint32_t(full.Vertices.size() - 1);
+        }
+        full.Vertices.push_back({{0, 0, 0}, {1, 2, 3, 4}});
+        if (!full.Tex.empty()) full.Tex.push_back({0, 0});
+        b = std::move(full);
     }
     return scene;
 }
 
+// Batches that go up as positions of one colour, and as strips.
 int OneColourBatches(const TCompiledScene& scene) {
     int n = 0;
     uint8_t color[4];
     for (const TTriangleBatch& b : scene.Triangles) n += b.OneColour(color) ? 1 : 0;
+    return n;
+}
+
+int StripBatches(const TCompiledScene& scene) {
+    int n = 0;
+    for (const TTriangleBatch& b : scene.Triangles)
+        n += StripPays(TriangleStripLength(b.Indices), b.Indices.size()) ? 1 : 0;
     return n;
 }
 
@@ -42,7 +62,7 @@ TEST_F(RenderTest, CompactFacesDrawWhatTheirFullFormDraws) {
     std::vector<std::unique_ptr<TRailList>> docs;
     docs.push_back(LoadLayoutFromMemory(tk3dw::TrackLayoutFile(true, true), "tracks.tkl"));
     docs.push_back(LoadLayout(std::string(TK3D_BASELINE_DIR) + "/demo.tkl"));
-    int oneColour = 0;
+    int oneColour = 0, strips = 0;
     for (const auto& doc : docs) {
         ASSERT_TRUE(doc);
         for (const double rotX : {0.0, 55.0})
@@ -55,8 +75,10 @@ TEST_F(RenderTest, CompactFacesDrawWhatTheirFullFormDraws) {
                     ViewScale = f.View.ViewScale;
                     const TCompiledScene compact = CompileDocument(*doc, true);
                     oneColour += OneColourBatches(compact);
+                    strips += StripBatches(compact);
                     const TCompiledScene full = InFullForm(compact);
                     ASSERT_EQ(OneColourBatches(full), 0);
+                    ASSERT_EQ(StripBatches(full), 0);
                     EXPECT_LE(compact.VertexBytes(), full.VertexBytes());
                     fRenderer->SetScene(compact, 2000);
                     const QImage a = RenderQImage(*fRenderer, f);
@@ -67,6 +89,7 @@ TEST_F(RenderTest, CompactFacesDrawWhatTheirFullFormDraws) {
                 }
     }
     EXPECT_GT(oneColour, 0);
+    EXPECT_GT(strips, 0);
     EXPECT_EQ(fErrors, "");
 }
 

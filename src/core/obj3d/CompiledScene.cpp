@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "obj3d/LineTables.h"
+#include "obj3d/TriangleStrips.h"
 
 namespace tk3d {
 
@@ -69,8 +70,13 @@ bool TTriangleBatch::OneColour(uint8_t color[4]) const {
 int64_t TTriangleBatch::UploadedBytes() const {
     uint8_t color[4];
     const size_t vertex = OneColour(color) ? sizeof(TSceneVertex::Pos) : sizeof(TSceneVertex);
+    return int64_t(Vertices.size() * vertex + Tex.size() * sizeof(TTexCoord)) + IndexBytes();
+}
+
+int64_t TTriangleBatch::IndexBytes() const {
     const size_t index = Vertices.size() <= kFaceBatchVertices ? sizeof(uint16_t) : sizeof(uint32_t);
-    return int64_t(Vertices.size() * vertex + Indices.size() * index + Tex.size() * sizeof(TTexCoord));
+    const size_t strip = TriangleStripLength(Indices);
+    return int64_t((StripPays(strip, Indices.size()) ? strip : Indices.size()) * index);
 }
 
 bool TLineBatch::OneColour(uint8_t color[4]) const { return OneColourOf(Vertices, color, IsLineBreak); }

@@ -80,8 +80,11 @@ struct TTriangleBatch {
     // the colour once then.
     bool OneColour(uint8_t color[4]) const;
     // The memory a renderer takes for it: positions alone where it has
-    // one colour, indices in 16 bits where its vertices fit.
+    // one colour, and its indices.
     int64_t UploadedBytes() const;
+    // The memory of its indices as uploaded: as a strip where that pays
+    // (see StripPays), in 16 bits where its vertices fit.
+    int64_t IndexBytes() const;
 };
 
 // Lines as strips: polylines one after the other, each ended by a break
@@ -218,8 +221,10 @@ struct TCompiledScene {
     int64_t VertexBytes() const;
 };
 
-// The most vertices of a triangle batch: its indices fit 16 bits.
-inline constexpr size_t kFaceBatchVertices = size_t(1) << 16;
+// The most vertices of a triangle batch: its indices fit 16 bits, the
+// all-ones index left out, as WebGL 2 always takes it to restart a
+// primitive.
+inline constexpr size_t kFaceBatchVertices = 0xFFFF;
 
 // The most vertex memory a scene takes. A file can make every one of its
 // objects draw its most (thousands of ties per rail line, thousands of
