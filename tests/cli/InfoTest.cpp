@@ -247,10 +247,12 @@ TEST_F(CliInfo, ASmallFileGetsASceneInProportionAndSaysWhenItWasCut) {
         EXPECT_EQ(info["scene"]["truncated"].Bool(), cut);
         if (cut) {
             // The budget of 256 MB and 1 KB per file byte, checked between
-            // primitives: the last one may pass it a little.
+            // primitives: the last one may pass it a little. Uploaded (faces
+            // of one colour as positions, strips of indices), the scene
+            // takes less than the compiler counts against the budget.
             const double budget = 256.0 * (1 << 20) + 1024.0 * double(w.bytes.size());
             EXPECT_LE(info["scene"]["vertexBytes"].Num(), budget + (1 << 20));
-            EXPECT_GT(info["scene"]["vertexBytes"].Num(), budget / 2);
+            EXPECT_GT(info["scene"]["vertexBytes"].Num(), budget / 4);
         }
     }
 }
