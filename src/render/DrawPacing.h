@@ -23,6 +23,7 @@ public:
     void AfterBatch();
     // At the end of a frame: forgets the batch still in flight.
     void EndFrame();
+    bool Enabled() const { return fEnabled; }
 
 private:
     bool fEnabled = false;

@@ -64,6 +64,9 @@ struct TGpuScene::TUploadState {
     std::array<TSizeHistogram, kCoarseLevels> ChordSizes{};
     std::array<TLineLevel, kCoarseLevels> LineLevels{};
     TCutCounters Counters{};
+    // The shapes' instances in slices, and the size class of each.
+    std::vector<TInstanceSlice> Slices;
+    std::vector<TSizeClass> InstanceSizes;
     std::unique_ptr<TTextBitmaps> Texts;
 };
 
@@ -72,6 +75,9 @@ namespace {
 // Texts rendered in one step of an upload: a large layout's labels take a
 // good part of a second.
 constexpr size_t kTextsPerStep = 256;
+// Instances sized, cut or uploaded in one step: a large layout's ties are
+// hundreds of thousands.
+constexpr size_t kInstancesPerStep = 65536;
 
 }  // namespace
 
@@ -105,8 +111,19 @@ void TGpuScene::PlanUpload(const TCompiledScene& scene, TCompiledScene* release,
         fSteps.push_back([this, &b] {
             for (TSizeClass s : b.Sizes) fPlan->FaceSizes[s] += 3;
         });
-    if (!scene.Shapes.empty())
-        fSteps.push_back([this, &scene] { TGpuShapes::CountSizes(scene.Shapes, fPlan->FaceSizes); });
+    size_t instances = 0;
+    for (uint32_t k = 0; k < scene.Shapes.size(); ++k) {
+        const size_t count = scene.Shapes[k].Instances.size();
+        for (size_t first = 0; first < count; first += kInstancesPerStep)
+            fPlan->Slices.push_back({k, first, std::min(kInstancesPerStep, count - first), instances + first});
+        instances += count;
+    }
+    fPlan->InstanceSizes.resize(instances);
+    for (const TInstanceSlice& slice : fPlan->Slices)
+        fSteps.push_back([this, &scene, slice] {
+            TGpuShapes::SizeInstances(scene.Shapes[slice.Shape], slice.First, slice.Count,
+                                      &fPlan->InstanceSizes[slice.At], fPlan->FaceSizes);
+        });
     fSteps.push_back([=, this, &scene, &rasterizer] {
         PlanCopies(scene, release, rasterizer, instancing, coarseVertices, coarseLineVertices);
     });
@@ -169,11 +186,26 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
         });
     }
     // The shapes' coarse instances take their cut after the batches' faces.
-    if (!scene.Shapes.empty())
-        fSteps.push_back([this, &scene, release, instancing] {
-            fShapes = std::make_unique<TGpuShapes>(scene.Shapes, release ? &release->Shapes : nullptr,
-                                                   fPlan->FaceCuts, fPlan->Counters, instancing);
+    // Their full instances come with the full batches where the faces have
+    // copies (coarse frames draw the cut ones then), else now.
+    if (!scene.Shapes.empty()) {
+        fSteps.push_back([this, &scene, instancing] {
+            fShapes = std::make_unique<TGpuShapes>(scene.Shapes, fPlan->FaceCuts, instancing);
         });
+        if (coarseFaces) {
+            for (const TInstanceSlice& slice : plan.Slices)
+                fSteps.push_back([this, &scene, slice] {
+                    fShapes->Cut(scene.Shapes[slice.Shape], slice.Shape, slice.First, slice.Count,
+                                 &fPlan->InstanceSizes[slice.At], fPlan->Counters);
+                });
+            fSteps.push_back([this] {
+                fShapes->UploadCoarse();
+                std::vector<TSizeClass>().swap(fPlan->InstanceSizes);
+            });
+        } else {
+            PlanFullInstances(scene, release);
+        }
+    }
     // Where even the chords are over the budget of lines, the longest stay.
     if (coarseLines) {
         for (const TLineBatch& b : scene.Lines)
@@ -216,16 +248,10 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
     });
     fCoarseSteps = fSteps.size();
 
-    // Then the texts and the full batches of the kinds that have copies.
-    plan.Texts = std::make_unique<TTextBitmaps>(scene.Texts);
-    for (size_t i = 0; i < scene.Texts.size(); i += kTextsPerStep)
-        fSteps.push_back([this, &rasterizer] { fPlan->Texts->Render(rasterizer, kTextsPerStep); });
-    fSteps.push_back([this, release] {
-        fTexts = std::make_unique<TTextLayer>(*fPlan->Texts);
-        fPlan->Texts.reset();
-        // Texts live on in the atlas.
-        if (release) std::vector<TSceneText>().swap(release->Texts);
-    });
+    // Then the full batches of the kinds that have copies, their arrays
+    // freed as they go, and last the texts, whose bitmaps and atlas then
+    // take memory those arrays held.
+    if (coarseFaces && !scene.Shapes.empty()) PlanFullInstances(scene, release);
     if (coarseFaces)
         for (size_t face = 0; face < faceBatches.size(); ++face)
             fSteps.push_back([this, &scene, release, i = faceBatches[face], face] {
@@ -238,6 +264,33 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
                 fLines[line]->UploadFull(scene.Lines[i]);
                 if (release) Release(release->Lines[i]);
             });
+    plan.Texts = std::make_unique<TTextBitmaps>(scene.Texts);
+    for (size_t i = 0; i < scene.Texts.size(); i += kTextsPerStep)
+        fSteps.push_back([this, &rasterizer] { fPlan->Texts->Render(rasterizer, kTextsPerStep); });
+    fSteps.push_back([this, release] {
+        fTexts = std::make_unique<TTextLayer>(*fPlan->Texts);
+        fPlan->Texts.reset();
+        // Texts live on in the atlas; their bitmaps are freed with them.
+        if (release) std::vector<TSceneText>().swap(release->Texts);
+        ReturnFreedMemory();
+    });
+}
+
+void TGpuScene::PlanFullInstances(const TCompiledScene& scene, TCompiledScene* release) {
+    for (const TInstanceSlice& slice : fPlan->Slices)
+        fSteps.push_back([this, &scene, release, slice] {
+            const TSceneShape& shape = scene.Shapes[slice.Shape];
+            fShapes->UploadFull(shape, slice.Shape, slice.First, slice.Count);
+            if (!release) return;
+            // A shape goes once its last slice is up, the pages of those
+            // before it as they are.
+            if (slice.First + slice.Count == shape.Instances.size()) {
+                Release(release->Shapes[slice.Shape]);
+            } else {
+                const TShapeInstance* up = shape.Instances.data() + slice.First;
+                DiscardPages(up, up + slice.Count);
+            }
+        });
 }
 
 bool TGpuScene::UploadFor(double seconds) {

@@ -113,6 +113,12 @@ private:
         TRange Coarse[kCoarseLevels];
     };
     using TKind = TBatchKind;
+    // Instances [First, First + Count) of one shape, the At-th to come of
+    // all the shapes' instances.
+    struct TInstanceSlice {
+        uint32_t Shape = 0;
+        size_t First = 0, Count = 0, At = 0;
+    };
     // What the upload works with between its steps: how the coarse copies
     // are cut, and the texts' bitmaps as they are rendered.
     struct TUploadState;
@@ -124,6 +130,8 @@ private:
                     bool instancing, int64_t coarseVertices, int64_t coarseLineVertices);
     void PlanCopies(const TCompiledScene& scene, TCompiledScene* release, TTextRasterizer& rasterizer,
                     bool instancing, int64_t coarseVertices, int64_t coarseLineVertices);
+    // Steps that upload the shapes' instances in full, a slice each.
+    void PlanFullInstances(const TCompiledScene& scene, TCompiledScene* release);
     void UploadFaces(size_t face, const TTriangleBatch& batch);
     void UploadTextures(const TCompiledScene& scene);
     // The finest level a frame of this detail can draw with what is up.

@@ -12,7 +12,6 @@
 #include "SceneFrame.h"
 #include "VertexLayout.h"
 #include "obj3d/LineStrips.h"
-#include "platform/AllocatorTuning.h"
 
 namespace tk3d {
 
@@ -103,19 +102,23 @@ std::pair<int64_t, int64_t> AddQuads(const TBatch& b, bool points, bool thin, st
 
 TInstanceForm FormOf(const TShapeInstance& at) { return at.IsLevel() ? TInstanceForm::Level : TInstanceForm::Full; }
 
+// The most elements (indices or vertices) of a paced call: those of a
+// batch of faces that fills its 16-bit indices with triangles of their own.
+constexpr int64_t kPacedElements = 3 * int64_t(kFaceBatchVertices);
+
 }  // namespace
 
-void TGpuShapes::CountSizes(const std::vector<TSceneShape>& shapes, TSizeHistogram& faces) {
-    for (const TSceneShape& s : shapes) {
-        const int64_t corners = 3 * s.TriangleCount();
-        if (corners == 0) continue;
-        for (const TShapeInstance& at : s.Instances) faces[PlacedSize(s, at)] += corners;
+void TGpuShapes::SizeInstances(const TSceneShape& shape, size_t first, size_t count, TSizeClass* sizes,
+                               TSizeHistogram& faces) {
+    const int64_t corners = 3 * shape.TriangleCount();
+    for (size_t i = 0; i < count; ++i) {
+        sizes[i] = PlacedSize(shape, shape.Instances[first + i]);
+        if (corners > 0) faces[sizes[i]] += corners;
     }
 }
 
-TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TSceneShape>* release,
-                       const TFaceCuts& cuts, TCutCounters& counters, bool instancing)
-    : fOneByOne(!instancing) {
+TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, const TFaceCuts& cuts, bool instancing)
+    : fOneByOne(!instancing), fCuts(cuts) {
     std::vector<TSceneVertex> vertices;
     std::vector<TQuadCorner> corners;
     std::vector<uint32_t> indices;
@@ -141,9 +144,8 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
         }
         fDraws.push_back(d);
     };
-    // Instances by form (TInstanceForm), each a shape's group's full list
-    // then its coarse levels' lists.
-    std::vector<TShapeInstance> instances[2];
+    for (int level = 0; level < kCoarseLevels; ++level) fCutting[level] = cuts[size_t(level)].MinSize != 0;
+    int64_t listed[2] = {};  // per form
     for (uint32_t k = 0; k < shapes.size(); ++k) {
         const TSceneShape& s = shapes[k];
         const size_t shapeDraws = fDraws.size();
@@ -164,57 +166,102 @@ TGpuShapes::TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TScen
         // shape's draws: its level instances, then the others.
         const std::vector<TShapeDraw> draws(fDraws.begin() + std::ptrdiff_t(shapeDraws), fDraws.end());
         fDraws.resize(shapeDraws);
-        const size_t firstGroup = fForms.size();
+        const int64_t levelForm = std::count_if(s.Instances.begin(), s.Instances.end(),
+                                                [](const TShapeInstance& at) { return at.IsLevel(); });
         for (const TInstanceForm form : {TInstanceForm::Level, TInstanceForm::Full}) {
-            std::vector<TShapeInstance>& list = instances[int(form)];
-            const int64_t first = int64_t(list.size());
-            for (const TShapeInstance& at : s.Instances)
-                if (FormOf(at) == form) list.push_back(at);
-            if (int64_t(list.size()) == first) continue;
+            const int64_t count = form == TInstanceForm::Level ? levelForm : int64_t(s.Instances.size()) - levelForm;
+            fGroupOf[int(form)].push_back(count > 0 ? int32_t(fForms.size()) : -1);
+            if (count == 0) continue;
             for (TShapeDraw d : draws) {
                 d.Group = uint32_t(fForms.size());
                 fDraws.push_back(d);
             }
             fForms.push_back(form);
-            fFull.push_back({first, int64_t(list.size()) - first});
-        }
-        for (int level = 0; level < kCoarseLevels; ++level) {
-            const TFaceCut& cut = cuts[size_t(level)];
-            if (cut.MinSize == 0) {
-                for (size_t g = firstGroup; g < fForms.size(); ++g) fCoarse[level].push_back(fFull[g]);
-                continue;
-            }
-            TRange kept[2] = {{int64_t(instances[0].size()), 0}, {int64_t(instances[1].size()), 0}};
-            for (const TShapeInstance& at : s.Instances)
-                if (cut.Keeps(PlacedSize(s, at), counters[size_t(level)])) {
-                    instances[int(FormOf(at))].push_back(at);
-                    ++kept[int(FormOf(at))].Count;
-                }
-            for (size_t g = firstGroup; g < fForms.size(); ++g) fCoarse[level].push_back(kept[int(fForms[g])]);
-        }
-        if (release) {
-            (*release)[k] = {};
-            ReturnFreedMemory();
+            fFull.push_back({listed[int(form)], count});
+            listed[int(form)] += count;
+            for (int l = 0; l < kCoarseLevels; ++l) fCoarse[l].push_back(fCutting[l] ? TRange{} : fFull.back());
         }
     }
+    fUploaded.resize(fForms.size());
     fVertices = MakeBuffer(GL_ARRAY_BUFFER, vertices);
     fCorners = MakeBuffer(GL_ARRAY_BUFFER, corners);
     fIndices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-    if (fOneByOne) {
-        for (int form = 0; form < 2; ++form) fCpuInstances[form] = std::move(instances[form]);
-        return;
+    if (fOneByOne)
+        for (int form = 0; form < 2; ++form) fFullLists[form].Cpu.resize(size_t(listed[form]));
+}
+
+void TGpuShapes::Cut(const TSceneShape& shape, uint32_t k, size_t first, size_t count, const TSizeClass* sizes,
+                     TCutCounters& counters) {
+    for (int level = 0; level < kCoarseLevels; ++level) {
+        if (!fCutting[level]) continue;
+        if (first == 0)
+            for (int form = 0; form < 2; ++form)
+                if (const int32_t g = fGroupOf[form][k]; g >= 0)
+                    fCoarse[level][size_t(g)] = {int64_t(fKept[level][size_t(form)].size()), 0};
+        for (size_t i = 0; i < count; ++i) {
+            if (!fCuts[size_t(level)].Keeps(sizes[i], counters[size_t(level)])) continue;
+            const TShapeInstance& at = shape.Instances[first + i];
+            const int form = int(FormOf(at));
+            fKept[level][size_t(form)].push_back(at);
+            ++fCoarse[level][size_t(fGroupOf[form][k])].Count;
+        }
     }
-    fInstances[int(TInstanceForm::Full)] = MakeBuffer(GL_ARRAY_BUFFER, instances[int(TInstanceForm::Full)]);
-    fInstances[int(TInstanceForm::Level)] = MakeLevelInstanceBuffer(instances[int(TInstanceForm::Level)]);
+}
+
+void TGpuShapes::UploadCoarse() {
+    for (int form = 0; form < 2; ++form) {
+        std::vector<TShapeInstance>& all = fCoarseLists[form].Cpu;
+        for (int level = 0; level < kCoarseLevels; ++level) {
+            if (!fCutting[level]) continue;
+            std::vector<TShapeInstance>& kept = fKept[level][size_t(form)];
+            for (size_t g = 0; g < fForms.size(); ++g)
+                if (int(fForms[g]) == form) fCoarse[level][g].First += int64_t(all.size());
+            all.insert(all.end(), kept.begin(), kept.end());
+            std::vector<TShapeInstance>().swap(kept);
+        }
+        if (fOneByOne || all.empty()) continue;
+        const uint32_t buffer =
+            TInstanceForm(form) == TInstanceForm::Level ? MakeLevelInstanceBuffer(all) : MakeBuffer(GL_ARRAY_BUFFER, all);
+        fCoarseLists[form].Slices.push_back({0, int64_t(all.size()), buffer});
+        std::vector<TShapeInstance>().swap(all);
+    }
+}
+
+void TGpuShapes::UploadFull(const TSceneShape& shape, uint32_t k, size_t first, size_t count) {
+    std::vector<TShapeInstance> byForm[2];
+    for (size_t i = first; i < first + count; ++i) byForm[int(FormOf(shape.Instances[i]))].push_back(shape.Instances[i]);
+    for (int form = 0; form < 2; ++form) {
+        const std::vector<TShapeInstance>& slice = byForm[form];
+        if (slice.empty()) continue;
+        const size_t g = size_t(fGroupOf[form][k]);
+        const int64_t at = fFull[g].First + fUploaded[g];
+        fUploaded[g] += int64_t(slice.size());
+        TInstanceList& list = fFullLists[form];
+        if (fOneByOne) {
+            std::copy(slice.begin(), slice.end(), list.Cpu.begin() + at);
+            continue;
+        }
+        const uint32_t buffer = TInstanceForm(form) == TInstanceForm::Level ? MakeLevelInstanceBuffer(slice)
+                                                                            : MakeBuffer(GL_ARRAY_BUFFER, slice);
+        list.Slices.push_back({at, int64_t(slice.size()), buffer});
+    }
 }
 
 TGpuShapes::~TGpuShapes() {
-    for (GLuint b : {fVertices, fCorners, fIndices, fInstances[0], fInstances[1]})
+    for (GLuint b : {fVertices, fCorners, fIndices})
         if (b) glDeleteBuffers(1, &b);
+    for (int form = 0; form < 2; ++form)
+        for (const TInstanceList* list : {&fFullLists[form], &fCoarseLists[form]})
+            for (const TSliceBuffer& slice : list->Slices) glDeleteBuffers(1, &slice.Buffer);
 }
 
 const std::vector<TGpuShapes::TRange>& TGpuShapes::Instances(int coarseLevel) const {
     return coarseLevel >= 0 && coarseLevel < kCoarseLevels ? fCoarse[coarseLevel] : fFull;
+}
+
+const TGpuShapes::TInstanceList& TGpuShapes::ListOf(int coarseLevel, TInstanceForm form) const {
+    const bool cut = coarseLevel >= 0 && coarseLevel < kCoarseLevels && fCutting[coarseLevel];
+    return (cut ? fCoarseLists : fFullLists)[int(form)];
 }
 
 int64_t TGpuShapes::Weight(TBatchKind kind, int coarseLevel) const {
@@ -260,14 +307,15 @@ void TGpuShapes::Draw(TBatchKind kind, int coarseLevel, const TSceneFrame& frame
             glBindBuffer(GL_ARRAY_BUFFER, fVertices);
             PointSceneVertices(0);
         }
-        DrawOne(d, instances);
+        DrawOne(d, ListOf(coarseLevel, fForms[d.Group]), instances, frame);
         frame.BatchDrawn();
         glDisable(GL_CULL_FACE);
         TVertexArrayObject::DisableArrays();
     }
 }
 
-void TGpuShapes::DrawOne(const TShapeDraw& d, const TRange& instances) const {
+void TGpuShapes::DrawOne(const TShapeDraw& d, const TInstanceList& list, const TRange& instances,
+                         const TSceneFrame& frame) const {
     const bool elements = (d.Quads && !d.Look.Thin) || d.Kind == TBatchKind::Triangles;
     const GLenum mode = elements ? GL_TRIANGLES : d.Kind == TBatchKind::Lines ? GL_LINES : GL_POINTS;
     auto draw = [&](GLsizei count) {
@@ -280,13 +328,29 @@ void TGpuShapes::DrawOne(const TShapeDraw& d, const TRange& instances) const {
     };
     const TInstanceForm form = fForms[d.Group];
     if (!fOneByOne) {
-        glBindBuffer(GL_ARRAY_BUFFER, fInstances[int(form)]);
-        PointInstanceRows(instances.First, form);
-        draw(GLsizei(instances.Count));
+        // Calls for the part in each slice, on a paced GL no more of them
+        // at once than the elements of a large batch, so that the
+        // rasteriser is not handed all of a layout's ties in one call.
+        const int64_t end = instances.First + instances.Count;
+        const int64_t most = frame.Paced() ? std::max<int64_t>(kPacedElements / std::max<int64_t>(d.Elements.Count, 1), 1)
+                                           : instances.Count;
+        auto slice = std::upper_bound(list.Slices.begin(), list.Slices.end(), instances.First,
+                                      [](int64_t at, const TSliceBuffer& s) { return at < s.First + s.Count; });
+        bool first = true;
+        for (; slice != list.Slices.end() && slice->First < end; ++slice) {
+            glBindBuffer(GL_ARRAY_BUFFER, slice->Buffer);
+            const int64_t to = std::min(end, slice->First + slice->Count);
+            for (int64_t from = std::max(instances.First, slice->First); from < to; from += most) {
+                if (!first) frame.BatchDrawn();
+                first = false;
+                PointInstanceRows(from - slice->First, form);
+                draw(GLsizei(std::min(most, to - from)));
+            }
+        }
         return;
     }
     for (int64_t i = instances.First; i < instances.First + instances.Count; ++i) {
-        ConstantRows(fCpuInstances[int(form)][size_t(i)]);
+        ConstantRows(list.Cpu[size_t(i)]);
         draw(1);
     }
 }

@@ -50,16 +50,24 @@ using TCutCounters = std::array<uint64_t, kCoarseLevels>;
 
 class TGpuShapes {
 public:
-    // Adds the face corners of every instance at its size class: the
-    // longest side of its shape's box as placed.
-    static void CountSizes(const std::vector<TSceneShape>& shapes, TSizeHistogram& faces);
+    // The size classes of a shape's instances [first, first + count), the
+    // longest side of its box as placed, into `sizes`; instances of a shape
+    // with faces add their face corners at their class to `faces`.
+    static void SizeInstances(const TSceneShape& shape, size_t first, size_t count, TSizeClass* sizes,
+                              TSizeHistogram& faces);
 
-    // Needs the context current that draws and destroys it. A coarse draw
-    // keeps the instances its level's cut keeps, whole. With instancing,
-    // instances are drawn in one call per batch, else one by one. Shapes in
-    // `release` have their arrays freed once uploaded.
-    TGpuShapes(const std::vector<TSceneShape>& shapes, std::vector<TSceneShape>* release, const TFaceCuts& cuts,
-               TCutCounters& counters, bool instancing);
+    // Needs the context current that draws and destroys it. Uploads the
+    // shapes' meshes; their instances go up in slices of one shape each:
+    // Cut takes, slice after slice in order, the instances each coarse
+    // level's cut keeps (of the sizes SizeInstances gave), UploadCoarse
+    // sends them once all are cut, and UploadFull sends a slice as it is.
+    // A coarse draw keeps the instances its level's cut keeps, whole. With
+    // instancing, instances are drawn in one call per batch, else one by one.
+    TGpuShapes(const std::vector<TSceneShape>& shapes, const TFaceCuts& cuts, bool instancing);
+    void Cut(const TSceneShape& shape, uint32_t k, size_t first, size_t count, const TSizeClass* sizes,
+             TCutCounters& counters);
+    void UploadCoarse();
+    void UploadFull(const TSceneShape& shape, uint32_t k, size_t first, size_t count);
     ~TGpuShapes();
     TGpuShapes(const TGpuShapes&) = delete;
     TGpuShapes& operator=(const TGpuShapes&) = delete;
@@ -88,20 +96,42 @@ private:
         TRange Elements;
         uint32_t Group = 0;  // of instances
     };
-    void DrawOne(const TShapeDraw& d, const TRange& instances) const;
+    // Instances of one form on the GPU (drawn instanced) or kept here (one
+    // by one, in full form). On the GPU each slice has a buffer of its own:
+    // storage made for all of them at once would be taken (on software GL
+    // at once) while the scene still holds them.
+    struct TSliceBuffer {
+        int64_t First = 0, Count = 0;
+        uint32_t Buffer = 0;
+    };
+    struct TInstanceList {
+        std::vector<TSliceBuffer> Slices;  // in order
+        std::vector<TShapeInstance> Cpu;
+    };
+    void DrawOne(const TShapeDraw& d, const TInstanceList& list, const TRange& instances,
+                 const TSceneFrame& frame) const;
     const std::vector<TRange>& Instances(int coarseLevel) const;
+    const TInstanceList& ListOf(int coarseLevel, TInstanceForm form) const;
 
     bool fOneByOne = false;
     std::vector<TShapeDraw> fDraws;
+    // Per coarse level: its cut, and whether it leaves instances out (else
+    // it draws them all from the full lists).
+    TFaceCuts fCuts{};
+    bool fCutting[kCoarseLevels] = {};
     // Instances in groups of one shape and one form: each group's form,
     // and its instances in full and at each coarse level as ranges of the
-    // list of its form.
+    // lists of its form; per form, each shape's group (-1: none).
     std::vector<TInstanceForm> fForms;
     std::vector<TRange> fFull, fCoarse[kCoarseLevels];
+    std::vector<int32_t> fGroupOf[2];
+    // Per form: the lists in full and of the levels that leave some out.
+    TInstanceList fFullLists[2], fCoarseLists[2];
+    // Per level and form, what is kept until UploadCoarse; per group, the
+    // instances uploaded in full so far.
+    std::array<std::vector<TShapeInstance>, 2> fKept[kCoarseLevels];
+    std::vector<int64_t> fUploaded;
     uint32_t fVertices = 0, fCorners = 0, fIndices = 0;
-    uint32_t fInstances[2] = {};  // per form
-    // Instances drawn one by one are read from here, in full form.
-    std::vector<TShapeInstance> fCpuInstances[2];
 };
 
 }  // namespace tk3d

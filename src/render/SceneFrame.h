@@ -23,6 +23,7 @@ struct TSceneFrame {
     void BatchDrawn() const {
         if (Pacing) Pacing->AfterBatch();
     }
+    bool Paced() const { return Pacing && Pacing->Enabled(); }
 };
 
 }  // namespace tk3d

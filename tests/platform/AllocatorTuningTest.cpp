@@ -57,5 +57,30 @@ TEST(AllocatorTuning, PopulatingSuppliesTheWholePagesOfTheRangeOnly) {
 #endif
 }
 
+TEST(AllocatorTuning, DiscardingGivesBackTheWholePagesOfTheRangeOnly) {
+#ifndef __linux__
+    GTEST_SKIP() << "no discarding on this system";
+#else
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t pages = 12;
+    auto* map = static_cast<uint8_t*>(
+        mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(static_cast<void*>(map), MAP_FAILED);
+    for (size_t i = 0; i < pages * page; ++i) map[i] = 7;
+    // From inside page 1 to inside page 8: pages 2 to 7 go.
+    DiscardPages(map + page + 100, map + 8 * page + 50);
+    std::vector<unsigned char> resident(pages);
+    ASSERT_EQ(mincore(map, pages * page, resident.data()), 0);
+    for (size_t i = 0; i < pages; ++i) {
+        EXPECT_EQ(resident[i] & 1, i >= 2 && i <= 7 ? 0 : 1) << "page " << i;
+        EXPECT_EQ(map[i * page + page / 2], i >= 2 && i <= 7 ? 0 : 7) << "page " << i;
+    }
+    // The ends of the range, on pages shared with what lies around it, stay.
+    EXPECT_EQ(map[page + 100], 7);
+    EXPECT_EQ(map[8 * page + 49], 7);
+    munmap(map, pages * page);
+#endif
+}
+
 }  // namespace
 }  // namespace tk3d

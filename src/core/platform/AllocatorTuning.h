@@ -18,4 +18,10 @@ void ReturnFreedMemory();
 // not changed. Systems without the call leave the pages to their faults.
 void PopulatePages(const void* begin, const void* end);
 
+// Gives the whole pages of [begin, end) back to the system while they stay
+// the caller's: for an array copied elsewhere in parts (uploaded) that is
+// freed only once all of it is. The range must lie within memory the
+// caller owns; those pages read as zero afterwards.
+void DiscardPages(const void* begin, const void* end);
+
 }  // namespace tk3d
