@@ -126,7 +126,9 @@ TCompiledScene Grid(int w, int h, bool instanced) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float tx = float(x), ty = float(-1 - y);
-            shape.Instances.push_back({{{1, 0, 0, tx}, {0, 1, 0, ty}, {0, 0, 1, 0}}});
+            // Every third level (flat on z = 0), so that slices hold both forms.
+            const float z = (x + y) % 3 == 0 ? 0.0f : 1.0f;
+            shape.Instances.push_back({{{1, 0, 0, tx}, {0, 1, 0, ty}, {0, 0, z, 0}}});
             for (const auto& c : corners) {
                 placed.Indices.push_back(uint32_t(placed.Vertices.size()));
                 placed.Vertices.push_back(vertex(tx + c[0], ty + c[1], true));
