@@ -46,6 +46,19 @@ constexpr double kUploadSliceSeconds = 0.04;
 // The full frames of such scenes are drawn in parts of about this long.
 constexpr double kFrameSliceSeconds = 0.05;
 
+// Whether a scene goes up in slices. Its arrays as compiled are counted,
+// as they are at least what the upload takes: the bytes as uploaded need a
+// walk over every line vertex, too long to take between two events.
+bool IsLargeScene(const TCompiledScene& scene) {
+    int64_t bytes = 0;
+    const auto add = [&bytes](const auto& batches) {
+        for (const auto& b : batches) bytes += int64_t(b.Vertices.size() * sizeof(b.Vertices[0]));
+    };
+    add(scene.Triangles), add(scene.Lines), add(scene.Points);
+    for (const TSceneShape& s : scene.Shapes) bytes += int64_t(s.Instances.size() * sizeof(TShapeInstance));
+    return bytes >= kSlicedUploadBytes;
+}
+
 bool SameView(const TViewParams& a, const TViewParams& b) {
     return a.ViewWidth == b.ViewWidth && a.ViewHeight == b.ViewHeight && a.Overview == b.Overview &&
            a.Zoom == b.Zoom && a.ScrollX == b.ScrollX && a.ScrollY == b.ScrollY && a.RotX == b.RotX &&
@@ -264,7 +277,7 @@ void TGLView::PaintFrame() {
     if (fPendingScene) {
         // Uploaded once; frames only set matrices. The arrays go as they
         // are uploaded, so the scene is not held twice.
-        const bool sliced = fPendingScene->VertexBytes() >= kSlicedUploadBytes;
+        const bool sliced = IsLargeScene(*fPendingScene);
         fLargeScene = sliced;
         DropSlicedFrame();
         fRenderer->BeginScene(std::move(fPendingScene), fCoarseVertices, fCoarseLineVertices);
