@@ -93,27 +93,12 @@ TEST_F(RenderTest, CompactFacesDrawWhatTheirFullFormDraws) {
     EXPECT_EQ(fErrors, "");
 }
 
-// A pyramid of 60 units, filled, with its base outlined in wide lines.
-std::shared_ptr<const TGLList> Pyramid() {
-    GL g;
-    g.Begin(GL::TRIANGLE_FAN);
-    g.Vertex(0, 0, 40);
-    for (auto [x, y] : {std::pair{-30, -30}, {30, -30}, {30, 30}, {-30, 30}, {-30, -30}}) g.Vertex(x, y, 0);
-    g.End();
-    g.LineWidth(3);
-    g.PolygonMode(GL::FRONT_AND_BACK, GL::LINE);
-    g.Begin(GL::QUADS);
-    for (auto [x, y] : {std::pair{-32, -32}, {32, -32}, {32, 32}, {-32, 32}}) g.Vertex(x, y, 1);
-    g.End();
-    return std::make_shared<const TGLList>(g.TakeList());
-}
-
 // Pyramids in a row over (0, 0)..(1000, -500): squashed level at heights
 // of their own (level instances) between upright and tilted ones, the
 // level ones in runs, overlapping and alone; and placements a hostile
 // file could give (not finite, huge).
 TCompiledScene Pyramids() {
-    const auto pyramid = Pyramid();
+    const auto pyramid = Pyramid(3);
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     GL gl;
     SetGLColor(gl, 0x0000FF);

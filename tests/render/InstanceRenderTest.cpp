@@ -22,21 +22,6 @@ TFrameSetup Overview(TSceneDetail detail = TSceneDetail::Full, bool shaded = fal
     return f;
 }
 
-// A pyramid of 60 units (four filled sides over a base outlined as lines).
-std::shared_ptr<const TGLList> Pyramid() {
-    GL g;
-    g.Begin(GL::TRIANGLE_FAN);
-    g.Vertex(0, 0, 40);
-    for (auto [x, y] : {std::pair{-30, -30}, {30, -30}, {30, 30}, {-30, 30}, {-30, -30}}) g.Vertex(x, y, 0);
-    g.End();
-    g.PolygonMode(GL::FRONT_AND_BACK, GL::LINE);
-    g.Begin(GL::QUADS);
-    for (auto [x, y] : {std::pair{-32, -32}, {32, -32}, {32, 32}, {-32, 32}}) g.Vertex(x, y, 1);
-    g.End();
-    g.PolygonMode(GL::FRONT_AND_BACK, GL::FILL);
-    return std::make_shared<const TGLList>(g.TakeList());
-}
-
 // A green baseboard and a row of turned pyramids in red over it.
 TCompiledScene Scene(TInstancing instancing) {
     const auto pyramid = Pyramid();

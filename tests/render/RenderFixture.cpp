@@ -1,10 +1,13 @@
 #include "RenderFixture.h"
 
+#include <utility>
+
 #include "OffscreenRender.h"
 #include "QtImage.h"
 #include "layoutfile/GlobalState.h"
 #include "layoutfile/RailList.h"
 #include "obj3d/DocumentScene.h"
+#include "obj3d/GL.h"
 
 namespace tk3d::test {
 
@@ -87,6 +90,21 @@ bool AnyNear(const QImage& image, int x, int y, int radius, bool (*pred)(QRgb)) 
             if (xx >= 0 && yy >= 0 && xx < image.width() && yy < image.height() && pred(image.pixel(xx, yy)))
                 return true;
     return false;
+}
+
+std::shared_ptr<const TGLList> Pyramid(float lineWidth) {
+    GL g;
+    g.Begin(GL::TRIANGLE_FAN);
+    g.Vertex(0, 0, 40);
+    for (auto [x, y] : {std::pair{-30, -30}, {30, -30}, {30, 30}, {-30, 30}, {-30, -30}}) g.Vertex(x, y, 0);
+    g.End();
+    if (lineWidth != 1) g.LineWidth(lineWidth);
+    g.PolygonMode(GL::FRONT_AND_BACK, GL::LINE);
+    g.Begin(GL::QUADS);
+    for (auto [x, y] : {std::pair{-32, -32}, {32, -32}, {32, 32}, {-32, 32}}) g.Vertex(x, y, 1);
+    g.End();
+    g.PolygonMode(GL::FRONT_AND_BACK, GL::FILL);
+    return std::make_shared<const TGLList>(g.TakeList());
 }
 
 }  // namespace tk3d::test

@@ -28,6 +28,10 @@ protected:
     static std::unique_ptr<TEglContext> sContext;
 };
 
+// A pyramid of 60 units: four filled sides over a base outlined in lines
+// of this width, the fill restored after it.
+std::shared_ptr<const TGLList> Pyramid(float lineWidth = 1);
+
 // The frame rendered off-screen (tile by tile with maxTile > 0).
 QImage RenderQImage(TSceneRenderer& renderer, const TFrameSetup& frame, int32_t maxTile = 0);
 

@@ -32,14 +32,25 @@ void ReturnFreedMemory() {
 #endif
 }
 
-void PopulatePages(const void* begin, const void* end) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+#ifdef __linux__
+namespace {
+
+// Advises the whole pages of the range only: the pages it shares with its
+// neighbours belong to them too.
+void AdviseWholePages(const void* begin, const void* end, int advice) {
     static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    // Whole pages only: the pages the range shares with its neighbours are
-    // left to fault (their owners may not want them).
     const uintptr_t from = (uintptr_t(begin) + page - 1) & ~(page - 1);
     const uintptr_t to = uintptr_t(end) & ~(page - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, advice);
+}
+
+}  // namespace
+#endif
+
+void PopulatePages(const void* begin, const void* end) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    // Shared pages are left to fault: their owners may not want them.
+    AdviseWholePages(begin, end, MADV_POPULATE_WRITE);
 #else
     (void)begin;
     (void)end;
@@ -48,10 +59,7 @@ void PopulatePages(const void* begin, const void* end) {
 
 void DiscardPages(const void* begin, const void* end) {
 #ifdef __linux__
-    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t from = (uintptr_t(begin) + page - 1) & ~(page - 1);
-    const uintptr_t to = uintptr_t(end) & ~(page - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    AdviseWholePages(begin, end, MADV_DONTNEED);
 #else
     (void)begin;
     (void)end;
