@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/TextCodec.h"
 
@@ -30,12 +32,77 @@ std::vector<char32_t> CodePoints(const std::string& utf8) {
     return out;
 }
 
+// A character of a face at a pixel size as the text draws it: hinting a
+// glyph costs far more than copying it, and a layout's texts (numbers,
+// heights) repeat few characters many times.
+struct TGlyph {
+    bool Loaded = false;  // it has an advance; else the text leaves it out
+    int32_t Advance = 0;
+    bool Drawn = false;  // it has a monochrome bitmap
+    int32_t Left = 0, Top = 0, Width = 0, Rows = 0;
+    std::vector<uint8_t> Bits;  // rows of (Width + 7) / 8 bytes, top-down
+
+    size_t Bytes() const { return sizeof(TGlyph) + Bits.size(); }
+};
+
+struct TGlyphKey {
+    FT_Face Face;
+    FT_UInt Pixels;
+    char32_t Code;
+    bool operator==(const TGlyphKey&) const = default;
+};
+
+struct TGlyphKeyHash {
+    size_t operator()(const TGlyphKey& k) const {
+        return std::hash<const void*>()(k.Face) ^ (size_t(k.Pixels) * 0x9E3779B97F4A7C15ull) ^ (size_t(k.Code) << 20);
+    }
+};
+
+TGlyph LoadGlyph(FT_Face face, char32_t code) {
+    TGlyph g;
+    if (FT_Load_Char(face, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) return g;
+    g.Loaded = true;
+    g.Advance = int32_t((face->glyph->advance.x + 32) >> 6);
+    if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return g;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_MONO) return g;
+    g.Drawn = true;
+    g.Left = face->glyph->bitmap_left;
+    g.Top = face->glyph->bitmap_top;
+    g.Width = int32_t(bm.width);
+    g.Rows = int32_t(bm.rows);
+    const size_t stride = (size_t(bm.width) + 7) / 8;
+    g.Bits.resize(stride * bm.rows);
+    for (unsigned row = 0; row < bm.rows; ++row)
+        std::copy_n(bm.buffer + int64_t(row) * bm.pitch, stride, g.Bits.begin() + int64_t(row * stride));
+    return g;
+}
+
 }  // namespace
 
 struct TTextRasterizer::TImpl {
     FT_Library Lib = nullptr;
     std::map<TFontFile, FT_Face> Faces;
     std::map<std::tuple<std::string, int32_t, bool>, TFontFile> Files;
+    std::unordered_map<TGlyphKey, TGlyph, TGlyphKeyHash> Glyphs;
+    size_t GlyphBytes = 0;
+    size_t MaxGlyphBytes = 0;
+
+    // A text holds on to its glyphs while it is drawn, so the cache is
+    // emptied only between texts; a glyph beyond its room goes to `spill`.
+    void StartText() {
+        if (GlyphBytes <= MaxGlyphBytes) return;
+        Glyphs.clear();
+        GlyphBytes = 0;
+    }
+    const TGlyph& GlyphOf(FT_Face face, FT_UInt pixels, char32_t code, std::deque<TGlyph>& spill) {
+        const TGlyphKey key{face, pixels, code};
+        if (auto it = Glyphs.find(key); it != Glyphs.end()) return it->second;
+        TGlyph g = LoadGlyph(face, code);
+        if (GlyphBytes + g.Bytes() > MaxGlyphBytes) return spill.emplace_back(std::move(g));
+        GlyphBytes += g.Bytes();
+        return Glyphs.emplace(key, std::move(g)).first->second;
+    }
 
     ~TImpl() {
         for (auto& [file, face] : Faces)
@@ -59,7 +126,8 @@ struct TTextRasterizer::TImpl {
     }
 };
 
-TTextRasterizer::TTextRasterizer() : fImpl(std::make_unique<TImpl>()) {
+TTextRasterizer::TTextRasterizer(size_t glyphBytes) : fImpl(std::make_unique<TImpl>()) {
+    fImpl->MaxGlyphBytes = glyphBytes;
     if (FT_Init_FreeType(&fImpl->Lib) != 0) fImpl->Lib = nullptr;
 }
 
@@ -90,34 +158,35 @@ TTextBitmap TTextRasterizer::Render(const TLogFontW& font, const std::string& ut
     const int32_t descent = int32_t(std::nearbyint(descentUnits * emPx / em));
 
     struct TPlaced {
-        char32_t Code;
+        const TGlyph* Glyph;
         int32_t X;
     };
     std::vector<TPlaced> placed;
+    std::deque<TGlyph> spill;
+    fImpl->StartText();
     int32_t pen = 0;
     for (char32_t c : CodePoints(utf8)) {
-        if (FT_Load_Char(face, c, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) continue;
-        const int32_t advance = int32_t((face->glyph->advance.x + 32) >> 6);
-        if (pen + advance > kMaxWidth) break;
-        placed.push_back({c, pen});
-        pen += advance;
+        const TGlyph& g = fImpl->GlyphOf(face, FT_UInt(emPx), c, spill);
+        if (!g.Loaded) continue;
+        if (pen + g.Advance > kMaxWidth) break;
+        placed.push_back({&g, pen});
+        pen += g.Advance;
     }
     out.Width = pen;
     out.Height = std::clamp(ascent + descent, 0, kMaxCellHeight);
     out.Ascent = std::clamp(ascent, 0, out.Height);
     out.Mask.assign(size_t(out.Width) * size_t(out.Height), 0);
     for (const TPlaced& p : placed) {
-        if (FT_Load_Char(face, p.Code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
-            continue;
-        const FT_Bitmap& bm = face->glyph->bitmap;
-        if (bm.pixel_mode != FT_PIXEL_MODE_MONO) continue;
-        const int32_t x0 = p.X + face->glyph->bitmap_left;
-        const int32_t y0 = ascent - face->glyph->bitmap_top;
-        for (int32_t row = 0; row < int32_t(bm.rows); ++row) {
+        const TGlyph& g = *p.Glyph;
+        if (!g.Drawn) continue;
+        const int32_t x0 = p.X + g.Left;
+        const int32_t y0 = ascent - g.Top;
+        const size_t stride = (size_t(g.Width) + 7) / 8;
+        for (int32_t row = 0; row < g.Rows; ++row) {
             const int32_t y = y0 + row;
             if (y < 0 || y >= out.Height) continue;
-            const uint8_t* src = bm.buffer + int64_t(row) * bm.pitch;
-            for (int32_t col = 0; col < int32_t(bm.width); ++col) {
+            const uint8_t* src = g.Bits.data() + size_t(row) * stride;
+            for (int32_t col = 0; col < g.Width; ++col) {
                 const int32_t x = x0 + col;
                 if (x < 0 || x >= out.Width) continue;
                 if (src[col >> 3] & (0x80 >> (col & 7)))

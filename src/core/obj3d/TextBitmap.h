@@ -2,6 +2,7 @@
 // draws at its raster position. Fonts are resolved like every other font
 // and rendered unsmoothed with FreeType.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,7 +25,8 @@ struct TTextBitmap {
 // Renders texts; keeps the fonts it opened. Not thread-safe: one per user.
 class TTextRasterizer {
 public:
-    TTextRasterizer();
+    // Glyphs drawn are kept for later texts, up to about `glyphBytes`.
+    explicit TTextRasterizer(size_t glyphBytes = kGlyphBytes);
     ~TTextRasterizer();
     TTextRasterizer(const TTextRasterizer&) = delete;
     TTextRasterizer& operator=(const TTextRasterizer&) = delete;
@@ -38,6 +40,8 @@ public:
     static constexpr int32_t kDefaultCellHeight = 16;
     static constexpr int32_t kMaxCellHeight = 1024;
     static constexpr int32_t kMaxWidth = 8192;
+    // A file can ask for many characters at large sizes.
+    static constexpr size_t kGlyphBytes = size_t(16) << 20;
 
 private:
     struct TImpl;
