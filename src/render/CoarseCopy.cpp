@@ -38,29 +38,49 @@ bool SamePosition(const TSceneVertex& a, const TSceneVertex& b) {
     return a.Pos[0] == b.Pos[0] && a.Pos[1] == b.Pos[1] && a.Pos[2] == b.Pos[2];
 }
 
-// Calls visit(segments) with each chord: the drawn segments (by their
-// first vertex) of a run of up to `step` that continue one another (a curve
-// drawn as a strip).
-template <class FVisit>
-void ForEachChord(const TLineBatch& b, uint32_t step, FVisit visit) {
-    std::vector<size_t> chord;
+// A chord: a run of drawn segments that continue one another (a curve
+// drawn as a strip), from the one that starts at vertex First to the one
+// that starts at Last, Count of them.
+struct TChord {
+    size_t First = 0, Last = 0;
+    uint32_t Count = 0;
+};
+
+// Calls visit(k, chord) with each chord of each step k above 1: runs of up
+// to that many segments. One walk serves every step, as whether a segment
+// continues the one before does not depend on it.
+template <size_t N, class FVisit>
+void ForEachChord(const TLineBatch& b, const std::array<uint32_t, N>& steps, FVisit visit) {
+    std::array<TChord, N> chords{};
+    size_t previous = 0;
+    bool any = false;
     ForEachSegment(b, [&](size_t i) {
-        if (!chord.empty() && (chord.size() >= step || !SamePosition(b.Vertices[chord.back() + 1], b.Vertices[i]))) {
-            visit(chord);
-            chord.clear();
+        const bool continues = any && SamePosition(b.Vertices[previous + 1], b.Vertices[i]);
+        for (size_t k = 0; k < N; ++k) {
+            if (steps[k] <= 1) continue;
+            TChord& c = chords[k];
+            if (c.Count > 0 && (c.Count >= steps[k] || !continues)) {
+                visit(int(k), c);
+                c.Count = 0;
+            }
+            if (c.Count == 0) c.First = i;
+            c.Last = i;
+            ++c.Count;
         }
-        chord.push_back(i);
+        previous = i;
+        any = true;
     });
-    if (!chord.empty()) visit(chord);
+    for (size_t k = 0; k < N; ++k)
+        if (chords[k].Count > 0) visit(int(k), chords[k]);
 }
 
 // A corner for the chord of segments (their face corner when the chord is
 // one segment): the chord's start moved across it by the sum of the
 // segments' face normals, so that the chord winds as their faces together.
-TSceneVertex ChordCorner(const TLineBatch& b, const std::vector<size_t>& chord) {
+TSceneVertex ChordCorner(const TLineBatch& b, const TChord& chord) {
     const auto& v = b.Vertices;
-    const TSceneVertex& own = v[chord.front() + 2];
-    if (chord.size() == 1) return own;
+    const TSceneVertex& own = v[chord.First + 2];
+    if (chord.Count == 1) return own;
     const auto at = [](const float* p) { return std::array<double, 3>{p[0], p[1], p[2]}; };
     const auto minus = [](const std::array<double, 3>& p, const std::array<double, 3>& q) {
         return std::array<double, 3>{p[0] - q[0], p[1] - q[1], p[2] - q[2]};
@@ -69,13 +89,14 @@ TSceneVertex ChordCorner(const TLineBatch& b, const std::vector<size_t>& chord) 
         return std::array<double, 3>{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
     };
     std::array<double, 3> normal{};
-    for (size_t seg : chord) {
+    for (size_t seg = chord.First; seg <= chord.Last; ++seg) {
+        if (!b.Drawn(seg)) continue;
         const auto a = at(v[seg].Pos);
         const auto n = cross(minus(at(v[seg + 1].Pos), a), minus(at(v[seg + 2].Pos), a));
         for (int k = 0; k < 3; ++k) normal[size_t(k)] += n[size_t(k)];
     }
-    const auto start = at(v[chord.front()].Pos);
-    const auto across = cross(normal, minus(at(v[chord.back() + 1].Pos), start));
+    const auto start = at(v[chord.First].Pos);
+    const auto across = cross(normal, minus(at(v[chord.Last + 1].Pos), start));
     const double length = std::sqrt(across[0] * across[0] + across[1] * across[1] + across[2] * across[2]);
     const double normalLength = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
     // Faces that turn opposite ways, or a chord along their normal: the
@@ -86,9 +107,9 @@ TSceneVertex ChordCorner(const TLineBatch& b, const std::vector<size_t>& chord) 
     return DrawableLineVertex(c) ? c : own;
 }
 
-TSizeClass ChordSize(const TLineBatch& b, const std::vector<size_t>& chord) {
-    const float* p = b.Vertices[chord.front()].Pos;
-    const float* q = b.Vertices[chord.back() + 1].Pos;
+TSizeClass ChordSize(const TLineBatch& b, const TChord& chord) {
+    const float* p = b.Vertices[chord.First].Pos;
+    const float* q = b.Vertices[chord.Last + 1].Pos;
     return SizeClassOf(std::max({std::fabs(p[0] - q[0]), std::fabs(p[1] - q[1]), std::fabs(p[2] - q[2])}));
 }
 
@@ -110,24 +131,24 @@ TCoarseLines CoarseLines(const TLineBatch& b, const std::array<TLineLevel, kCoar
     TCoarseLines copy;
     copy.Lines.Width = b.Width;
     copy.Lines.Sides = b.Sides;
+    // A walk per level, the coarsest first: each level's strips are its
+    // own, as it is drawn alone, and follow one another in one array.
     for (int level = kCoarseLevels - 1; level >= 0; --level) {
         const TLineLevel& l = levels[size_t(level)];
         const int64_t first = int64_t(copy.Lines.Vertices.size());
-        // A level's strips are its own: it is drawn alone.
         bool mayContinue = false;
-        if (l.Step > 1)
-            ForEachChord(b, l.Step, [&](const std::vector<size_t>& chord) {
-                if (l.MinSize != 0 && ChordSize(b, chord) < l.MinSize) return;
-                const TSceneVertex& start = b.Vertices[chord.front()];
-                const TSceneVertex& end = b.Vertices[chord.back() + 1];
-                if (b.OneSided()) {
-                    AppendOutlineSegment(copy.Lines, start, end, ChordCorner(b, chord), mayContinue);
-                } else {
-                    const TSceneVertex ends[2] = {start, end};
-                    AppendPolyline(copy.Lines, ends, 2, mayContinue);
-                }
-                mayContinue = true;
-            });
+        ForEachChord(b, std::array<uint32_t, 1>{l.Step}, [&](int, const TChord& chord) {
+            if (l.MinSize != 0 && ChordSize(b, chord) < l.MinSize) return;
+            const TSceneVertex& start = b.Vertices[chord.First];
+            const TSceneVertex& end = b.Vertices[chord.Last + 1];
+            if (b.OneSided()) {
+                AppendOutlineSegment(copy.Lines, start, end, ChordCorner(b, chord), mayContinue);
+            } else {
+                const TSceneVertex ends[2] = {start, end};
+                AppendPolyline(copy.Lines, ends, 2, mayContinue);
+            }
+            mayContinue = true;
+        });
         copy.Levels[size_t(level)] = {first, int64_t(copy.Lines.Vertices.size()) - first};
     }
     return copy;
@@ -135,10 +156,7 @@ TCoarseLines CoarseLines(const TLineBatch& b, const std::array<TLineLevel, kCoar
 
 void CountChordSizes(const TLineBatch& b, const std::array<uint32_t, kCoarseLevels>& steps,
                      std::array<TSizeHistogram, kCoarseLevels>& sizes) {
-    for (int level = 0; level < kCoarseLevels; ++level)
-        if (steps[size_t(level)] > 1)
-            ForEachChord(b, steps[size_t(level)],
-                         [&](const std::vector<size_t>& chord) { sizes[size_t(level)][ChordSize(b, chord)] += 2; });
+    ForEachChord(b, steps, [&](int level, const TChord& chord) { sizes[size_t(level)][ChordSize(b, chord)] += 2; });
 }
 
 }  // namespace tk3d

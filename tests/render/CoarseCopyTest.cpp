@@ -85,6 +85,31 @@ TEST(CoarseCopy, LinesJoinInChordsOfWholeSegmentsPerLevel) {
     EXPECT_EQ(CoarseLines(b, {TLineLevel{1}, TLineLevel{2}, TLineLevel{2}}).Levels[0].Count, 0);
 }
 
+TEST(CoarseCopy, ChordSizesCountEachLevelsChords) {
+    // A strip of six segments, continued by a strip of two from its end,
+    // and a lone segment apart: runs of eight and of one.
+    TLineBatch b;
+    std::vector<TSceneVertex> strip;
+    for (int i = 0; i <= 6; ++i) strip.push_back(At(float(i), 0));
+    AppendPolyline(b, strip.data(), strip.size());
+    const TSceneVertex on[3] = {At(6, 0), At(7, 0), At(8, 0)};
+    AppendPolyline(b, on, 3, false);  // a strip of its own in the batch
+    const TSceneVertex lone[2] = {At(0, 5), At(100, 5)};
+    AppendPolyline(b, lone, 2);
+    std::array<TSizeHistogram, kCoarseLevels> sizes{};
+    CountChordSizes(b, {2, 1, 8}, sizes);
+    const auto chords = [&](int level) {
+        int64_t n = 0;
+        for (int64_t count : sizes[size_t(level)]) n += count;
+        return n / 2;
+    };
+    EXPECT_EQ(chords(0), 4 + 1);
+    EXPECT_EQ(chords(1), 0);  // a step of 1 has no chords
+    EXPECT_EQ(chords(2), 1 + 1);
+    EXPECT_EQ(sizes[2][SizeClassOf(8)], 2);
+    EXPECT_EQ(sizes[2][SizeClassOf(100)], 2);
+}
+
 // Which way (start, end, corner) turns seen from +Z.
 float Turn(const TSceneVertex& a, const TSceneVertex& b, const TFaceCorner& c) {
     return (b.Pos[0] - a.Pos[0]) * (c.Pos[1] - a.Pos[1]) - (b.Pos[1] - a.Pos[1]) * (c.Pos[0] - a.Pos[0]);
