@@ -128,28 +128,36 @@ TCoarseCopy CoarseTriangles(const TTriangleBatch& b, const TFaceCuts& cuts, TCut
 }
 
 TCoarseLines CoarseLines(const TLineBatch& b, const std::array<TLineLevel, kCoarseLevels>& levels) {
+    // One walk makes every level's strips, each level's its own (it is
+    // drawn alone); they follow one another in one array, the coarsest
+    // level first.
+    std::array<TLineBatch, kCoarseLevels> own;
+    std::array<uint32_t, kCoarseLevels> steps{};
+    for (size_t level = 0; level < kCoarseLevels; ++level) steps[level] = levels[level].Step;
+    ForEachChord(b, steps, [&](int level, const TChord& chord) {
+        const TLineLevel& l = levels[size_t(level)];
+        if (l.MinSize != 0 && ChordSize(b, chord) < l.MinSize) return;
+        TLineBatch& lines = own[size_t(level)];
+        const bool mayContinue = !lines.Vertices.empty();
+        const TSceneVertex& start = b.Vertices[chord.First];
+        const TSceneVertex& end = b.Vertices[chord.Last + 1];
+        if (b.OneSided()) {
+            AppendOutlineSegment(lines, start, end, ChordCorner(b, chord), mayContinue);
+        } else {
+            const TSceneVertex ends[2] = {start, end};
+            AppendPolyline(lines, ends, 2, mayContinue);
+        }
+    });
     TCoarseLines copy;
     copy.Lines.Width = b.Width;
     copy.Lines.Sides = b.Sides;
-    // A walk per level, the coarsest first: each level's strips are its
-    // own, as it is drawn alone, and follow one another in one array.
+    size_t total = 0;
+    for (const TLineBatch& lines : own) total += lines.Vertices.size();
+    copy.Lines.Vertices.reserve(total);
     for (int level = kCoarseLevels - 1; level >= 0; --level) {
-        const TLineLevel& l = levels[size_t(level)];
-        const int64_t first = int64_t(copy.Lines.Vertices.size());
-        bool mayContinue = false;
-        ForEachChord(b, std::array<uint32_t, 1>{l.Step}, [&](int, const TChord& chord) {
-            if (l.MinSize != 0 && ChordSize(b, chord) < l.MinSize) return;
-            const TSceneVertex& start = b.Vertices[chord.First];
-            const TSceneVertex& end = b.Vertices[chord.Last + 1];
-            if (b.OneSided()) {
-                AppendOutlineSegment(copy.Lines, start, end, ChordCorner(b, chord), mayContinue);
-            } else {
-                const TSceneVertex ends[2] = {start, end};
-                AppendPolyline(copy.Lines, ends, 2, mayContinue);
-            }
-            mayContinue = true;
-        });
-        copy.Levels[size_t(level)] = {first, int64_t(copy.Lines.Vertices.size()) - first};
+        const std::vector<TSceneVertex>& v = own[size_t(level)].Vertices;
+        copy.Levels[size_t(level)] = {int64_t(copy.Lines.Vertices.size()), int64_t(v.size())};
+        copy.Lines.Vertices.insert(copy.Lines.Vertices.end(), v.begin(), v.end());
     }
     return copy;
 }
