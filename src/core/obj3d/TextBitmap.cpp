@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <tuple>
 #include <unordered_map>
 
@@ -89,19 +88,21 @@ struct TTextRasterizer::TImpl {
     size_t MaxGlyphBytes = 0;
 
     // A text holds on to its glyphs while it is drawn, so the cache is
-    // emptied only between texts; a glyph beyond its room goes to `spill`.
+    // emptied only between texts.
     void StartText() {
         if (GlyphBytes <= MaxGlyphBytes) return;
         Glyphs.clear();
         GlyphBytes = 0;
     }
-    const TGlyph& GlyphOf(FT_Face face, FT_UInt pixels, char32_t code, std::deque<TGlyph>& spill) {
+    // The glyph kept for later texts, or where there is no room for it,
+    // loaded into `scratch`, which is returned then.
+    const TGlyph* GlyphOf(FT_Face face, FT_UInt pixels, char32_t code, TGlyph& scratch) {
         const TGlyphKey key{face, pixels, code};
-        if (auto it = Glyphs.find(key); it != Glyphs.end()) return it->second;
-        TGlyph g = LoadGlyph(face, code);
-        if (GlyphBytes + g.Bytes() > MaxGlyphBytes) return spill.emplace_back(std::move(g));
-        GlyphBytes += g.Bytes();
-        return Glyphs.emplace(key, std::move(g)).first->second;
+        if (auto it = Glyphs.find(key); it != Glyphs.end()) return &it->second;
+        scratch = LoadGlyph(face, code);
+        if (GlyphBytes + scratch.Bytes() > MaxGlyphBytes) return &scratch;
+        GlyphBytes += scratch.Bytes();
+        return &Glyphs.emplace(key, std::move(scratch)).first->second;
     }
 
     ~TImpl() {
@@ -157,27 +158,31 @@ TTextBitmap TTextRasterizer::Render(const TLogFontW& font, const std::string& ut
     const int32_t ascent = int32_t(std::nearbyint(ascentUnits * emPx / em));
     const int32_t descent = int32_t(std::nearbyint(descentUnits * emPx / em));
 
+    // Glyphs without room in the cache are loaded again when drawn, so that
+    // a text of many large ones (which need not advance) holds one at a time.
     struct TPlaced {
-        const TGlyph* Glyph;
+        char32_t Code;
+        const TGlyph* Kept;  // or null
         int32_t X;
     };
     std::vector<TPlaced> placed;
-    std::deque<TGlyph> spill;
+    TGlyph scratch;
     fImpl->StartText();
     int32_t pen = 0;
     for (char32_t c : CodePoints(utf8)) {
-        const TGlyph& g = fImpl->GlyphOf(face, FT_UInt(emPx), c, spill);
-        if (!g.Loaded) continue;
-        if (pen + g.Advance > kMaxWidth) break;
-        placed.push_back({&g, pen});
-        pen += g.Advance;
+        const TGlyph* g = fImpl->GlyphOf(face, FT_UInt(emPx), c, scratch);
+        if (!g->Loaded) continue;
+        if (pen + g->Advance > kMaxWidth) break;
+        placed.push_back({c, g == &scratch ? nullptr : g, pen});
+        pen += g->Advance;
     }
     out.Width = pen;
     out.Height = std::clamp(ascent + descent, 0, kMaxCellHeight);
     out.Ascent = std::clamp(ascent, 0, out.Height);
     out.Mask.assign(size_t(out.Width) * size_t(out.Height), 0);
     for (const TPlaced& p : placed) {
-        const TGlyph& g = *p.Glyph;
+        if (!p.Kept) scratch = LoadGlyph(face, p.Code);
+        const TGlyph& g = p.Kept ? *p.Kept : scratch;
         if (!g.Drawn) continue;
         const int32_t x0 = p.X + g.Left;
         const int32_t y0 = ascent - g.Top;
