@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
+#include <sys/resource.h>
 
 #include "platform/AllocatorTuning.h"
 #include "shell/GLView.h"
@@ -24,6 +25,13 @@ constexpr int kTickMs = 10;
 constexpr int kGiveUpMs = 300000;
 
 double Ms(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) * 1e-6; }
+
+// The process's highest resident size so far.
+double PeakMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) * 1024 / 1e6;
+}
 
 }  // namespace
 
@@ -85,7 +93,7 @@ int main(int argc, char** argv) {
         longestAt = lastTurn;
     }
     std::printf("scene arrived %.0f ms, first picture %.0f ms, full picture %.0f ms after start; "
-                "longest unanswered stretch in between %.0f ms (from %.0f ms)\n",
-                arrived, firstPicture, fullPicture, longestGap, longestAt);
+                "longest unanswered stretch in between %.0f ms (from %.0f ms); peak memory %.0f MB\n",
+                arrived, firstPicture, fullPicture, longestGap, longestAt, PeakMb());
     return 0;
 }

@@ -176,13 +176,10 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
             continue;
         }
         fSteps.push_back([this, &scene, i, face] {
-            const TCoarseCopy copy = CoarseTriangles(scene.Triangles[i], fPlan->FaceCuts, fPlan->Counters);
-            TFaceDraw& d = fFaces[face];
-            d.CoarseVertices = UploadVertices(d.OneColour, copy.Vertices);
-            d.CoarseIndices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, copy.Indices);
-            d.CoarseTex = MakeBuffer(GL_ARRAY_BUFFER, copy.Tex);
-            for (int level = 0; level < kCoarseLevels; ++level)
-                d.Coarse[level] = {copy.Levels[size_t(level)].First, copy.Levels[size_t(level)].Count};
+            UploadCoarseFaces(face, scene.Triangles[i]);
+            // Nothing of the scene is freed before the full batches go up:
+            // the copies' temporaries must not stay resident on top of it.
+            ReturnFreedMemory();
         });
     }
     // The shapes' coarse instances take their cut after the batches' faces.
@@ -229,8 +226,8 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
                 if (release) Release(release->Lines[i]);
                 return;
             }
-            const TCoarseLines copy = CoarseLines(b, fPlan->LineLevels);
-            fLines.push_back(std::make_unique<TGpuSegments>(b, &copy, false));
+            UploadCoarseLines(b);
+            ReturnFreedMemory();
         });
     }
     for (size_t i = 0; i < scene.Points.size(); ++i) {
@@ -327,6 +324,21 @@ void TGpuScene::UploadFaces(size_t face, const TTriangleBatch& b) {
         d.IndexType = GL_UNSIGNED_INT;
     }
     d.Tex = MakeBuffer(GL_ARRAY_BUFFER, b.Tex);
+}
+
+void TGpuScene::UploadCoarseFaces(size_t face, const TTriangleBatch& b) {
+    const TCoarseCopy copy = CoarseTriangles(b, fPlan->FaceCuts, fPlan->Counters);
+    TFaceDraw& d = fFaces[face];
+    d.CoarseVertices = UploadVertices(d.OneColour, copy.Vertices);
+    d.CoarseIndices = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, copy.Indices);
+    d.CoarseTex = MakeBuffer(GL_ARRAY_BUFFER, copy.Tex);
+    for (int level = 0; level < kCoarseLevels; ++level)
+        d.Coarse[level] = {copy.Levels[size_t(level)].First, copy.Levels[size_t(level)].Count};
+}
+
+void TGpuScene::UploadCoarseLines(const TLineBatch& b) {
+    const TCoarseLines copy = CoarseLines(b, fPlan->LineLevels);
+    fLines.push_back(std::make_unique<TGpuSegments>(b, &copy, false));
 }
 
 void TGpuScene::UploadTextures(const TCompiledScene& scene) {

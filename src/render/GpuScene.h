@@ -133,6 +133,9 @@ private:
     // Steps that upload the shapes' instances in full, a slice each.
     void PlanFullInstances(const TCompiledScene& scene, TCompiledScene* release);
     void UploadFaces(size_t face, const TTriangleBatch& batch);
+    // Coarse copies, made and uploaded; their arrays are freed on return.
+    void UploadCoarseFaces(size_t face, const TTriangleBatch& batch);
+    void UploadCoarseLines(const TLineBatch& batch);
     void UploadTextures(const TCompiledScene& scene);
     // The finest level a frame of this detail can draw with what is up.
     int DrawableLevel(TSceneDetail detail) const;

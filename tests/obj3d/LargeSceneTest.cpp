@@ -1,10 +1,17 @@
 // Scenes of millions of vertices: their batches are cut into consecutive
 // batches of the same state, drawn in the recorded order with no triangle
 // or segment cut in two, and a recording streamed in parts flattens to the
-// scene of the whole recording.
+// scene of the whole recording, which keeps none of its arrays' room in
+// memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "obj3d/BackgroundCompiler.h"
 #include "obj3d/CompiledScene.h"
@@ -143,6 +150,49 @@ TEST(LargeScene, StreamedPartsFlattenToTheWholeRecording) {
     // Compiled on a thread of its own while the recording thread supplies
     // the memory the compiler asks for.
     EXPECT_TRUE(tk3dw::SameScene(CompileStreamed<TBackgroundCompiler>(parts), expected));
+}
+
+#ifdef __linux__
+// The whole pages of the room beyond an array's elements that are in memory.
+template <class T>
+size_t ResidentRoomPages(const std::vector<T>& v) {
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (uintptr_t(v.data() + v.size()) + page - 1) & ~(page - 1);
+    const uintptr_t to = uintptr_t(v.data() + v.capacity()) & ~(page - 1);
+    if (to <= from) return 0;
+    std::vector<unsigned char> resident((to - from) / page);
+    if (mincore(reinterpret_cast<void*>(from), to - from, resident.data()) != 0) return SIZE_MAX;
+    return size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
+
+size_t ResidentRoomPages(const TCompiledScene& s) {
+    size_t pages = 0;
+    for (const TTriangleBatch& b : s.Triangles)
+        pages += ResidentRoomPages(b.Vertices) + ResidentRoomPages(b.Indices) + ResidentRoomPages(b.Tex) +
+                 ResidentRoomPages(b.Sizes);
+    for (const TLineBatch& b : s.Lines) pages += ResidentRoomPages(b.Vertices);
+    return pages;
+}
+#endif
+
+TEST(LargeScene, AFinishedSceneHoldsNoRoomOfItsArraysInMemory) {
+#ifndef __linux__
+    GTEST_SKIP() << "no residency to ask on this system";
+#else
+    // The compiler writes (and a recording thread supplies) memory ahead of
+    // a large array's end; what the scene did not fill must go back.
+    GL gl;
+    Record(gl);
+    const TCompiledScene whole = CompileScene(gl.List());
+    int parts = 0;
+    const TCompiledScene streamed = CompileStreamed<TBackgroundCompiler>(parts);
+    size_t room = 0;
+    for (const TLineBatch& b : whole.Lines) room += b.Vertices.capacity() - b.Vertices.size();
+    ASSERT_GT(room * sizeof(TSceneVertex), size_t(1) << 20);  // the fixture leaves room
+    EXPECT_EQ(ResidentRoomPages(whole), 0u);
+    EXPECT_EQ(ResidentRoomPages(streamed), 0u);
+    EXPECT_TRUE(tk3dw::SameScene(streamed, whole));
+#endif
 }
 
 }  // namespace

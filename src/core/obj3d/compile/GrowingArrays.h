@@ -58,4 +58,28 @@ bool HasRoom(const std::vector<T>& v, size_t count, size_t limit = kSegmentVerti
     return v.empty() || v.size() + count <= limit;
 }
 
+// Gives back the pages of the room an array reserved beyond its elements:
+// pages written or supplied ahead of writes that never came would stay
+// resident until the scene is uploaded (18 MB for a layout of 50,000
+// pieces). A batch's room goes once the batch is closed, the rest with the
+// finished scene.
+template <class T>
+void ReturnRoom(const std::vector<T>& v) {
+    DiscardPages(v.data() + v.size(), v.data() + v.capacity());
+}
+inline void ReturnRoom(const TTriangleBatch& b) {
+    ReturnRoom(b.Vertices), ReturnRoom(b.Indices), ReturnRoom(b.Tex), ReturnRoom(b.Sizes);
+}
+inline void ReturnRoom(const TLineBatch& b) { ReturnRoom(b.Vertices); }
+inline void ReturnRoom(const TPointBatch& b) { ReturnRoom(b.Vertices), ReturnRoom(b.Faces); }
+inline void ReturnRoom(const TCompiledScene& scene) {
+    const auto batches = [](const auto& triangles, const auto& lines, const auto& points) {
+        for (const TTriangleBatch& b : triangles) ReturnRoom(b);
+        for (const TLineBatch& b : lines) ReturnRoom(b);
+        for (const TPointBatch& b : points) ReturnRoom(b);
+    };
+    batches(scene.Triangles, scene.Lines, scene.Points);
+    for (const TSceneShape& s : scene.Shapes) batches(s.Triangles, s.Lines, s.Points), ReturnRoom(s.Instances);
+}
+
 }  // namespace tk3d::compile

@@ -75,6 +75,7 @@ TFaceTarget TSceneBatches::Triangles(const TTriangleState& s, size_t vertices, s
     // The last batch of this state, or a new one after it.
     const size_t at = it->At;
     if (BatchHasRoom(fScene.Triangles[at], vertices, indices)) return {fScene.Triangles[at], *it->Recent};
+    ReturnRoom(fScene.Triangles[at]);
     for (auto& last : fLastTriangles) last.At += last.At > at ? 1 : 0;
     it->At = at + 1;
     TTriangleBatch& b = *fScene.Triangles.emplace(fScene.Triangles.begin() + std::ptrdiff_t(at + 1));
@@ -93,6 +94,7 @@ TBatch& TSceneBatches::SizedBatch(std::vector<TBatch>& batches, TSizedIndex& ind
     }
     const size_t at = it->second;
     if (HasRoom(batches[at].Vertices, count)) return batches[at];
+    ReturnRoom(batches[at]);
     batches.insert(batches.begin() + std::ptrdiff_t(at + 1), TBatch{size, sides, {}, {}});
     for (auto& [other, i] : index) i += i > at ? 1 : 0;
     it->second = at + 1;

@@ -436,6 +436,7 @@ private:
 TCompiledScene CompileScene(const TGLList& list) {
     TSceneWalk compiler;
     compiler.Run(list, 0, &list);
+    ReturnRoom(compiler.Scene);
     return std::move(compiler.Scene);
 }
 
@@ -459,6 +460,9 @@ void TSceneCompiler::Add(const TGLList& part) {
 
 bool TSceneCompiler::Full() const { return fState->Compiler.Full(); }
 
-TCompiledScene TSceneCompiler::Finish() { return std::move(fState->Compiler.Scene); }
+TCompiledScene TSceneCompiler::Finish() {
+    ReturnRoom(fState->Compiler.Scene);
+    return std::move(fState->Compiler.Scene);
+}
 
 }  // namespace tk3d
