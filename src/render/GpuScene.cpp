@@ -155,8 +155,37 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
     // own, made as it is uploaded: storage made for the whole scene at once
     // would be taken (and on software GL filled) before the first batch
     // could be freed. The coarse copies take a few megabytes at most (the
-    // levels' budgets).
+    // levels' budgets). Lines come first: making their copies takes the
+    // most memory for a while, which is not then on top of the faces'
+    // copies (L's peak 21 MB lower).
     std::vector<size_t> faceBatches, lineBatches;
+    // Where even the chords are over the budget of lines, the longest stay.
+    if (coarseLines) {
+        for (const TLineBatch& b : scene.Lines)
+            fSteps.push_back([this, &b] { CountChordSizes(b, fPlan->ChordStep, fPlan->ChordSizes); });
+        fSteps.push_back([this, coarseLineVertices] {
+            for (int level = 0; level < kCoarseLevels; ++level) {
+                const int64_t lines = std::max<int64_t>(coarseLineVertices >> level, 1);
+                fPlan->LineLevels[size_t(level)] = {
+                    fPlan->ChordStep[size_t(level)],
+                    TSizeClass(CoarseCut(fPlan->ChordSizes[size_t(level)], lines).MinSize)};
+            }
+        });
+    }
+    for (size_t i = 0; i < scene.Lines.size(); ++i) {
+        if (scene.Lines[i].Vertices.size() < 2) continue;
+        lineBatches.push_back(i);
+        fSteps.push_back([this, &scene, release, i, coarseLines] {
+            const TLineBatch& b = scene.Lines[i];
+            if (!coarseLines) {
+                fLines.push_back(std::make_unique<TGpuSegments>(b, nullptr));
+                if (release) Release(release->Lines[i]);
+                return;
+            }
+            UploadCoarseLines(b);
+            ReturnFreedMemory();
+        });
+    }
     for (size_t i = 0; i < scene.Triangles.size(); ++i) {
         const TTriangleBatch& b = scene.Triangles[i];
         if (b.Indices.empty()) continue;
@@ -203,33 +232,6 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
             PlanFullInstances(scene, release);
         }
     }
-    // Where even the chords are over the budget of lines, the longest stay.
-    if (coarseLines) {
-        for (const TLineBatch& b : scene.Lines)
-            fSteps.push_back([this, &b] { CountChordSizes(b, fPlan->ChordStep, fPlan->ChordSizes); });
-        fSteps.push_back([this, coarseLineVertices] {
-            for (int level = 0; level < kCoarseLevels; ++level) {
-                const int64_t lines = std::max<int64_t>(coarseLineVertices >> level, 1);
-                fPlan->LineLevels[size_t(level)] = {
-                    fPlan->ChordStep[size_t(level)],
-                    TSizeClass(CoarseCut(fPlan->ChordSizes[size_t(level)], lines).MinSize)};
-            }
-        });
-    }
-    for (size_t i = 0; i < scene.Lines.size(); ++i) {
-        if (scene.Lines[i].Vertices.size() < 2) continue;
-        lineBatches.push_back(i);
-        fSteps.push_back([this, &scene, release, i, coarseLines] {
-            const TLineBatch& b = scene.Lines[i];
-            if (!coarseLines) {
-                fLines.push_back(std::make_unique<TGpuSegments>(b, nullptr));
-                if (release) Release(release->Lines[i]);
-                return;
-            }
-            UploadCoarseLines(b);
-            ReturnFreedMemory();
-        });
-    }
     for (size_t i = 0; i < scene.Points.size(); ++i) {
         if (scene.Points[i].Vertices.empty()) continue;
         fSteps.push_back([this, &scene, release, i] {
@@ -247,14 +249,16 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
 
     // Then the full batches of the kinds that have copies, their arrays
     // freed as they go, and last the texts, whose bitmaps and atlas then
-    // take memory those arrays held.
-    if (coarseFaces && !scene.Shapes.empty()) PlanFullInstances(scene, release);
+    // take memory those arrays held. Faces lead: each frees more than it
+    // takes, with the fewest temporaries, where the memory is at its
+    // highest.
     if (coarseFaces)
         for (size_t face = 0; face < faceBatches.size(); ++face)
             fSteps.push_back([this, &scene, release, i = faceBatches[face], face] {
                 UploadFaces(face, scene.Triangles[i]);
                 if (release) Release(release->Triangles[i]);
             });
+    if (coarseFaces && !scene.Shapes.empty()) PlanFullInstances(scene, release);
     if (coarseLines)
         for (size_t line = 0; line < lineBatches.size(); ++line)
             fSteps.push_back([this, &scene, release, i = lineBatches[line], line] {
