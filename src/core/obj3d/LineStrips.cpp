@@ -1,6 +1,5 @@
 #include "obj3d/LineStrips.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace tk3d {
@@ -14,10 +13,6 @@ bool SamePosition(const TSceneVertex& a, const TSceneVertex& b) {
 }
 
 }  // namespace
-
-bool DrawableLineVertex(const TSceneVertex& v) {
-    return std::isfinite(v.Pos[0]) && std::isfinite(v.Pos[1]) && std::isfinite(v.Pos[2]) && !IsLineBreak(v);
-}
 
 size_t AppendPolyline(TLineBatch& batch, const TSceneVertex* v, size_t n, bool mayContinue) {
     auto& out = batch.Vertices;

@@ -1,6 +1,7 @@
 // Writing polylines into the strips of a line batch, and reading its
 // segments back as GL draws them.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -9,8 +10,10 @@
 namespace tk3d {
 
 // A vertex a segment can end at: every coordinate finite, and not the mark
-// of a break.
-bool DrawableLineVertex(const TSceneVertex& v);
+// of a break. Inline: every line vertex compiled is asked.
+inline bool DrawableLineVertex(const TSceneVertex& v) {
+    return std::isfinite(v.Pos[0]) && std::isfinite(v.Pos[1]) && std::isfinite(v.Pos[2]) && !IsLineBreak(v);
+}
 
 // Appends a polyline of n vertices (n >= 2, each drawable) as a strip; one
 // that starts with the batch's last vertex (same position and colour)

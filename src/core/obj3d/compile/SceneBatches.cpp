@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "obj3d/compile/GrowingArrays.h"
+#include "obj3d/compile/PointBounds.h"
 
 namespace tk3d::compile {
 
@@ -18,14 +19,10 @@ bool BatchHasRoom(const TTriangleBatch& b, size_t vertices, size_t indices) {
 
 void GrowBox(TBox3& box, const TSceneVertex* v, size_t n) {
     if (n == 0) return;
-    // Six scalars, not arrays: they stay in registers through the loop.
-    float lx = v->Pos[0], ly = v->Pos[1], lz = v->Pos[2], hx = lx, hy = ly, hz = lz;
-    for (const TSceneVertex* end = v + n; v != end; ++v) {
-        lx = std::min(lx, v->Pos[0]), ly = std::min(ly, v->Pos[1]), lz = std::min(lz, v->Pos[2]);
-        hx = std::max(hx, v->Pos[0]), hy = std::max(hy, v->Pos[1]), hz = std::max(hz, v->Pos[2]);
-    }
-    box.Add(lx, ly, lz);
-    box.Add(hx, hy, hz);
+    float lo[3] = {v->Pos[0], v->Pos[1], v->Pos[2]}, hi[3] = {lo[0], lo[1], lo[2]};
+    GrowBounds(lo, hi, v, n);
+    box.Add(lo[0], lo[1], lo[2]);
+    box.Add(hi[0], hi[1], hi[2]);
 }
 
 const uint32_t* TRecentVertices::Store(TTriangleBatch& b, const TSceneVertex* v, const TTexCoord* tex,

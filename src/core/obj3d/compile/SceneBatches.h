@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "obj3d/CompiledScene.h"
+#include "obj3d/compile/PointBounds.h"
 
 namespace tk3d::compile {
 
@@ -129,14 +130,7 @@ inline void TSceneBatches::AddToBox(const TDPoint* p, size_t n) {
         ++p, --n;
     }
     // A box holding a point never becomes empty again.
-    double lx = box.Min.X, ly = box.Min.Y, lz = box.Min.Z;
-    double hx = box.Max.X, hy = box.Max.Y, hz = box.Max.Z;
-    for (const TDPoint* end = p + n; p != end; ++p) {
-        lx = std::min(lx, p->X), ly = std::min(ly, p->Y), lz = std::min(lz, p->Z);
-        hx = std::max(hx, p->X), hy = std::max(hy, p->Y), hz = std::max(hz, p->Z);
-    }
-    box.Min = {lx, ly, lz};
-    box.Max = {hx, hy, hz};
+    GrowBounds(box, p, n);
 }
 
 }  // namespace tk3d::compile

@@ -2,6 +2,8 @@
 // set, save and restore, the primitives between Begin and End handed to
 // the scene's batches, texture objects, and lists that recur drawn as
 // instances of shapes compiled once.
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -277,9 +279,12 @@ private:
             MakeRoom(shape.Instances, 1, kSegmentVertices);
             shape.Instances.push_back(InstanceOf(at));
             fBatches.Spend(sizeof(TShapeInstance));
-            for (const TDPoint& e : shape.Extremes) {
-                const TDPoint p = PlacedPoint(at, e);
-                Scene.Box.Add(p.X, p.Y, p.Z);
+            // Placed first, then boxed together, in their order.
+            TDPoint placed[8];
+            for (size_t first = 0; first < shape.Extremes.size(); first += std::size(placed)) {
+                const size_t n = std::min(std::size(placed), shape.Extremes.size() - first);
+                for (size_t k = 0; k < n; ++k) placed[k] = PlacedPoint(at, shape.Extremes[first + k]);
+                fBatches.AddToBox(placed, n);
             }
         }
         fState = use.Exit;
