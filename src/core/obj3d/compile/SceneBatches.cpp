@@ -29,36 +29,44 @@ const uint32_t* TRecentVertices::Store(TTriangleBatch& b, const TSceneVertex* v,
                                        size_t count) {
     if (count == 0) return fWhere.data();
     if (fWhere.size() < count) fWhere.resize(count);
+    // Most faces are not textured: their loop carries no texture words.
+    return tex ? StoreRun<true>(b, v, tex, count) : StoreRun<false>(b, v, nullptr, count);
+}
+
+template <bool kTextured>
+const uint32_t* TRecentVertices::StoreRun(TTriangleBatch& b, const TSceneVertex* v, const TTexCoord* tex,
+                                          size_t count) {
     // Every vertex is written after the stored ones and kept only when it
     // is new: whether it is cannot be guessed, so it decides no branch.
     size_t n = b.Vertices.size();
     b.Vertices.resize(n + count);
-    if (tex) b.Tex.resize(n + count);
+    if (kTextured) b.Tex.resize(n + count);
     TSceneVertex* out = b.Vertices.data();
-    TTexCoord* outTex = tex ? b.Tex.data() : nullptr;
+    TTexCoord* outTex = kTextured ? b.Tex.data() : nullptr;
     for (size_t i = 0; i < count; ++i) {
         uint64_t word[2], texWord = 0;
         std::memcpy(word, &v[i], sizeof word);
-        if (tex) std::memcpy(&texWord, &tex[i], sizeof texWord);
+        if (kTextured) std::memcpy(&texWord, &tex[i], sizeof texWord);
         const uint64_t key =
             word[0] * 0x9e3779b97f4a7c15ULL ^ word[1] * 0xc2b2ae3d27d4eb4fULL ^ texWord * 0x165667b19e3779f9ULL;
         uint32_t& slot = fSlots[key >> (64 - kBits)];
         // A slot past the stored vertices (left from an earlier batch) is
         // read at 0, which exists (count > 0), and does not count.
-        const size_t at = slot < n ? slot : 0;
+        const bool stored = slot < n;
+        const size_t at = stored ? slot : 0;
         uint64_t there[2], thereTex = 0;
         std::memcpy(there, &out[at], sizeof there);
-        if (tex) std::memcpy(&thereTex, &outTex[at], sizeof thereTex);
-        const bool equal = (slot < n) & (there[0] == word[0]) & (there[1] == word[1]) & (thereTex == texWord);
+        if (kTextured) std::memcpy(&thereTex, &outTex[at], sizeof thereTex);
+        const bool equal = stored & (there[0] == word[0]) & (there[1] == word[1]) & (thereTex == texWord);
         out[n] = v[i];
-        if (tex) outTex[n] = tex[i];
+        if (kTextured) outTex[n] = tex[i];
         const uint32_t where = equal ? uint32_t(at) : uint32_t(n);
         slot = where;
         fWhere[i] = where;
         n += equal ? 0 : 1;
     }
     b.Vertices.resize(n);
-    if (tex) b.Tex.resize(n);
+    if (kTextured) b.Tex.resize(n);
     return fWhere.data();
 }
 
@@ -83,17 +91,22 @@ TFaceTarget TSceneBatches::Triangles(const TTriangleState& s, size_t vertices, s
 template <class TBatch>
 TBatch& TSceneBatches::SizedBatch(std::vector<TBatch>& batches, TSizedIndex& index, float size, uint32_t sides,
                                   size_t count) {
-    auto it = index.find({size, sides});
-    if (it == index.end()) {
-        index[{size, sides}] = batches.size();
-        batches.push_back({size, sides, {}, {}});
-        return batches.back();
+    const std::pair<float, uint32_t> key{size, sides};
+    if (!index.HasRecent || index.Recent->first != key) {
+        const auto [found, added] = index.Last.try_emplace(key, batches.size());
+        index.Recent = found;
+        index.HasRecent = true;
+        if (added) {
+            batches.push_back({size, sides, {}, {}});
+            return batches.back();
+        }
     }
+    const auto it = index.Recent;
     const size_t at = it->second;
     if (HasRoom(batches[at].Vertices, count)) return batches[at];
     ReturnRoom(batches[at]);
     batches.insert(batches.begin() + std::ptrdiff_t(at + 1), TBatch{size, sides, {}, {}});
-    for (auto& [other, i] : index) i += i > at ? 1 : 0;
+    for (auto& [other, i] : index.Last) i += i > at ? 1 : 0;
     it->second = at + 1;
     batches[at + 1].Vertices.reserve(kSegmentVertices);
     return batches[at + 1];

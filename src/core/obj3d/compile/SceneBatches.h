@@ -30,6 +30,9 @@ public:
     const uint32_t* Store(TTriangleBatch& b, const TSceneVertex* v, const TTexCoord* tex, size_t count);
 
 private:
+    template <bool kTextured>
+    const uint32_t* StoreRun(TTriangleBatch& b, const TSceneVertex* v, const TTexCoord* tex, size_t count);
+
     static constexpr int kBits = 10;
     std::array<uint32_t, size_t(1) << kBits> fSlots{};
     std::vector<uint32_t> fWhere;
@@ -94,8 +97,15 @@ public:
     void AddToBox(const TDPoint* p, size_t n);
 
 private:
-    // Line (point) batches by width (size) and sides: the last batch of each.
-    using TSizedIndex = std::map<std::pair<float, uint32_t>, size_t>;
+    // Line (point) batches by width (size) and sides: the last batch of
+    // each, and the entry asked for last (a width is drawn for long
+    // stretches; entries are never erased, so it stays valid).
+    struct TSizedIndex {
+        using TLast = std::map<std::pair<float, uint32_t>, size_t>;
+        TLast Last;
+        TLast::iterator Recent;
+        bool HasRecent = false;
+    };
     template <class TBatch>
     static TBatch& SizedBatch(std::vector<TBatch>& batches, TSizedIndex& index, float size, uint32_t sides,
                               size_t count);
