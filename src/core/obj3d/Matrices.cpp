@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tk3d {
 
 void ClearMatrix3(TMatrix3& m) {
@@ -85,12 +89,34 @@ TMatrix4 TMatrix4::operator*(const TMatrix4& o) const {
     // the rows of a column are computed side by side: compiling a layout
     // multiplies once for every tie.
     TMatrix4 r;
+#if defined(__SSE2__)
+    // Two rows to a register, this matrix's columns held in eight of them:
+    // the same products and sums, in the same order, lane by lane.
+    const double* a = m.data();
+    const __m128d a0 = _mm_loadu_pd(a), a1 = _mm_loadu_pd(a + 2), a2 = _mm_loadu_pd(a + 4),
+                  a3 = _mm_loadu_pd(a + 6), a4 = _mm_loadu_pd(a + 8), a5 = _mm_loadu_pd(a + 10),
+                  a6 = _mm_loadu_pd(a + 12), a7 = _mm_loadu_pd(a + 14);
+    const auto column = [&](size_t col) {
+        const double* f = &o.m[col * 4];
+        const __m128d f0 = _mm_set1_pd(f[0]), f1 = _mm_set1_pd(f[1]), f2 = _mm_set1_pd(f[2]),
+                      f3 = _mm_set1_pd(f[3]);
+        __m128d top = _mm_add_pd(_mm_setzero_pd(), _mm_mul_pd(a0, f0));
+        __m128d bottom = _mm_add_pd(_mm_setzero_pd(), _mm_mul_pd(a1, f0));
+        top = _mm_add_pd(top, _mm_mul_pd(a2, f1)), bottom = _mm_add_pd(bottom, _mm_mul_pd(a3, f1));
+        top = _mm_add_pd(top, _mm_mul_pd(a4, f2)), bottom = _mm_add_pd(bottom, _mm_mul_pd(a5, f2));
+        top = _mm_add_pd(top, _mm_mul_pd(a6, f3)), bottom = _mm_add_pd(bottom, _mm_mul_pd(a7, f3));
+        _mm_storeu_pd(&r.m[col * 4], top);
+        _mm_storeu_pd(&r.m[col * 4 + 2], bottom);
+    };
+    column(0), column(1), column(2), column(3);
+#else
     const auto column = [&](size_t col) {
         const double* f = &o.m[col * 4];
         for (size_t row = 0; row < 4; ++row)
             r.m[col * 4 + row] = 0 + m[row] * f[0] + m[4 + row] * f[1] + m[8 + row] * f[2] + m[12 + row] * f[3];
     };
     column(0), column(1), column(2), column(3);
+#endif
     return r;
 }
 

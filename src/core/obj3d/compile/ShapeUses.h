@@ -12,6 +12,10 @@
 #include "obj3d/Matrices.h"
 #include "obj3d/compile/AttribState.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tk3d::compile {
 
 // A shared list called with one state: how often, the shape it compiled
@@ -50,8 +54,21 @@ inline TDPoint PlacedPoint(const TMatrix4& m, const TDPoint& p) {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         return {nan, nan, nan};
     }
+#if defined(__SSE2__)
+    // Rows 0 and 1 side by side, the same products and sums lane by lane.
+    const double* c = m.m.data();  // column-major
+    const auto term = [](const double* column, double v) { return _mm_mul_pd(_mm_loadu_pd(column), _mm_set1_pd(v)); };
+    const __m128d xy =
+        _mm_add_pd(_mm_add_pd(_mm_add_pd(term(c, p.X), term(c + 4, p.Y)), term(c + 8, p.Z)), _mm_loadu_pd(c + 12));
+    TDPoint out;
+    _mm_storel_pd(&out.X, xy);
+    _mm_storeh_pd(&out.Y, xy);
+    out.Z = c[2] * p.X + c[6] * p.Y + c[10] * p.Z + c[14];
+    return out;
+#else
     const auto row = [&m, &p](int r) { return m(r, 0) * p.X + m(r, 1) * p.Y + m(r, 2) * p.Z + m(r, 3); };
     return {row(0), row(1), row(2)};
+#endif
 }
 
 }  // namespace tk3d::compile
