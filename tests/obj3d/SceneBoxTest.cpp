@@ -85,9 +85,11 @@ TEST(SceneBox, BoundsKeepTheFirstOfEqualZeros) {
         EXPECT_TRUE(SameBits(box, BoxOf(points)));
         std::vector<TSceneVertex> vertices;
         for (const TDPoint& p : points) vertices.push_back({{float(p.X), float(p.Y), float(p.Z)}, {1, 2, 3, 4}});
-        float lo[3] = {vertices[0].Pos[0], vertices[0].Pos[1], vertices[0].Pos[2]};
-        float hi[3] = {lo[0], lo[1], lo[2]};
-        compile::GrowBounds(lo, hi, vertices.data(), vertices.size());
+        compile::TVertexBounds bounds;
+        bounds.Start(vertices[0]);
+        bounds.Add(vertices.data(), vertices.size());
+        float lo[3], hi[3];
+        bounds.Get(lo, hi);
         TBox3 batch;
         batch.Add(lo[0], lo[1], lo[2]);
         batch.Add(hi[0], hi[1], hi[2]);

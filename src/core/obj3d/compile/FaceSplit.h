@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "obj3d/CompiledScene.h"
+#include "obj3d/compile/PointBounds.h"
 
 namespace tk3d::compile {
 
@@ -121,34 +122,23 @@ public:
         if (fPending == 0 || element != fElement) {
             Close();
             fElement = element;
-            const float* p = fV[first].Pos;
-            fLo[0] = fHi[0] = p[0], fLo[1] = fHi[1] = p[1], fLo[2] = fHi[2] = p[2];
+            fBounds.Start(fV[first]);
         }
-        // In scalars while the corners are added: the members would go
-        // through memory at every corner.
-        float lx = fLo[0], ly = fLo[1], lz = fLo[2], hx = fHi[0], hy = fHi[1], hz = fHi[2];
-        const auto extend = [&](uint32_t k) {
-            const float* p = fV[k].Pos;
-            lx = std::min(lx, p[0]), ly = std::min(ly, p[1]), lz = std::min(lz, p[2]);
-            hx = std::max(hx, p[0]), hy = std::max(hy, p[1]), hz = std::max(hz, p[2]);
-        };
-        extend(first), (extend(more), ...);
-        fLo[0] = lx, fLo[1] = ly, fLo[2] = lz, fHi[0] = hx, fHi[1] = hy, fHi[2] = hz;
+        fBounds.Add(fV[first]), (fBounds.Add(fV[more]), ...);
         fPending += triangles;
     }
 
 private:
     void Close() {
         if (fPending == 0) return;
-        const TSizeClass size = SizeClassOf(std::max({fHi[0] - fLo[0], fHi[1] - fLo[1], fHi[2] - fLo[2]}));
-        fOut = std::fill_n(fOut, fPending, size);
+        fOut = std::fill_n(fOut, fPending, SizeClassOf(fBounds.Longest()));
         fPending = 0;
     }
     const TSceneVertex* fV;
     TSizeClass* fOut;
     uint32_t fElement = 0;
     size_t fPending = 0;
-    float fLo[3] = {}, fHi[3] = {};
+    TVertexBounds fBounds;
 };
 
 // The corners of a triangle, or of a quad's two triangles a, b, c and

@@ -5,6 +5,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 
 #include "obj3d/CompiledScene.h"
 
@@ -14,38 +15,65 @@
 
 namespace tk3d::compile {
 
-// lo and hi grown by each point's coordinates in their order, each as
-// std::min(lo, p) and std::max(hi, p) grow them: a coordinate that is not a
-// number is passed over, and of equal values (zeros of both signs) the
-// one there stays. The packed comparisons below are those very ones, lane
-// by lane: min(p, lo) takes p only where p < lo.
-inline void GrowBounds(float lo[3], float hi[3], const TSceneVertex* v, size_t n) {
+// The lowest and highest coordinates of vertices added one after the
+// other, each as std::min(lo, p) and std::max(hi, p) grow them: a
+// coordinate that is not a number is passed over, and of equal values
+// (zeros of both signs) the one there stays. The packed comparisons below
+// are those very ones, lane by lane: min(p, lo) takes p only where p < lo.
+class TVertexBounds {
+public:
+    // Starts at the vertex.
+    void Start(const TSceneVertex& v) {
+#if defined(__SSE2__)
+        // The fourth lane holds the colour's bytes and is never read back.
+        fLo = fHi = _mm_loadu_ps(v.Pos);
+#else
+        std::copy(v.Pos, v.Pos + 3, fLo);
+        std::copy(v.Pos, v.Pos + 3, fHi);
+#endif
+    }
+    void Add(const TSceneVertex& v) {
+#if defined(__SSE2__)
+        const __m128 p = _mm_loadu_ps(v.Pos);
+        fLo = _mm_min_ps(p, fLo);
+        fHi = _mm_max_ps(p, fHi);
+#else
+        for (int k = 0; k < 3; ++k) fLo[k] = std::min(fLo[k], v.Pos[k]), fHi[k] = std::max(fHi[k], v.Pos[k]);
+#endif
+    }
+    void Add(const TSceneVertex* v, size_t n) {
+        for (const TSceneVertex* end = v + n; v != end; ++v) Add(*v);
+    }
+    void Get(float lo[3], float hi[3]) const {
+#if defined(__SSE2__)
+        alignas(16) float out[4];
+        _mm_store_ps(out, fLo);
+        std::copy(out, out + 3, lo);
+        _mm_store_ps(out, fHi);
+        std::copy(out, out + 3, hi);
+#else
+        std::copy(fLo, fLo + 3, lo);
+        std::copy(fHi, fHi + 3, hi);
+#endif
+    }
+    // The longest side of the box.
+    float Longest() const {
+        float lo[3], hi[3];
+        Get(lo, hi);
+        return std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    }
+
+private:
     static_assert(sizeof(TSceneVertex) == 4 * sizeof(float) && offsetof(TSceneVertex, Pos) == 0);
 #if defined(__SSE2__)
-    // The fourth lane holds the colour's bytes and is never read back.
-    __m128 l = _mm_setr_ps(lo[0], lo[1], lo[2], 0), h = _mm_setr_ps(hi[0], hi[1], hi[2], 0);
-    for (const TSceneVertex* end = v + n; v != end; ++v) {
-        const __m128 p = _mm_loadu_ps(v->Pos);
-        l = _mm_min_ps(p, l);
-        h = _mm_max_ps(p, h);
-    }
-    alignas(16) float out[4];
-    _mm_store_ps(out, l);
-    std::copy(out, out + 3, lo);
-    _mm_store_ps(out, h);
-    std::copy(out, out + 3, hi);
+    __m128 fLo = _mm_setzero_ps(), fHi = _mm_setzero_ps();
 #else
-    // Six scalars, not arrays: they stay in registers through the loop.
-    float lx = lo[0], ly = lo[1], lz = lo[2], hx = hi[0], hy = hi[1], hz = hi[2];
-    for (const TSceneVertex* end = v + n; v != end; ++v) {
-        lx = std::min(lx, v->Pos[0]), ly = std::min(ly, v->Pos[1]), lz = std::min(lz, v->Pos[2]);
-        hx = std::max(hx, v->Pos[0]), hy = std::max(hy, v->Pos[1]), hz = std::max(hz, v->Pos[2]);
-    }
-    lo[0] = lx, lo[1] = ly, lo[2] = lz, hi[0] = hx, hi[1] = hy, hi[2] = hz;
+    float fLo[3] = {}, fHi[3] = {};
 #endif
-}
+};
 
-// The same for points in doubles, into a box that holds a point already.
+// A box that holds a point already grown by points in doubles, as TBox3::Add
+// grows it one point after the other (see TVertexBounds).
 inline void GrowBounds(TBox3& box, const TDPoint* p, size_t n) {
 #if defined(__SSE2__)
     __m128d lxy = _mm_setr_pd(box.Min.X, box.Min.Y), lz = _mm_set_sd(box.Min.Z);

@@ -19,8 +19,11 @@ bool BatchHasRoom(const TTriangleBatch& b, size_t vertices, size_t indices) {
 
 void GrowBox(TBox3& box, const TSceneVertex* v, size_t n) {
     if (n == 0) return;
-    float lo[3] = {v->Pos[0], v->Pos[1], v->Pos[2]}, hi[3] = {lo[0], lo[1], lo[2]};
-    GrowBounds(lo, hi, v, n);
+    TVertexBounds bounds;
+    bounds.Start(*v);
+    bounds.Add(v, n);
+    float lo[3], hi[3];
+    bounds.Get(lo, hi);
     box.Add(lo[0], lo[1], lo[2]);
     box.Add(hi[0], hi[1], hi[2]);
 }
