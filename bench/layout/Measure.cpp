@@ -25,6 +25,7 @@
 #include "layoutfile/LoadLayout.h"
 #include "layoutfile/RailList.h"
 #include "obj3d/DocumentScene.h"
+#include "obj3d/FaceLines.h"
 #include "obj3d/PerspectiveCamera.h"
 #include "walk/Ground.h"
 #include "walk/ModelScale.h"
@@ -96,8 +97,9 @@ void PrintSceneBytes(const TCompiledScene& scene, std::ostream& out) {
         faceVertices += size_t(b.UploadedBytes()) - indices;
         faceIndices += indices;
     }
-    for (const TLineBatch& b : scene.Lines)
-        (b.Sides == GL::FRONT_AND_BACK ? lines : sidedLines) += size_t(b.UploadedBytes());
+    const TFaceLineBytes lineBytes = FaceLineBytes(scene.Triangles, scene.Lines);
+    for (size_t i = 0; i < scene.Lines.size(); ++i)
+        (scene.Lines[i].Sides == GL::FRONT_AND_BACK ? lines : sidedLines) += size_t(lineBytes.Lines[i]);
     for (const TPointBatch& b : scene.Points)
         points += b.Vertices.size() * sizeof(TSceneVertex) + b.Faces.size() * sizeof(TFaceCorner);
     for (const TSceneShape& s : scene.Shapes) {
@@ -107,7 +109,7 @@ void PrintSceneBytes(const TCompiledScene& scene, std::ostream& out) {
     }
     out.precision(4);
     out << "scene MB: face vertices " << mb(faceVertices) << ", face indices " << mb(faceIndices) << ", lines "
-        << mb(lines) << ", one-sided outlines " << mb(sidedLines) << ", points " << mb(points) << ", shapes "
+        << mb(lines) << ", lines on faces " << mb(size_t(lineBytes.OnFaces)) << ", one-sided outlines " << mb(sidedLines) << ", points " << mb(points) << ", shapes "
         << mb(shapes) << ", instances " << mb(instances) << " (" << scene.InstanceCount() << "), batches "
         << scene.Triangles.size() << "/" << scene.Lines.size() << "/" << scene.Points.size() << '\n';
 }

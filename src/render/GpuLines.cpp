@@ -120,12 +120,12 @@ uint32_t TGpuSegments::SeenSides(const TNormalCone& cone, const std::array<doubl
 }
 
 std::vector<TGpuSegments::TRuns> TGpuSegments::UploadIndexed(const TLineBatch& batch, const std::vector<TRun>& parts,
-                                                              TBuffers& buffers) {
+                                                              TBuffers& buffers, const std::vector<bool>& skip) {
     TLineTables tables;
     std::vector<TRuns> runs;
     for (const TRun& part : parts) {
         const size_t from = tables.Windows.size();
-        tables.Add(batch, part.First, part.Count);
+        tables.Add(batch, part.First, part.Count, skip);
         TRuns& r = runs.emplace_back();
         for (size_t w = from; w < tables.Windows.size(); ++w) {
             const TLineWindow& window = tables.Windows[w];
@@ -195,8 +195,8 @@ std::vector<TGpuSegments::TRuns> TGpuSegments::UploadPairs(const TLineBatch& bat
 }
 
 std::vector<TGpuSegments::TRuns> TGpuSegments::Upload(const TLineBatch& batch, const std::vector<TRun>& parts,
-                                                       TBuffers& buffers) {
-    return fForm == TForm::Pairs ? UploadPairs(batch, parts, buffers) : UploadIndexed(batch, parts, buffers);
+                                                       TBuffers& buffers, const std::vector<bool>& skip) {
+    return fForm == TForm::Pairs ? UploadPairs(batch, parts, buffers) : UploadIndexed(batch, parts, buffers, skip);
 }
 
 TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseLines* coarse, bool full) {
@@ -213,8 +213,9 @@ TGpuSegments::TGpuSegments(const TLineBatch& batch, const TCoarseLines* coarse, 
     for (int level = 0; level < kCoarseLevels; ++level) fLevelRuns[size_t(level)] = std::move(levels[size_t(level)]);
 }
 
-void TGpuSegments::UploadFull(const TLineBatch& batch) {
-    fFullRuns = std::move(Upload(batch, {{0, 0, int64_t(batch.Vertices.size()), {}}}, fFull).front());
+void TGpuSegments::UploadFull(const TLineBatch& batch, std::vector<TFaceDraw> onFaces, const std::vector<bool>& taken) {
+    fFullRuns = std::move(Upload(batch, {{0, 0, int64_t(batch.Vertices.size()), {}}}, fFull, taken).front());
+    fOnFaces = std::move(onFaces);
 }
 
 TGpuSegments::TGpuSegments(const TPointBatch& batch) {
@@ -233,17 +234,36 @@ TGpuSegments::~TGpuSegments() {
             if (b) glDeleteBuffers(1, &b);
         if (!buffers->Tables.empty()) glDeleteTextures(GLsizei(buffers->Tables.size()), buffers->Tables.data());
     }
+    for (const TFaceDraw& d : fOnFaces) glDeleteBuffers(1, &d.Indices);
 }
 
 void TGpuSegments::Draw(const TSceneFrame& frame, int level) const {
     const bool coarse = level >= 0 && fHasCoarse;
     DrawRuns(frame, coarse ? fCoarse : fFull, coarse ? fLevelRuns[size_t(level)] : fFullRuns);
+    if (!coarse) DrawOnFaces(frame);
 }
 
 int64_t TGpuSegments::Weight(int level) const {
+    const bool coarse = level >= 0 && fHasCoarse;
     int64_t weight = 0;
-    for (const TRun& run : level >= 0 && fHasCoarse ? fLevelRuns[size_t(level)] : fFullRuns) weight += run.Count;
+    for (const TRun& run : coarse ? fLevelRuns[size_t(level)] : fFullRuns) weight += run.Count;
+    if (!coarse)
+        for (const TFaceDraw& d : fOnFaces) weight += d.Count;
     return weight;
+}
+
+void TGpuSegments::DrawOnFaces(const TSceneFrame& frame) const {
+    if (fOnFaces.empty()) return;
+    // Lines of one colour draw alike in any order: after the table's.
+    frame.Faces->Use(TFaceLook::Flat, frame.View.TileMVP, frame.ModelView, 0, true);
+    IdentityRows();
+    for (const TFaceDraw& d : fOnFaces) {
+        glBindBuffer(GL_ARRAY_BUFFER, d.Vertices);
+        PointPositions(0, fFull.Color, d.Stride);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.Indices);
+        glDrawElements(GL_LINES, GLsizei(d.Count), GL_UNSIGNED_SHORT, nullptr);
+    }
+    TVertexArrayObject::DisableArrays();
 }
 
 void TGpuSegments::DrawRuns(const TSceneFrame& frame, const TBuffers& buffers, const TRuns& runs) const {

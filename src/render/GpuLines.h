@@ -7,6 +7,8 @@
 // where the face turns away. Wide lines take the line program's quads, one instance per
 // segment, two vertices each, so that each reads the segments before and
 // after it. Points are one instance each where they are not GL's own.
+// Thin lines of both sides and one colour that run between a face batch's
+// vertices are drawn from the face batch's buffer (see TFaceLineFinder).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -19,11 +21,24 @@ namespace tk3d {
 
 class TGpuSegments {
 public:
+    // Segments drawn through 16-bit index pairs into the vertex buffer of
+    // a face batch (positions first, Stride bytes a vertex) in the line
+    // batch's colour. The face batch's buffer must outlive the draw; the
+    // index buffer is the draw's own.
+    struct TFaceDraw {
+        uint32_t Vertices = 0;
+        int32_t Stride = 0;
+        uint32_t Indices = 0;
+        int64_t Count = 0;
+    };
+
     // Needs the context current that draws and destroys it. A line batch
     // may have a coarse copy. Without `full`, only the copy goes up now and
     // UploadFull adds the rest.
     TGpuSegments(const TLineBatch& batch, const TCoarseLines* coarse, bool full = true);
-    void UploadFull(const TLineBatch& batch);
+    // The full batch: the segments `onFaces` draws are those `taken` marks
+    // (see TFaceLineFinder::Taken), the rest go into tables.
+    void UploadFull(const TLineBatch& batch, std::vector<TFaceDraw> onFaces = {}, const std::vector<bool>& taken = {});
     explicit TGpuSegments(const TPointBatch& batch);
     ~TGpuSegments();
     TGpuSegments(const TGpuSegments&) = delete;
@@ -78,20 +93,25 @@ private:
 
     // Uploads the lines of `parts` (ranges of the batch's vertices that end
     // with a break) into buffers; returns the runs of each part.
-    std::vector<TRuns> Upload(const TLineBatch& batch, const std::vector<TRun>& parts, TBuffers& buffers);
-    std::vector<TRuns> UploadIndexed(const TLineBatch& batch, const std::vector<TRun>& parts, TBuffers& buffers);
+    // (of thin lines but those `skip` marks).
+    std::vector<TRuns> Upload(const TLineBatch& batch, const std::vector<TRun>& parts, TBuffers& buffers,
+                              const std::vector<bool>& skip = {});
+    std::vector<TRuns> UploadIndexed(const TLineBatch& batch, const std::vector<TRun>& parts, TBuffers& buffers,
+                                     const std::vector<bool>& skip);
     std::vector<TRuns> UploadPairs(const TLineBatch& batch, const std::vector<TRun>& parts, TBuffers& buffers);
     // The runs that face the view (all of them for lines of both sides),
     // merged where neighbours are drawn alike.
     void DrawRuns(const TSceneFrame& frame, const TBuffers& buffers, const TRuns& runs) const;
     void DrawRun(const TSceneFrame& frame, const TLineProgram::TLook& look, const TBuffers& buffers,
                  const TRun& run) const;
+    void DrawOnFaces(const TSceneFrame& frame) const;
 
     TForm fForm = TForm::Points;
     TLineProgram::TLook fLook;
     bool fPlain = false;  // GL's own lines or points of every side serve
     TBuffers fFull, fCoarse;
     TRuns fFullRuns;
+    std::vector<TFaceDraw> fOnFaces;
     std::array<TRuns, kCoarseLevels> fLevelRuns;
     bool fHasCoarse = false;
 };

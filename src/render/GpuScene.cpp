@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "CoarseCopy.h"
+#include "obj3d/FaceLines.h"
 #include "obj3d/Frustum.h"
 #include "obj3d/TriangleStrips.h"
 #include "platform/AllocatorTuning.h"
@@ -68,6 +69,10 @@ struct TGpuScene::TUploadState {
     std::vector<TInstanceSlice> Slices;
     std::vector<TSizeClass> InstanceSizes;
     std::unique_ptr<TTextBitmaps> Texts;
+    // Where the full faces go up before the full lines: what they take of
+    // the lines, and per line batch the draws through them.
+    std::unique_ptr<TFaceLineFinder> FaceLines;
+    std::vector<std::vector<TGpuSegments::TFaceDraw>> LineDraws;
 };
 
 namespace {
@@ -149,6 +154,12 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
         fCopies[int(kind)] =
             std::any_of(std::begin(fCoarse[int(kind)]), std::end(fCoarse[int(kind)]), [](bool b) { return b; });
     const bool coarseFaces = fCopies[int(TKind::Triangles)], coarseLines = fCopies[int(TKind::Lines)];
+    // Lines that coarse frames draw in full go up before the faces' full
+    // buffers: they keep their tables.
+    if (!coarseFaces || coarseLines) {
+        plan.FaceLines = std::make_unique<TFaceLineFinder>(scene.Lines);
+        plan.LineDraws.resize(scene.Lines.size());
+    }
 
     // First what a coarse frame draws: the coarse copies of the kinds that
     // have them, everything else in full. Every batch has buffers of its
@@ -172,20 +183,27 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
             }
         });
     }
-    for (size_t i = 0; i < scene.Lines.size(); ++i) {
-        if (scene.Lines[i].Vertices.size() < 2) continue;
-        lineBatches.push_back(i);
-        fSteps.push_back([this, &scene, release, i, coarseLines] {
-            const TLineBatch& b = scene.Lines[i];
-            if (!coarseLines) {
-                fLines.push_back(std::make_unique<TGpuSegments>(b, nullptr));
-                if (release) Release(release->Lines[i]);
-                return;
-            }
-            UploadCoarseLines(b);
-            ReturnFreedMemory();
-        });
-    }
+    // Lines drawn in full by every frame go up after faces that go up in
+    // full, so that they can take from them.
+    const auto planLines = [&] {
+        for (size_t i = 0; i < scene.Lines.size(); ++i) {
+            if (scene.Lines[i].Vertices.size() < 2) continue;
+            lineBatches.push_back(i);
+            fSteps.push_back([this, &scene, release, i, coarseLines] {
+                const TLineBatch& b = scene.Lines[i];
+                if (!coarseLines) {
+                    fLines.push_back(std::make_unique<TGpuSegments>(b, nullptr, false));
+                    UploadFullLines(*fLines.back(), i, b);
+                    if (release) Release(release->Lines[i]);
+                    return;
+                }
+                UploadCoarseLines(b);
+                ReturnFreedMemory();
+            });
+        }
+    };
+    const bool linesAfterFaces = !coarseLines && !coarseFaces;
+    if (!linesAfterFaces) planLines();
     for (size_t i = 0; i < scene.Triangles.size(); ++i) {
         const TTriangleBatch& b = scene.Triangles[i];
         if (b.Indices.empty()) continue;
@@ -211,6 +229,7 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
             ReturnFreedMemory();
         });
     }
+    if (linesAfterFaces) planLines();
     // The shapes' coarse instances take their cut after the batches' faces.
     // Their full instances come with the full batches where the faces have
     // copies (coarse frames draw the cut ones then), else now.
@@ -262,7 +281,7 @@ void TGpuScene::PlanCopies(const TCompiledScene& scene, TCompiledScene* release,
     if (coarseLines)
         for (size_t line = 0; line < lineBatches.size(); ++line)
             fSteps.push_back([this, &scene, release, i = lineBatches[line], line] {
-                fLines[line]->UploadFull(scene.Lines[i]);
+                UploadFullLines(*fLines[line], i, scene.Lines[i]);
                 if (release) Release(release->Lines[i]);
             });
     plan.Texts = std::make_unique<TTextBitmaps>(scene.Texts);
@@ -328,6 +347,19 @@ void TGpuScene::UploadFaces(size_t face, const TTriangleBatch& b) {
         d.IndexType = GL_UNSIGNED_INT;
     }
     d.Tex = MakeBuffer(GL_ARRAY_BUFFER, b.Tex);
+    if (!fPlan->FaceLines) return;
+    const int32_t stride = d.OneColour ? sizeof(TSceneVertex::Pos) : sizeof(TSceneVertex);
+    for (const TFaceLines& f : fPlan->FaceLines->Take(b))
+        fPlan->LineDraws[f.Line].push_back(
+            {d.Vertices, stride, MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, f.Pairs), int64_t(f.Pairs.size())});
+}
+
+void TGpuScene::UploadFullLines(TGpuSegments& lines, size_t i, const TLineBatch& b) {
+    if (!fPlan->FaceLines) {
+        lines.UploadFull(b);
+        return;
+    }
+    lines.UploadFull(b, std::move(fPlan->LineDraws[i]), fPlan->FaceLines->Taken(i));
 }
 
 void TGpuScene::UploadCoarseFaces(size_t face, const TTriangleBatch& b) {

@@ -132,10 +132,14 @@ private:
                     bool instancing, int64_t coarseVertices, int64_t coarseLineVertices);
     // Steps that upload the shapes' instances in full, a slice each.
     void PlanFullInstances(const TCompiledScene& scene, TCompiledScene* release);
+    // A face batch in full, and the segments of lines it takes (see
+    // TFaceLineFinder) where the plan finds them.
     void UploadFaces(size_t face, const TTriangleBatch& batch);
     // Coarse copies, made and uploaded; their arrays are freed on return.
     void UploadCoarseFaces(size_t face, const TTriangleBatch& batch);
     void UploadCoarseLines(const TLineBatch& batch);
+    // Line batch i in full, but for what its face batches took.
+    void UploadFullLines(TGpuSegments& lines, size_t i, const TLineBatch& batch);
     void UploadTextures(const TCompiledScene& scene);
     // The finest level a frame of this detail can draw with what is up.
     int DrawableLevel(TSceneDetail detail) const;

@@ -134,9 +134,8 @@ void PointSegments(int64_t first, bool neighbours) {
     PointAttribute(kNextEnd, 3, GL_FLOAT, false, kSegment, base + kSegment + kVertex + pos, 1);
 }
 
-void PointPositions(int64_t first, const uint8_t color[4]) {
-    constexpr int32_t kVertex = sizeof(TSceneVertex::Pos);
-    PointAttribute(kPosition, 3, GL_FLOAT, false, kVertex, first * kVertex);
+void PointPositions(int64_t first, const uint8_t color[4], int32_t stride) {
+    PointAttribute(kPosition, 3, GL_FLOAT, false, stride, first * stride);
     // As GL normalizes the bytes.
     ConstantAttribute(kColor, color[0] / 255.0f, color[1] / 255.0f, color[2] / 255.0f, color[3] / 255.0f);
 }

@@ -110,9 +110,9 @@ namespace tk3d {
 // pairs that one pair of padding (see kSegmentPadding) leads and ends, so
 // that every segment has neighbours to read (only wide lines read them).
 void PointSegments(int64_t first, bool neighbours);
-// Positions alone (three floats a vertex) from vertex `first`, all of
-// one colour.
-void PointPositions(int64_t first, const uint8_t color[4]);
+// Positions (three floats first in each vertex of `stride` bytes, by
+// default the positions alone) from vertex `first`, all of one colour.
+void PointPositions(int64_t first, const uint8_t color[4], int32_t stride = 3 * sizeof(float));
 // The entries of strips (16-bit table indices, see TLineTables) from entry
 // `first` on, three from each: the vertex before, itself and the one after.
 void PointStripEntries(int64_t first);

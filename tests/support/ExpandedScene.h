@@ -31,7 +31,11 @@ inline void Triangles(const tk3d::TShapeInstance& at, const tk3d::TTriangleBatch
                       std::vector<tk3d::TTriangleBatch>& into) {
     tk3d::TTriangleBatch& out = BatchFor(
         into, [&](const tk3d::TTriangleBatch& b) { return b.State == from.State; },
-        [&] { return tk3d::TTriangleBatch{from.State, {}, {}, {}, {}}; });
+        [&] {
+            tk3d::TTriangleBatch b;
+            b.State = from.State;
+            return b;
+        });
     const uint32_t base = uint32_t(out.Vertices.size());
     for (const tk3d::TSceneVertex& v : from.Vertices) out.Vertices.push_back(Placed(at, v));
     for (uint32_t i : from.Indices) out.Indices.push_back(base + i);

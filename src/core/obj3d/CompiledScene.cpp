@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cmath>
 
+#include "obj3d/FaceLines.h"
 #include "obj3d/LineTables.h"
 #include "obj3d/TriangleStrips.h"
 
@@ -81,7 +82,7 @@ int64_t TTriangleBatch::IndexBytes() const {
 
 bool TLineBatch::OneColour(uint8_t color[4]) const { return OneColourOf(Vertices, color, IsLineBreak); }
 
-int64_t TLineBatch::UploadedBytes() const {
+int64_t TLineBatch::UploadedBytes(const std::vector<bool>& skip) const {
     // Wide lines as two vertices a segment, and a face corner each where
     // one-sided. Thin ones as tables of their distinct vertices and two
     // 16-bit indices a segment: of both sides positions alone where they
@@ -89,7 +90,7 @@ int64_t TLineBatch::UploadedBytes() const {
     // the entries of their strips.
     if (!IsThinLine(Width))
         return SegmentCount() * int64_t(2 * sizeof(TSceneVertex) + (OneSided() ? sizeof(TFaceCorner) : 0));
-    const TLineTableSize tables = LineTableSize(*this);
+    const TLineTableSize tables = LineTableSize(*this, skip);
     const int64_t indices = tables.Indices * int64_t(sizeof(uint16_t));
     if (!OneSided()) {
         uint8_t color[4];
@@ -120,11 +121,19 @@ int64_t SegmentsIn(const std::vector<TLineBatch>& batches) {
     return n;
 }
 
+// A shape's lines go up in tables alone; a scene's partly drawn through
+// its face batches.
 int64_t BytesOf(const std::vector<TTriangleBatch>& triangles, const std::vector<TLineBatch>& lines,
-                const std::vector<TPointBatch>& points) {
+                const std::vector<TPointBatch>& points, bool linesOnFaces) {
     int64_t n = 0;
     for (const auto& b : triangles) n += b.UploadedBytes();
-    for (const auto& b : lines) n += b.UploadedBytes();
+    if (linesOnFaces) {
+        const TFaceLineBytes bytes = FaceLineBytes(triangles, lines);
+        n += bytes.OnFaces;
+        for (int64_t b : bytes.Lines) n += b;
+    } else {
+        for (const auto& b : lines) n += b.UploadedBytes();
+    }
     for (const auto& b : points)
         n += int64_t(b.Vertices.size() * sizeof(TSceneVertex) + b.Faces.size() * sizeof(TFaceCorner));
     return n;
@@ -173,9 +182,9 @@ int64_t TCompiledScene::InstanceCount() const {
 }
 
 int64_t TCompiledScene::VertexBytes() const {
-    int64_t n = BytesOf(Triangles, Lines, Points);
+    int64_t n = BytesOf(Triangles, Lines, Points, true);
     for (const TSceneShape& s : Shapes)
-        n += BytesOf(s.Triangles, s.Lines, s.Points) + s.InstanceBytes();
+        n += BytesOf(s.Triangles, s.Lines, s.Points, false) + s.InstanceBytes();
     return n;
 }
 

@@ -62,6 +62,12 @@ struct TTriangleState {
     bool operator==(const TTriangleState&) const = default;
 };
 
+// Vertices [First, End) of the line batch Lines[Line] of a scene.
+struct TLineSpan {
+    uint32_t Line = 0;
+    uint32_t First = 0, End = 0;
+};
+
 // Triangles as indices into vertices that the triangles of one primitive
 // share (a quad keeps four vertices, a strip one per corner). Texture
 // coordinates exist only in textured batches.
@@ -72,6 +78,12 @@ struct TTriangleBatch {
     std::vector<TTexCoord> Tex;     // per vertex, or empty
     std::vector<TSizeClass> Sizes;  // per triangle
     TBox3 Box;                      // of its vertices
+    // The thin lines of both sides written while its faces were: the
+    // vertices of their batches from a little before its first face to a
+    // little after its last (see kLineSpanSlack). An object's edges lie on
+    // its faces, drawn just before or after them, so that a renderer finds
+    // the segments that run between its vertices there and nowhere else.
+    std::vector<TLineSpan> LineSpans;
 
     size_t CornerCount() const { return Indices.size(); }
     // Corner i (triangle i / 3) as GL draws it.
@@ -86,6 +98,10 @@ struct TTriangleBatch {
     // (see StripPays), in 16 bits where its vertices fit.
     int64_t IndexBytes() const;
 };
+
+// How far (in line vertices) around the faces of a triangle batch its
+// line spans reach.
+inline constexpr uint32_t kLineSpanSlack = 4096;
 
 // Lines as strips: polylines one after the other, each ended by a break
 // vertex (IsLineBreak), so that a polyline stores each of its vertices once.
@@ -109,8 +125,9 @@ struct TLineBatch {
     // Whether every vertex but the breaks has one colour (and which): a
     // renderer keeps the colour once then.
     bool OneColour(uint8_t color[4]) const;
-    // The memory a renderer takes for it.
-    int64_t UploadedBytes() const;
+    // The memory a renderer takes for it, but for the segments `skip`
+    // marks (see TLineTables::Add).
+    int64_t UploadedBytes(const std::vector<bool>& skip = {}) const;
 };
 
 // What ends a strip: no vertex of a drawn segment has this x. The compiler
@@ -217,7 +234,9 @@ struct TCompiledScene {
     int64_t TextCount() const { return int64_t(Texts.size()); }
     int64_t InstanceCount() const;
     // Memory of the vertex (and index) arrays and instances, as uploaded:
-    // indices of a batch within kFaceBatchVertices take 16 bits.
+    // indices of a batch within kFaceBatchVertices take 16 bits, and lines
+    // drawn through a face batch's vertices (see TFaceLineFinder) their
+    // index pairs alone.
     int64_t VertexBytes() const;
 };
 

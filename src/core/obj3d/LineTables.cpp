@@ -45,10 +45,10 @@ private:
 };
 
 // Hands the windows of the segments drawn among the batch's vertices from
-// `first` (`count` of them) to the sink: Open() as one starts, its entries
+// `first` (`count` of them), but those `skip` marks, to the sink: Open() as one starts, its entries
 // and indices in order, Close(table) as it ends.
 template <class TSink>
-void WalkWindows(const TLineBatch& b, int64_t first, int64_t count, TSink& sink) {
+void WalkWindows(const TLineBatch& b, int64_t first, int64_t count, const std::vector<bool>& skip, TSink& sink) {
     const auto& v = b.Vertices;
     const int64_t size = int64_t(v.size());
     const int64_t begin = std::clamp<int64_t>(first, 0, size);
@@ -63,7 +63,7 @@ void WalkWindows(const TLineBatch& b, int64_t first, int64_t count, TSink& sink)
     int64_t lastEnd = -1;
     uint16_t lastEndIndex = 0;
     for (int64_t i = begin; i + 1 < end; ++i) {
-        if (!b.Drawn(size_t(i))) continue;
+        if (!b.Drawn(size_t(i)) || (!skip.empty() && skip[size_t(i)])) continue;
         // A segment adds three vertices to the table at most; its indices
         // (of one side: those of its end's entry) must stay within reach.
         const int64_t added = sided ? 3 : 2;
@@ -107,7 +107,7 @@ struct TSizeSink {
 
 }  // namespace
 
-void TLineTables::Add(const TLineBatch& b, int64_t first, int64_t count) {
+void TLineTables::Add(const TLineBatch& b, int64_t first, int64_t count, const std::vector<bool>& skip) {
     struct TSink {
         TLineTables& Out;
         void Open() {
@@ -124,12 +124,12 @@ void TLineTables::Add(const TLineBatch& b, int64_t first, int64_t count) {
             w.IndexCount = int64_t(Out.Indices.size()) - w.FirstIndex;
         }
     } sink{*this};
-    WalkWindows(b, first, count, sink);
+    WalkWindows(b, first, count, skip, sink);
 }
 
-TLineTableSize LineTableSize(const TLineBatch& batch) {
+TLineTableSize LineTableSize(const TLineBatch& batch, const std::vector<bool>& skip) {
     TSizeSink sink;
-    WalkWindows(batch, 0, int64_t(batch.Vertices.size()), sink);
+    WalkWindows(batch, 0, int64_t(batch.Vertices.size()), skip, sink);
     return sink.Size;
 }
 

@@ -39,8 +39,10 @@ struct TLineTables {
     std::vector<TLineWindow> Windows;
 
     // Appends the windows of the segments drawn among the batch's vertices
-    // from `first` (`count` of them; a range beyond the batch is cut to it).
-    void Add(const TLineBatch& batch, int64_t first, int64_t count);
+    // from `first` (`count` of them; a range beyond the batch is cut to it),
+    // but those that start at a vertex `skip` marks (where not empty: drawn
+    // otherwise, see TFaceLineFinder).
+    void Add(const TLineBatch& batch, int64_t first, int64_t count, const std::vector<bool>& skip = {});
 };
 
 // The width of the texture a window's table of one side's outlines takes
@@ -48,11 +50,12 @@ struct TLineTables {
 // for every so many vertices.
 inline constexpr int64_t kLineTableWidth = 256;
 
-// What the tables of a whole batch hold, counted without making them:
-// their vertices, the texels of their textures, entries and indices.
+// What the tables of a whole batch hold (but the segments `skip` marks),
+// counted without making them: their vertices, the texels of their
+// textures, entries and indices.
 struct TLineTableSize {
     int64_t Vertices = 0, Texels = 0, Entries = 0, Indices = 0;
 };
-TLineTableSize LineTableSize(const TLineBatch& batch);
+TLineTableSize LineTableSize(const TLineBatch& batch, const std::vector<bool>& skip = {});
 
 }  // namespace tk3d

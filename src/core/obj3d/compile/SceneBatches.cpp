@@ -73,21 +73,47 @@ const uint32_t* TRecentVertices::StoreRun(TTriangleBatch& b, const TSceneVertex*
     return fWhere.data();
 }
 
+void TSceneBatches::FacesWritten(size_t faces) {
+    if (std::find(fFacesSinceLines.begin(), fFacesSinceLines.end(), faces) == fFacesSinceLines.end()) {
+        if (fFacesSinceLines.size() == kFacesSinceLines) fFacesSinceLines.erase(fFacesSinceLines.begin());
+        fFacesSinceLines.push_back(faces);
+    }
+    NoteLines(faces);
+}
+
+void TSceneBatches::NoteLines(size_t faces) {
+    if (fLastLine >= fScene.Lines.size()) return;
+    TTriangleBatch& b = fScene.Triangles[faces];
+    const uint32_t at = uint32_t(fScene.Lines[fLastLine].Vertices.size());
+    const uint32_t first = at - std::min(at, kLineSpanSlack), end = at + kLineSpanSlack;
+    auto& spans = b.LineSpans;
+    if (!spans.empty() && spans.back().Line == fLastLine && first <= spans.back().End)
+        spans.back().End = std::max(spans.back().End, end);
+    else
+        spans.push_back({uint32_t(fLastLine), first, end});
+}
+
 TFaceTarget TSceneBatches::Triangles(const TTriangleState& s, size_t vertices, size_t indices) {
     auto it = std::find_if(fLastTriangles.begin(), fLastTriangles.end(), [&s](const auto& e) { return e.State == s; });
     if (it == fLastTriangles.end()) {
         fLastTriangles.push_back({s, fScene.Triangles.size()});
         fScene.Triangles.emplace_back().State = s;
+        FacesWritten(fScene.Triangles.size() - 1);
         return {fScene.Triangles.back(), *fLastTriangles.back().Recent};
     }
     // The last batch of this state, or a new one after it.
     const size_t at = it->At;
-    if (BatchHasRoom(fScene.Triangles[at], vertices, indices)) return {fScene.Triangles[at], *it->Recent};
+    if (BatchHasRoom(fScene.Triangles[at], vertices, indices)) {
+        FacesWritten(at);
+        return {fScene.Triangles[at], *it->Recent};
+    }
     ReturnRoom(fScene.Triangles[at]);
     for (auto& last : fLastTriangles) last.At += last.At > at ? 1 : 0;
+    for (size_t& faces : fFacesSinceLines) faces += faces > at ? 1 : 0;
     it->At = at + 1;
     TTriangleBatch& b = *fScene.Triangles.emplace(fScene.Triangles.begin() + std::ptrdiff_t(at + 1));
     b.State = s;
+    FacesWritten(at + 1);
     return {b, *it->Recent};
 }
 
@@ -116,7 +142,22 @@ TBatch& TSceneBatches::SizedBatch(std::vector<TBatch>& batches, TSizedIndex& ind
 }
 
 TLineBatch& TSceneBatches::Lines(float width, uint32_t sides, size_t count) {
-    return SizedBatch(fScene.Lines, fLineBatch, width, sides, count);
+    const size_t before = fScene.Lines.size();
+    TLineBatch& b = SizedBatch(fScene.Lines, fLineBatch, width, sides, count);
+    const size_t at = size_t(&b - fScene.Lines.data());
+    // A batch put before others moves them on: so do the indices naming them.
+    if (fScene.Lines.size() > before && at + 1 < fScene.Lines.size()) {
+        fLastLine += fLastLine != SIZE_MAX && fLastLine >= at ? 1 : 0;
+        for (TTriangleBatch& t : fScene.Triangles)
+            for (TLineSpan& span : t.LineSpans) span.Line += span.Line >= at ? 1 : 0;
+    }
+    // Lines after faces: the batches written since the last lines note them.
+    if (IsThinLine(width) && sides == GL::FRONT_AND_BACK) {
+        fLastLine = at;
+        for (size_t f : fFacesSinceLines) NoteLines(f);
+        fFacesSinceLines.clear();
+    }
+    return b;
 }
 
 TPointBatch& TSceneBatches::Points(float size, uint32_t sides, size_t count) {

@@ -110,9 +110,20 @@ private:
     static TBatch& SizedBatch(std::vector<TBatch>& batches, TSizedIndex& index, float size, uint32_t sides,
                               size_t count);
 
+    // Notes in the spans of Triangles[faces] the lines written about now
+    // (see TTriangleBatch::LineSpans).
+    void NoteLines(size_t faces);
+    // The same as faces are written to it.
+    void FacesWritten(size_t faces);
+
     TCompiledScene& fScene;
     size_t fBytesLeft;
     TSizedIndex fLineBatch, fPointBatch;
+    // The thin line batch of both sides written last, and the triangle
+    // batches written since (an object's faces take a few states).
+    size_t fLastLine = SIZE_MAX;
+    static constexpr size_t kFacesSinceLines = 8;
+    std::vector<size_t> fFacesSinceLines;
     TRecentPolylines fRecentLines;
     // Each state's last triangle batch (states are few).
     struct TLastTriangles {
