@@ -9,6 +9,11 @@ namespace tk3d {
 namespace {
 
 constexpr int32_t kEmpty = -1;
+// A bit for every so many positions, of bits below the slot's: most
+// vertices not in the batch are told by a bit that stays in the cache,
+// without a slot's random read. Lines are looked up in several batches
+// each (one for every state written with them).
+constexpr int kFilterBits = 18;
 
 bool SamePosition(const TSceneVertex& a, const TSceneVertex& b) {
     return std::memcmp(a.Pos, b.Pos, sizeof a.Pos) == 0;
@@ -25,12 +30,15 @@ TFaceLineFinder::TFaceLineFinder(const std::vector<TLineBatch>& lines)
     }
 }
 
-size_t TFaceLineFinder::SlotOf(const float pos[3]) const {
+uint64_t TFaceLineFinder::KeyOf(const float pos[3]) {
     uint32_t word[3];
     std::memcpy(word, pos, sizeof word);
-    const uint64_t key = (uint64_t(word[0]) | uint64_t(word[1]) << 32) * 0x9e3779b97f4a7c15ULL ^
-                         uint64_t(word[2]) * 0xc2b2ae3d27d4eb4fULL;
-    return size_t(key >> (64 - fBits));
+    return (uint64_t(word[0]) | uint64_t(word[1]) << 32) * 0x9e3779b97f4a7c15ULL ^
+           uint64_t(word[2]) * 0xc2b2ae3d27d4eb4fULL;
+}
+
+size_t TFaceLineFinder::FilterBit(uint64_t key) const {
+    return size_t(key >> (64 - fBits - kFilterBits)) & ((size_t(1) << kFilterBits) - 1);
 }
 
 void TFaceLineFinder::Index(const TTriangleBatch& faces) {
@@ -39,10 +47,14 @@ void TFaceLineFinder::Index(const TTriangleBatch& faces) {
     const auto& v = faces.Vertices;
     fBits = std::max(int(std::bit_width(2 * v.size() - 1)), 4);
     fSlots.assign(size_t(1) << fBits, kEmpty);
+    fFilter.assign((size_t(1) << kFilterBits) / 64, 0);
     fFaces = &faces;
     const size_t mask = fSlots.size() - 1;
     for (size_t i = 0; i < v.size(); ++i) {
-        size_t slot = SlotOf(v[i].Pos);
+        const uint64_t key = KeyOf(v[i].Pos);
+        const size_t bit = FilterBit(key);
+        fFilter[bit / 64] |= uint64_t(1) << (bit % 64);
+        size_t slot = size_t(key >> (64 - fBits));
         for (; fSlots[slot] != kEmpty; slot = (slot + 1) & mask)
             if (SamePosition(v[size_t(fSlots[slot])], v[i])) break;
         if (fSlots[slot] == kEmpty) fSlots[slot] = int32_t(i);
@@ -50,7 +62,10 @@ void TFaceLineFinder::Index(const TTriangleBatch& faces) {
 }
 
 int32_t TFaceLineFinder::Find(const TSceneVertex& v) const {
-    for (size_t slot = SlotOf(v.Pos);; slot = (slot + 1) & (fSlots.size() - 1)) {
+    const uint64_t key = KeyOf(v.Pos);
+    const size_t bit = FilterBit(key);
+    if (!(fFilter[bit / 64] >> (bit % 64) & 1)) return kEmpty;
+    for (size_t slot = size_t(key >> (64 - fBits));; slot = (slot + 1) & (fSlots.size() - 1)) {
         const int32_t at = fSlots[slot];
         if (at == kEmpty || SamePosition(fFaces->Vertices[size_t(at)], v)) return at;
     }

@@ -38,7 +38,8 @@ private:
     void Index(const TTriangleBatch& faces);
     // The index of a vertex of the open face batch at v's position, or -1.
     int32_t Find(const TSceneVertex& v) const;
-    size_t SlotOf(const float pos[3]) const;
+    static uint64_t KeyOf(const float pos[3]);
+    size_t FilterBit(uint64_t key) const;
 
     const std::vector<TLineBatch>& fLines;
     std::vector<bool> fLinkable;
@@ -46,6 +47,7 @@ private:
     const TTriangleBatch* fFaces = nullptr;
     int fBits = 0;
     std::vector<int32_t> fSlots;
+    std::vector<uint64_t> fFilter;
 };
 
 // The memory a renderer takes for a scene's line batches where their face
