@@ -19,17 +19,19 @@ struct TPrimVertices {
     std::vector<TSceneVertex> Out;
     std::vector<TTexCoord> Tex;
 
-    // Index of a new vertex.
-    size_t Add() {
-        if (fCount == Out.size()) Grow();
-        return fCount++;
+    // Takes `count` new vertices, to be written, and gives the index of
+    // the first.
+    size_t Extend(size_t count) {
+        if (Out.size() - fCount < count) Grow(fCount + count);
+        fCount += count;
+        return fCount - count;
     }
     size_t Size() const { return fCount; }
     void Clear() { fCount = 0; }
 
 private:
-    void Grow() {
-        const size_t n = std::max<size_t>(256, 2 * Out.size());
+    void Grow(size_t least) {
+        const size_t n = std::max({size_t(256), 2 * Out.size(), least});
         Pos.resize(n);
         Out.resize(n);
         Tex.resize(n);

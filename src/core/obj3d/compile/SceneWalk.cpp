@@ -350,24 +350,30 @@ private:
             return i;
         }
         if (fVertexStateStale) UpdateVertexState();
+        // Counted first, the run's room is made once and written through
+        // plain pointers.
+        size_t end = first;
+        while (end < count && calls[end].Op == TGLOp::Vertex) ++end;
+        const size_t at = fPrim.Extend(end - first);
+        TDPoint* pos = fPrim.Pos.data() + at;
+        TSceneVertex* v = fPrim.Out.data() + at;
+        TTexCoord* texs = fPrim.Tex.data() + at;
         const TMatrix4 m = Top();
         const TSceneVertex out = fVertexOut;
         const TTexCoord tex = fVertexTex;
         const bool textured = fPrimMayBeTextured;
-        for (; i < count && calls[i].Op == TGLOp::Vertex; ++i) {
+        for (; i < end; ++i, ++pos, ++v, ++texs) {
             if (i + kPrefetchCalls < count) __builtin_prefetch(calls + i + kPrefetchCalls);
             const double* c = calls[i].V;
             const TDPoint p = m.TransformPoint({c[0], c[1], c[2]});
-            const size_t k = fPrim.Add();
-            fPrim.Pos[k] = p;
-            TSceneVertex& v = fPrim.Out[k];
-            v = out;
-            v.Pos[0] = float(p.X);
-            v.Pos[1] = float(p.Y);
-            v.Pos[2] = float(p.Z);
-            if (textured) fPrim.Tex[k] = tex;
+            *pos = p;
+            *v = out;
+            v->Pos[0] = float(p.X);
+            v->Pos[1] = float(p.Y);
+            v->Pos[2] = float(p.Z);
+            if (textured) *texs = tex;
         }
-        return i;
+        return end;
     }
 
     void AddText(const TGLText& t) {
