@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "StripRestart.h"
 #include "VertexLayout.h"
 #include "obj3d/GL.h"
 #include "obj3d/LineStrips.h"
@@ -234,7 +235,9 @@ TGpuSegments::~TGpuSegments() {
             if (b) glDeleteBuffers(1, &b);
         if (!buffers->Tables.empty()) glDeleteTextures(GLsizei(buffers->Tables.size()), buffers->Tables.data());
     }
-    for (const TFaceDraw& d : fOnFaces) glDeleteBuffers(1, &d.Indices);
+    for (const TFaceDraw& d : fOnFaces)
+        for (GLuint b : {d.Pairs, d.Strips})
+            if (b) glDeleteBuffers(1, &b);
 }
 
 void TGpuSegments::Draw(const TSceneFrame& frame, int level) const {
@@ -248,7 +251,7 @@ int64_t TGpuSegments::Weight(int level) const {
     int64_t weight = 0;
     for (const TRun& run : coarse ? fLevelRuns[size_t(level)] : fFullRuns) weight += run.Count;
     if (!coarse)
-        for (const TFaceDraw& d : fOnFaces) weight += d.Count;
+        for (const TFaceDraw& d : fOnFaces) weight += d.PairCount + d.StripCount;
     return weight;
 }
 
@@ -257,11 +260,18 @@ void TGpuSegments::DrawOnFaces(const TSceneFrame& frame) const {
     // Lines of one colour draw alike in any order: after the table's.
     frame.Faces->Use(TFaceLook::Flat, frame.View.TileMVP, frame.ModelView, 0, true);
     IdentityRows();
+    const TStripRestart restart;
     for (const TFaceDraw& d : fOnFaces) {
         glBindBuffer(GL_ARRAY_BUFFER, d.Vertices);
         PointPositions(0, fFull.Color, d.Stride);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.Indices);
-        glDrawElements(GL_LINES, GLsizei(d.Count), GL_UNSIGNED_SHORT, nullptr);
+        if (d.PairCount > 0) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.Pairs);
+            glDrawElements(GL_LINES, GLsizei(d.PairCount), GL_UNSIGNED_SHORT, nullptr);
+        }
+        if (d.StripCount > 0) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.Strips);
+            glDrawElements(GL_LINE_STRIP, GLsizei(d.StripCount), GL_UNSIGNED_SHORT, nullptr);
+        }
     }
     TVertexArrayObject::DisableArrays();
 }

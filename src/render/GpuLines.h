@@ -21,15 +21,16 @@ namespace tk3d {
 
 class TGpuSegments {
 public:
-    // Segments drawn through 16-bit index pairs into the vertex buffer of
-    // a face batch (positions first, Stride bytes a vertex) in the line
-    // batch's colour. The face batch's buffer must outlive the draw; the
-    // index buffer is the draw's own.
+    // Segments drawn through 16-bit indices into the vertex buffer of a
+    // face batch (positions first, Stride bytes a vertex) in the line
+    // batch's colour: pairs, and strips ended by kStripRestart (see
+    // TFaceLines). The face batch's buffer must outlive the draw; the
+    // index buffers are the draw's own.
     struct TFaceDraw {
         uint32_t Vertices = 0;
         int32_t Stride = 0;
-        uint32_t Indices = 0;
-        int64_t Count = 0;
+        uint32_t Pairs = 0, Strips = 0;
+        int64_t PairCount = 0, StripCount = 0;
     };
 
     // Needs the context current that draws and destroys it. A line batch

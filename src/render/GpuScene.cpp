@@ -350,8 +350,9 @@ void TGpuScene::UploadFaces(size_t face, const TTriangleBatch& b) {
     if (!fPlan->FaceLines) return;
     const int32_t stride = d.OneColour ? sizeof(TSceneVertex::Pos) : sizeof(TSceneVertex);
     for (const TFaceLines& f : fPlan->FaceLines->Take(b))
-        fPlan->LineDraws[f.Line].push_back(
-            {d.Vertices, stride, MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, f.Pairs), int64_t(f.Pairs.size())});
+        fPlan->LineDraws[f.Line].push_back({d.Vertices, stride, MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, f.Pairs),
+                                            MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, f.Strips), int64_t(f.Pairs.size()),
+                                            int64_t(f.Strips.size())});
 }
 
 void TGpuScene::UploadFullLines(TGpuSegments& lines, size_t i, const TLineBatch& b) {

@@ -48,6 +48,7 @@ void Strip(GL& g, std::initializer_list<std::pair<double, double>> points) {
 // took it, and the rest from their tables.
 struct TDrawn {
     std::vector<TSegment> OnFaces, InTables, Expected;
+    size_t InStrips = 0;  // of OnFaces
     int64_t PairBytes = 0;
 };
 
@@ -58,11 +59,23 @@ TDrawn Draw(const TCompiledScene& s) {
         for (const TFaceLines& f : finder.Take(t)) {
             EXPECT_LT(f.Line, s.Lines.size());
             EXPECT_EQ(f.Pairs.size() % 2, 0u);
-            d.PairBytes += int64_t(f.Pairs.size() * sizeof(uint16_t));
-            for (size_t k = 0; k + 1 < f.Pairs.size(); k += 2) {
-                EXPECT_LT(f.Pairs[k], t.Vertices.size());
-                EXPECT_LT(f.Pairs[k + 1], t.Vertices.size());
-                d.OnFaces.push_back({Bits(t.Vertices[f.Pairs[k]]), Bits(t.Vertices[f.Pairs[k + 1]])});
+            d.PairBytes += int64_t((f.Pairs.size() + f.Strips.size()) * sizeof(uint16_t));
+            const auto segment = [&](uint16_t a, uint16_t b) {
+                EXPECT_LT(a, t.Vertices.size());
+                EXPECT_LT(b, t.Vertices.size());
+                d.OnFaces.push_back({Bits(t.Vertices[a]), Bits(t.Vertices[b])});
+            };
+            for (size_t k = 0; k + 1 < f.Pairs.size(); k += 2) segment(f.Pairs[k], f.Pairs[k + 1]);
+            // Strips of three segments at least, no restart at either end.
+            size_t run = 0;
+            for (size_t k = 0; k < f.Strips.size(); ++k) {
+                const bool restart = f.Strips[k] == kStripRestart;
+                EXPECT_FALSE(restart && (k == 0 || k + 1 == f.Strips.size())) << k;
+                if (restart || k + 1 == f.Strips.size()) EXPECT_GE(run + !restart, 4u) << k;
+                run = restart ? 0 : run + 1;
+                if (restart || k == 0 || f.Strips[k - 1] == kStripRestart) continue;
+                segment(f.Strips[k - 1], f.Strips[k]);
+                ++d.InStrips;
             }
         }
     for (size_t i = 0; i < s.Lines.size(); ++i) {
@@ -87,6 +100,7 @@ TEST(FaceLines, FaceBatchesTakeTheSegmentsThatRunBetweenTheirVertices) {
         const char* Name;
         std::function<void(GL&)> Record;
         size_t OnFaces;  // segments drawn through faces
+        size_t InStrips;
     };
     const auto grid = [](GL& g, double x0, int n) {
         for (int y = 0; y < n; ++y)
@@ -100,14 +114,14 @@ TEST(FaceLines, FaceBatchesTakeTheSegmentsThatRunBetweenTheirVertices) {
         }
     };
     const TCase cases[] = {
-        {"edges after their faces", [&](GL& g) { grid(g, 0, 4), rows(g, 0, 4); }, 20},
-        {"edges before their faces", [&](GL& g) { rows(g, 0, 4), grid(g, 0, 4); }, 20},
+        {"edges after their faces", [&](GL& g) { grid(g, 0, 4), rows(g, 0, 4); }, 20, 20},
+        {"edges before their faces", [&](GL& g) { rows(g, 0, 4), grid(g, 0, 4); }, 20, 20},
         {"a strip partly off the faces",
          [&](GL& g) {
              grid(g, 0, 4);
              Strip(g, {{0, 0}, {1, 0}, {1.5, 0.5}, {2, 0}, {3, 0}});
          },
-         2},
+         2, 0},
         {"a strip across two face batches",
          [&](GL& g) {
              grid(g, 0, 2);
@@ -116,7 +130,7 @@ TEST(FaceLines, FaceBatchesTakeTheSegmentsThatRunBetweenTheirVertices) {
              g.Disable(GL::CULL_FACE);
              Strip(g, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
          },
-         4},
+         4, 0},
         {"objects beyond the vertices of one batch",
          [&](GL& g) {
              // Quads of their own (no vertex shared) fill a batch and go on
@@ -126,7 +140,7 @@ TEST(FaceLines, FaceBatchesTakeTheSegmentsThatRunBetweenTheirVertices) {
                  Strip(g, {{2.0 * k, 0}, {2.0 * k + 1, 0}});
              }
          },
-         17000},
+         17000, 0},
         {"a strip of faces beyond 16-bit indices",
          [&](GL& g) {
              g.Begin(GL::TRIANGLE_STRIP);
@@ -134,7 +148,7 @@ TEST(FaceLines, FaceBatchesTakeTheSegmentsThatRunBetweenTheirVertices) {
              g.End();
              Strip(g, {{0, 0}, {1, 0}, {2, 0}});
          },
-         0},
+         0, 0},
         {"lines of two colours",
          [&](GL& g) {
              grid(g, 0, 2);
@@ -142,14 +156,14 @@ TEST(FaceLines, FaceBatchesTakeTheSegmentsThatRunBetweenTheirVertices) {
              g.Color(1, 0, 0);
              Strip(g, {{0, 1}, {1, 1}});
          },
-         0},
+         0, 0},
         {"wide lines",
          [&](GL& g) {
              grid(g, 0, 2);
              g.LineWidth(3);
              rows(g, 0, 2);
          },
-         0},
+         0, 0},
         {"outlines of one side on filled faces",
          [&](GL& g) {
              grid(g, 0, 2);
@@ -157,7 +171,7 @@ TEST(FaceLines, FaceBatchesTakeTheSegmentsThatRunBetweenTheirVertices) {
              g.PolygonMode(GL::FRONT_AND_BACK, GL::LINE);
              grid(g, 0, 2);
          },
-         0},
+         0, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -166,6 +180,7 @@ TEST(FaceLines, FaceBatchesTakeTheSegmentsThatRunBetweenTheirVertices) {
         const TCompiledScene s = CompileScene(g.TakeList());
         TDrawn d = Draw(s);
         EXPECT_EQ(d.OnFaces.size(), c.OnFaces);
+        EXPECT_EQ(d.InStrips, c.InStrips);
         // Every segment once, one way or the other.
         std::vector<TSegment> drawn = d.OnFaces;
         drawn.insert(drawn.end(), d.InTables.begin(), d.InTables.end());

@@ -62,7 +62,8 @@ struct TTriangleState {
     bool operator==(const TTriangleState&) const = default;
 };
 
-// Vertices [First, End) of the line batch Lines[Line] of a scene.
+// Vertices [First, End) of the line batch Lines[Line] of a scene (as far
+// as it has them).
 struct TLineSpan {
     uint32_t Line = 0;
     uint32_t First = 0, End = 0;

@@ -19,6 +19,26 @@ bool SamePosition(const TSceneVertex& a, const TSceneVertex& b) {
     return std::memcmp(a.Pos, b.Pos, sizeof a.Pos) == 0;
 }
 
+// Runs of pairs each of which starts where the one before ends, three or
+// more, become strips: a run of n segments takes n + 2 indices then
+// instead of 2n.
+void MakeStrips(TFaceLines& f) {
+    const std::vector<uint16_t> all = std::move(f.Pairs);
+    f.Pairs.clear();
+    for (size_t k = 0; k < all.size();) {
+        size_t end = k + 2;
+        while (end < all.size() && all[end] == all[end - 1]) end += 2;
+        if (end - k >= 6) {
+            if (!f.Strips.empty()) f.Strips.push_back(kStripRestart);
+            f.Strips.push_back(all[k]);
+            for (size_t j = k + 1; j < end; j += 2) f.Strips.push_back(all[j]);
+        } else {
+            f.Pairs.insert(f.Pairs.end(), all.begin() + std::ptrdiff_t(k), all.begin() + std::ptrdiff_t(end));
+        }
+        k = end;
+    }
+}
+
 }  // namespace
 
 TFaceLineFinder::TFaceLineFinder(const std::vector<TLineBatch>& lines)
@@ -86,7 +106,7 @@ std::vector<TFaceLines> TFaceLineFinder::Take(const TTriangleBatch& faces) {
         if (!indexed) Index(faces), indexed = true;
         std::vector<bool>& taken = fTaken[span.Line];
         if (taken.empty()) taken.resize(size);
-        if (out.empty() || out.back().Line != span.Line) out.push_back({span.Line, {}});
+        if (out.empty() || out.back().Line != span.Line) out.push_back({span.Line, {}, {}});
         std::vector<uint16_t>& pairs = out.back().Pairs;
         // The end of the last segment looked up, where the next one starts.
         size_t lastEnd = SIZE_MAX;
@@ -103,6 +123,7 @@ std::vector<TFaceLines> TFaceLineFinder::Take(const TTriangleBatch& faces) {
         }
     }
     std::erase_if(out, [](const TFaceLines& f) { return f.Pairs.empty(); });
+    for (TFaceLines& f : out) MakeStrips(f);
     return out;
 }
 
@@ -110,7 +131,8 @@ TFaceLineBytes FaceLineBytes(const std::vector<TTriangleBatch>& triangles, const
     TFaceLineBytes bytes;
     TFaceLineFinder finder(lines);
     for (const TTriangleBatch& faces : triangles)
-        for (const TFaceLines& f : finder.Take(faces)) bytes.OnFaces += int64_t(f.Pairs.size() * sizeof(uint16_t));
+        for (const TFaceLines& f : finder.Take(faces))
+            bytes.OnFaces += int64_t((f.Pairs.size() + f.Strips.size()) * sizeof(uint16_t));
     for (size_t i = 0; i < lines.size(); ++i) bytes.Lines.push_back(lines[i].UploadedBytes(finder.Taken(i)));
     return bytes;
 }

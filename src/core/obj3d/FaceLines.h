@@ -12,11 +12,19 @@
 
 namespace tk3d {
 
+// What ends a strip of 16-bit indices: WebGL 2 always restarts a
+// primitive there, and a face batch's vertices stop short of it.
+inline constexpr uint16_t kStripRestart = 0xFFFF;
+static_assert(kFaceBatchVertices <= kStripRestart);  // every index below it
+
 // The segments of the line batch Lines[Line] that one face batch takes, as
-// pairs of indices into its vertices, in the order of the line batch.
+// indices into its vertices, in the order of the line batch: segments that
+// run on, three or more, as strips of their vertices ended by
+// kStripRestart (but the last), the rest as pairs.
 struct TFaceLines {
     size_t Line = 0;
     std::vector<uint16_t> Pairs;
+    std::vector<uint16_t> Strips;
 };
 
 // A scene's line batches whose segments may be drawn so: thin, of both
