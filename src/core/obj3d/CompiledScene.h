@@ -250,7 +250,8 @@ inline constexpr size_t kFaceBatchVertices = 0xFFFF;
 // objects draw its most (thousands of ties per rail line, thousands of
 // points per arc), so a small file could ask for gigabytes: once a scene
 // holds this much, later primitives are left out and Truncated is set.
-// A layout of 50,000 track pieces with ties needs about 210 MB.
+// A layout of 50,000 track pieces with ties takes about 230 MB so counted
+// (as compiled; about half of that once uploaded).
 inline constexpr size_t kMaxSceneBytes = size_t(2) << 30;
 
 // The most vertex memory the scene of a file of this size may take: a
