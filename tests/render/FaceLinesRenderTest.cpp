@@ -16,17 +16,9 @@ namespace {
 constexpr int kW = 400, kH = 200;
 
 TFrameSetup Frame(double rotX) {
-    TViewParams v;
-    v.ViewWidth = kW;
-    v.ViewHeight = kH;
-    v.RotX = rotX;
     TSceneExtent e;
     e.Exact = e.FromOrigin = {0, 0, 1000, -500};
-    TFrameSetup f;
-    f.View = SetupView(v, e);
-    f.Width = kW;
-    f.Height = kH;
-    return f;
+    return FrameOf(e, kW, kH, rotX);
 }
 
 void Quad(GL& g, double x, double y, double size) {
